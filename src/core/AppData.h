@@ -1,0 +1,64 @@
+#pragma once
+
+#include "AuditEvent.h"
+#include "BackupSchedule.h"
+#include "Business.h"
+#include "Client.h"
+#include "Field.h"
+#include "Invoice.h"
+#include "Payment.h"
+#include "Service.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+// The whole business state and the unit of persistence: the store keeps it
+// as one JSON document and every operation reads and writes it whole.
+struct AppData
+{
+    static constexpr qint64 currentSchemaVersion = 2;
+
+    qint64 schemaVersion = currentSchemaVersion;
+    Business business;
+    std::vector<Client> clients;
+    std::vector<Service> services;
+    std::vector<Invoice> invoices; // invoices, pro formas and credit notes alike
+    std::vector<Payment> payments;
+    std::vector<AuditEvent> audit;
+    std::map<QString, qint64> sequences; // number series -> last counter used
+    BackupSchedule backupSchedule;
+
+    // The stored document: compact UTF-8 JSON with all nine members.
+    QByteArray toJson() const;
+    // Reads a stored document; a missing or null backupSchedule gives the
+    // default schedule, every other breach fails the whole read (JsonError).
+    static AppData fromJson(const QByteArray &json);
+
+    // Older documents may lack the schedule; they read with the default one.
+    static constexpr std::string_view defaultedOnRead = "backupSchedule";
+
+    static constexpr auto fields()
+    {
+        return std::tuple{
+            field("schemaVersion", &AppData::schemaVersion),
+            field("business", &AppData::business),
+            field("clients", &AppData::clients),
+            field("services", &AppData::services),
+            field("invoices", &AppData::invoices),
+            field("payments", &AppData::payments),
+            field("audit", &AppData::audit),
+            field("sequences", &AppData::sequences),
+            field("backupSchedule", &AppData::backupSchedule),
+        };
+    }
+
+    friend bool operator==(const AppData &a, const AppData &b) { return Records::equal(a, b); }
+};
+
+} // namespace tavix

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Decimal.h"
+#include "TextRules.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace tavix {
+
+// One field of a record: its stored name and the member it names. Every
+// record lists its fields once, in declaration order, through a static
+// fields() function; equality and the JSON form are derived from that list.
+template<class Record, class T>
+struct Field
+{
+    using Type = T;
+    const char *name;
+    T Record::*member;
+};
+
+template<class Record, class T>
+constexpr Field<Record, T> field(const char *name, T Record::*member)
+{
+    return {name, member};
+}
+
+template<class R>
+concept FieldRecord = requires { R::fields(); };
+
+namespace Records {
+
+// Field values compare as the stored data means them: texts under canonical
+// equivalence, decimals by value, everything else by its own equality.
+inline bool valueEqual(const QString &a, const QString &b) { return Text::equivalent(a, b); }
+inline bool valueEqual(const Decimal &a, const Decimal &b) { return a == b; }
+template<class T> bool valueEqual(const T &a, const T &b);
+
+template<class T>
+bool valueEqual(const std::optional<T> &a, const std::optional<T> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || valueEqual(*a, *b);
+}
+
+template<class T>
+bool valueEqual(const std::vector<T> &a, const std::vector<T> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!valueEqual(a[i], b[i]))
+            return false;
+    return true;
+}
+
+template<class T>
+bool valueEqual(const std::map<QString, T> &a, const std::map<QString, T> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i->first != j->first || !valueEqual(i->second, j->second))
+            return false;
+    return true;
+}
+
+template<FieldRecord R>
+bool equal(const R &a, const R &b)
+{
+    return std::apply([&](const auto &...f) { return (valueEqual(a.*(f.member), b.*(f.member)) && ...); },
+                      R::fields());
+}
+
+template<class T>
+bool valueEqual(const T &a, const T &b)
+{
+    if constexpr (FieldRecord<T>)
+        return equal(a, b);
+    else
+        return a == b;
+}
+
+} // namespace Records
+
+} // namespace tavix

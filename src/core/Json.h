@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavix {
+
+// A document that cannot be read (or a value that cannot be written) in the
+// stored JSON form. It is the platform's coding error, not a TavError, and
+// reaches callers unchanged.
+class JsonError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A parsed JSON value. Numbers keep their raw text so decimals are read
+// exactly from their digits.
+struct JsonValue
+{
+    enum class Kind { Null, Bool, Number, String, Array, Object };
+
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    std::string text; // the string's UTF-8 bytes, or the number as written
+    std::vector<JsonValue> elements;
+    std::vector<std::pair<std::string, JsonValue>> members;
+
+    bool isNull() const { return kind == Kind::Null; }
+    // The first member with this name, or nullptr.
+    const JsonValue *member(std::string_view name) const;
+};
+
+namespace Json {
+
+// Parses UTF-8 JSON text (validated, iteratively, so deeply nested input from
+// a foreign file cannot exhaust the stack). Throws JsonError.
+JsonValue parse(const QByteArray &bytes);
+
+// Describes the kind of a value for error messages ("a string", "null", …).
+const char *kindName(JsonValue::Kind kind);
+
+} // namespace Json
+
+} // namespace tavix

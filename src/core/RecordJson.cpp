@@ -1,0 +1,105 @@
+#include "RecordJson.h"
+
+namespace tavix::Json {
+
+void writeValue(Writer &w, double value)
+{
+    if (!std::isfinite(value))
+        throw JsonError("Unable to encode a number that is not finite in JSON");
+    // The shortest text that reads back to the same double.
+    char text[64];
+    const auto result = std::to_chars(std::begin(text), std::end(text), value);
+    w.RawValue(text, rapidjson::SizeType(result.ptr - text), rapidjson::kNumberType);
+}
+
+void writeValue(Writer &w, const Decimal &value)
+{
+    if (value.isNaN())
+        throw JsonError("Unable to encode a decimal that is not a number in JSON");
+    const std::string text = value.toStdString();
+    w.RawValue(text.data(), rapidjson::SizeType(text.size()), rapidjson::kNumberType);
+}
+
+void writeValue(Writer &w, const QUuid &value)
+{
+    writeValue(w, UuidText::format(value));
+}
+
+void writeValue(Writer &w, const QByteArray &value)
+{
+    const QByteArray text = Base64::encode(value);
+    w.String(text.constData(), rapidjson::SizeType(text.size()), true);
+}
+
+void failKind(const JsonValue &value, const char *expected)
+{
+    throw JsonError(std::string("Expected ") + expected + " but found " + kindName(value.kind) + " instead");
+}
+
+void readValue(const JsonValue &value, QString &out)
+{
+    if (value.kind != JsonValue::Kind::String)
+        failKind(value, "a string");
+    out = QString::fromUtf8(value.text.data(), qsizetype(value.text.size()));
+}
+
+void readValue(const JsonValue &value, bool &out)
+{
+    if (value.kind != JsonValue::Kind::Bool)
+        failKind(value, "a boolean");
+    out = value.boolean;
+}
+
+void readValue(const JsonValue &value, qint64 &out)
+{
+    if (value.kind != JsonValue::Kind::Number)
+        failKind(value, "a number");
+    const std::optional<Decimal> number = Decimal::parse(std::string_view(value.text));
+    const std::optional<long long> whole = number ? number->toInt64() : std::nullopt;
+    if (!whole)
+        throw JsonError("Parsed JSON number <" + value.text + "> does not fit in a 64-bit integer");
+    out = *whole;
+}
+
+void readValue(const JsonValue &value, double &out)
+{
+    if (value.kind != JsonValue::Kind::Number)
+        failKind(value, "a number");
+    const char *begin = value.text.data();
+    const char *end = begin + value.text.size();
+    const auto result = std::from_chars(begin, end, out);
+    if (result.ec != std::errc() || result.ptr != end)
+        throw JsonError("Parsed JSON number <" + value.text + "> does not fit in a double");
+}
+
+void readValue(const JsonValue &value, Decimal &out)
+{
+    if (value.kind != JsonValue::Kind::Number)
+        failKind(value, "a number");
+    const std::optional<Decimal> number = Decimal::parse(std::string_view(value.text));
+    if (!number)
+        throw JsonError("Parsed JSON number <" + value.text + "> does not fit in a decimal");
+    out = *number;
+}
+
+void readValue(const JsonValue &value, QUuid &out)
+{
+    if (value.kind != JsonValue::Kind::String)
+        failKind(value, "a string");
+    const std::optional<QUuid> uuid = UuidText::parse(std::string_view(value.text));
+    if (!uuid)
+        throw JsonError("Attempted to decode UUID from invalid UUID string \"" + value.text + "\"");
+    out = *uuid;
+}
+
+void readValue(const JsonValue &value, QByteArray &out)
+{
+    if (value.kind != JsonValue::Kind::String)
+        failKind(value, "a string");
+    const std::optional<QByteArray> bytes = Base64::decode(std::string_view(value.text));
+    if (!bytes)
+        throw JsonError("Encountered Data is not valid Base64");
+    out = *bytes;
+}
+
+} // namespace tavix::Json

@@ -1,0 +1,229 @@
+#pragma once
+
+// The stored JSON form of records, derived from each record's field list:
+// compact, members in field order, absent optionals left out; strict reading
+// with unknown members skipped. Decimals are written and read as raw digits.
+
+#include "Base64.h"
+#include "Decimal.h"
+#include "Enums.h"
+#include "Field.h"
+#include "Json.h"
+#include "UuidText.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix::Json {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// Writing ------------------------------------------------------------------
+
+inline void writeValue(Writer &w, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    w.String(utf8.constData(), rapidjson::SizeType(utf8.size()), true);
+}
+inline void writeValue(Writer &w, bool value) { w.Bool(value); }
+inline void writeValue(Writer &w, qint64 value) { w.Int64(value); }
+void writeValue(Writer &w, double value); // fails for a value that is not finite
+void writeValue(Writer &w, const Decimal &value);
+void writeValue(Writer &w, const QUuid &value);
+void writeValue(Writer &w, const QByteArray &value);
+
+template<StoredEnum E>
+void writeValue(Writer &w, E value)
+{
+    const std::string_view text = rawText(value);
+    w.String(text.data(), rapidjson::SizeType(text.size()));
+}
+
+template<FieldRecord R> void writeValue(Writer &w, const R &record);
+
+template<class T>
+void writeValue(Writer &w, const std::vector<T> &list)
+{
+    w.StartArray();
+    for (const T &element : list)
+        writeValue(w, element);
+    w.EndArray();
+}
+
+template<class T>
+void writeValue(Writer &w, const std::map<QString, T> &map)
+{
+    w.StartObject();
+    for (const auto &[key, value] : map) {
+        const QByteArray utf8 = key.toUtf8();
+        w.Key(utf8.constData(), rapidjson::SizeType(utf8.size()), true);
+        writeValue(w, value);
+    }
+    w.EndObject();
+}
+
+template<class T>
+void writeMember(Writer &w, const char *name, const T &value)
+{
+    w.Key(name);
+    writeValue(w, value);
+}
+
+template<class T>
+void writeMember(Writer &w, const char *name, const std::optional<T> &value)
+{
+    if (value) { // absent optionals are left out, never written as null
+        w.Key(name);
+        writeValue(w, *value);
+    }
+}
+
+template<FieldRecord R>
+void writeValue(Writer &w, const R &record)
+{
+    w.StartObject();
+    std::apply([&](const auto &...f) { (writeMember(w, f.name, record.*(f.member)), ...); }, R::fields());
+    w.EndObject();
+}
+
+// Reading ------------------------------------------------------------------
+
+[[noreturn]] void failKind(const JsonValue &value, const char *expected);
+
+void readValue(const JsonValue &value, QString &out);
+void readValue(const JsonValue &value, bool &out);
+void readValue(const JsonValue &value, qint64 &out);
+void readValue(const JsonValue &value, double &out);
+void readValue(const JsonValue &value, Decimal &out);
+void readValue(const JsonValue &value, QUuid &out);
+void readValue(const JsonValue &value, QByteArray &out);
+
+template<StoredEnum E>
+void readValue(const JsonValue &value, E &out)
+{
+    if (value.kind != JsonValue::Kind::String)
+        failKind(value, "a string");
+    const std::optional<E> parsed = fromRawValue<E>(std::string_view(value.text));
+    if (!parsed)
+        throw JsonError("Cannot initialize the enumeration from invalid value \"" + value.text + "\"");
+    out = *parsed;
+}
+
+template<FieldRecord R> void readValue(const JsonValue &value, R &record);
+
+template<class T>
+void readValue(const JsonValue &value, std::vector<T> &out)
+{
+    if (value.kind != JsonValue::Kind::Array)
+        failKind(value, "an array");
+    std::vector<T> list;
+    list.reserve(value.elements.size());
+    for (std::size_t i = 0; i < value.elements.size(); ++i) {
+        try {
+            readValue(value.elements[i], list.emplace_back());
+        } catch (const JsonError &error) {
+            throw JsonError("[" + std::to_string(i) + "]" + (error.what()[0] == '[' ? "" : ": ") + error.what());
+        }
+    }
+    out = std::move(list);
+}
+
+template<class T>
+void readValue(const JsonValue &value, std::map<QString, T> &out)
+{
+    if (value.kind != JsonValue::Kind::Object)
+        failKind(value, "an object");
+    std::map<QString, T> map;
+    for (const auto &[key, member] : value.members) {
+        T element{};
+        readValue(member, element);
+        map.insert_or_assign(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(element));
+    }
+    out = std::move(map);
+}
+
+// A record may name one member that reading fills with the field's default
+// when it is missing or null.
+template<class R>
+constexpr bool defaultedOnRead(const char *name)
+{
+    if constexpr (requires { R::defaultedOnRead; })
+        return std::string_view(name) == R::defaultedOnRead;
+    else
+        return false;
+}
+
+template<class R, class T>
+void readMember(const JsonValue &object, const char *name, T &out)
+{
+    const JsonValue *member = object.member(name);
+    if (!member || member->isNull()) {
+        if (defaultedOnRead<R>(name))
+            return;
+        throw JsonError(std::string(name) + ": required member is missing or null");
+    }
+    try {
+        readValue(*member, out);
+    } catch (const JsonError &error) {
+        throw JsonError(std::string(name) + (error.what()[0] == '[' ? "" : ".") + error.what());
+    }
+}
+
+template<class R, class T>
+void readMember(const JsonValue &object, const char *name, std::optional<T> &out)
+{
+    const JsonValue *member = object.member(name);
+    if (!member || member->isNull()) {
+        out.reset();
+        return;
+    }
+    T value{};
+    try {
+        readValue(*member, value);
+    } catch (const JsonError &error) {
+        throw JsonError(std::string(name) + (error.what()[0] == '[' ? "" : ".") + error.what());
+    }
+    out = std::move(value);
+}
+
+template<FieldRecord R>
+void readValue(const JsonValue &value, R &record)
+{
+    if (value.kind != JsonValue::Kind::Object)
+        failKind(value, "an object");
+    std::apply([&](const auto &...f) { (readMember<R>(value, f.name, record.*(f.member)), ...); }, R::fields());
+}
+
+// Whole documents ----------------------------------------------------------
+
+template<FieldRecord R>
+QByteArray encode(const R &record)
+{
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writeValue(writer, record);
+    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+}
+
+// Reads one record; any breach anywhere fails the whole read with JsonError.
+template<FieldRecord R>
+R decode(const QByteArray &bytes)
+{
+    const JsonValue root = parse(bytes);
+    R record;
+    readValue(root, record);
+    return record;
+}
+
+} // namespace tavix::Json
