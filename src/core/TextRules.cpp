@@ -84,8 +84,10 @@ void forEachCharacter(const QString &text, Visit visit)
         if (!visit(start, end))
             break;
     }
-    // Do not leave the iterator pointing at a buffer that is about to go away.
-    it->setText(icu::UnicodeString());
+    // The iterator keeps a reference to its text: do not leave it pointing at
+    // a buffer that is about to go away.
+    static const icu::UnicodeString empty;
+    it->setText(empty);
 }
 
 const icu::Normalizer2 *normalizer(bool composed)

@@ -125,7 +125,7 @@ TEST_F(WarsawTest, ReadsDateTimesInAnyZone)
     EXPECT_EQ(Calendar::fromDateTime(local), utc("2026-07-01T10:30:15.250Z"));
     const QDateTime tokyo(QDate(2026, 7, 1), QTime(9, 0), QTimeZone("Asia/Tokyo"));
     EXPECT_EQ(Calendar::fromDateTime(tokyo), utc("2026-07-01T00:00:00.000Z"));
-    EXPECT_EQ(Calendar::fromDateTime(QDateTime(QDate(1999, 12, 31), QTime(23, 0), Qt::UTC)), -3600.0);
+    EXPECT_EQ(Calendar::fromDateTime(QDateTime(QDate(2000, 12, 31), QTime(23, 0), Qt::UTC)), -3600.0);
     EXPECT_TRUE(std::isnan(Calendar::fromDateTime(QDateTime())));
 }
 
