@@ -23,7 +23,9 @@ enum class RoundingMode {
 // rates are held in.
 //
 // Results that need more than 38 significant digits are rounded half away
-// from zero. Comparisons are by value (2.5 == 2.50); not-a-number compares
+// from zero, and so are digits below the place 10^-128 (a value that small
+// becomes zero). A magnitude of 10^165 or more does not fit: arithmetic gives
+// not-a-number and parsing gives no value. Comparisons are by value (2.5 == 2.50); not-a-number compares
 // unequal and unordered to everything, so it fails every range check.
 class Decimal
 {
@@ -39,10 +41,12 @@ public:
 
     // Reads a JSON-style number exactly from its digits: an optional '-',
     // digits with an optional '.' fraction, and an optional exponent
-    // ("1e3", "2.5E-7"). Leading '+', spaces, "inf", "nan" or an empty text
-    // give no value. Digits beyond 38 significant ones are rounded.
+    // ("1e3", "2.5E-7"). Leading zeros are accepted ("007.5"). Leading '+',
+    // spaces, "1.", ".5", "inf", "nan" or an empty text give no value. Digits
+    // beyond 38 significant ones are rounded; "-0" reads as zero.
     static std::optional<Decimal> parse(std::string_view text);
     static std::optional<Decimal> parse(const QString &text);
+    static std::optional<Decimal> parse(const char *text) { return parse(std::string_view(text)); }
 
     // Plain notation without exponent and without trailing zeros:
     // "2.5", "-120", "0", "0.0001". Not-a-number gives "NaN".
@@ -80,6 +84,9 @@ public:
     friend std::partial_ordering operator<=>(const Decimal &a, const Decimal &b);
 
 private:
+    friend struct DecimalOps;
+
+    // Kept without trailing zeros; zero is positive with exponent 0.
     unsigned __int128 m_coefficient = 0;
     int m_exponent = 0;
     bool m_negative = false;

@@ -1,0 +1,155 @@
+#include "AppData.h"
+#include "Json.h"
+#include "RecordJson.h"
+#include "UuidText.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+using namespace tavix;
+
+namespace {
+
+QByteArray fixture()
+{
+    QFile file(QStringLiteral(TAVIX_FIXTURES "/every-value-form.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// Replaces the first occurrence of `from` in the fixture.
+QByteArray damaged(const QByteArray &from, const QByteArray &to)
+{
+    QByteArray text = fixture();
+    const qsizetype at = text.indexOf(from);
+    EXPECT_GE(at, 0) << from.toStdString();
+    return text.replace(at, from.size(), to);
+}
+
+std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+} // namespace
+
+TEST(RecordJson, FixtureReadsEverythingExactly)
+{
+    const AppData data = AppData::fromJson(fixture());
+
+    // No backupSchedule member: the default schedule.
+    EXPECT_EQ(data.backupSchedule, BackupSchedule());
+
+    ASSERT_EQ(data.business.banks.size(), 1u);
+    EXPECT_EQ(data.business.logoData, QByteArray::fromHex("89504e470d0a1a0a"));
+    EXPECT_EQ(data.business.rounding, RoundingRule::bankers);
+    EXPECT_FALSE(data.clients.at(0).businessID);
+
+    const Service &service = data.services.at(0);
+    EXPECT_EQ(service.price.toString(), "12345678901234567890.12");
+    EXPECT_EQ(service.taxRate, *Decimal::parse("2.5"));
+    EXPECT_EQ(service.clientPrices.size(), 2u); // the lower-case key stays as a key
+
+    const Invoice &invoice = data.invoices.at(0);
+    EXPECT_FALSE(invoice.kind);
+    EXPECT_EQ(UuidText::format(invoice.id), "12345678-90AB-4CDE-8F01-234567890ABC");
+    EXPECT_EQ(bits(invoice.issuedAt), bits(-31536000.123456789));
+    EXPECT_EQ(bits(invoice.serviceDate), bits(0.000001));
+    EXPECT_EQ(invoice.lines.at(0).unitPrice.toString(), "0.00000000000000000001");
+    EXPECT_EQ(invoice.totals.subtotal.toString(), "-99999999999999999999.99");
+    EXPECT_EQ(invoice.totals.total, Decimal(100));
+    EXPECT_EQ(invoice.pdfData, QByteArray("%PDF-1.4\n"));
+    EXPECT_FALSE(invoice.issuer.logoData);
+    EXPECT_EQ(invoice.ksef.acceptedAt, -0.5);
+    EXPECT_EQ(data.sequences.at("INV-2026"), 41);
+}
+
+TEST(RecordJson, WritesBackDigitForDigitAndReReadsEqual)
+{
+    const AppData data = AppData::fromJson(fixture());
+    const QByteArray written = data.toJson();
+    const AppData reread = AppData::fromJson(written);
+    EXPECT_EQ(reread, data);
+    EXPECT_EQ(reread.toJson(), written);
+
+    for (const char *expected : {"12345678901234567890.12", "-99999999999999999999.99", "0.00000000000000000001",
+                                 "\"taxRate\":2.5", "\"total\":100", "\"quantity\":1,"})
+        EXPECT_TRUE(written.contains(expected)) << expected;
+
+    // Unknown members are gone, lower-case UUIDs are upper case, null optionals left out.
+    for (const char *absent : {"futureMember", "\"extra\"", "\"unknown\"", "\"id\":\"aaaaaaaa", "null", "\"kind\""})
+        EXPECT_FALSE(written.contains(absent)) << absent;
+    EXPECT_TRUE(written.contains("\"backupSchedule\":{\"enabled\":false,\"folder\":\"\",\"intervalHours\":24,"
+                                 "\"retentionCount\":10}"));
+    EXPECT_TRUE(written.contains("\"sequences\":{\"FV\":1,\"INV-2026\":41}"));
+    EXPECT_FALSE(written.contains("\": ") || written.contains(", \"")); // compact
+}
+
+TEST(RecordJson, TimesSurviveBitForBit)
+{
+    const double times[] = {0.0, -0.5, 1e-7, 789000000.123456, -978307200.0001, 1.0 / 3.0,
+                            std::numeric_limits<double>::denorm_min(), 1.7976931348623157e308};
+    for (const double t : times) {
+        BackupSchedule schedule;
+        schedule.lastSuccess = t;
+        const BackupSchedule back = Json::decode<BackupSchedule>(Json::encode(schedule));
+        EXPECT_EQ(bits(*back.lastSuccess), bits(t)) << t;
+    }
+}
+
+TEST(RecordJson, DamagedDocumentsAreRefusedWhole)
+{
+    struct Case {
+        const char *name;
+        QByteArray json;
+    };
+    const Case cases[] = {
+        {"missing required member", damaged("\"tags\": \"\", ", "")},
+        {"null required member", damaged("\"audit\": [", "\"audit\": null, \"x\": [")},
+        {"lower-case currency", damaged("\"currency\": \"PLN\"", "\"currency\": \"pln\"")},
+        {"fraction where an integer belongs", damaged("\"paymentDays\": 14", "\"paymentDays\": 5.5")},
+        {"integer past 64 bits", damaged("\"INV-2026\": 41", "\"INV-2026\": 9223372036854775808")},
+        {"bad Base64", damaged("\"JVBERi0xLjQK\"", "\"JVBERi0xLjQ\"")},
+        {"35-character UUID", damaged("\"cccccccc-cccc-4ccc-8ccc-cccccccccccc\"", "\"cccccccc-cccc-4ccc-8ccc-ccccccccccc\"")},
+        {"text for a number", damaged("\"logoWidth\": 120.5", "\"logoWidth\": \"120.5\"")},
+        {"number for a boolean", damaged("\"isCredit\": false", "\"isCredit\": 0")},
+        {"unknown state", damaged("\"state\": \"issued\"", "\"state\": \"paid\"")},
+        {"incomplete schedule", damaged("\"sequences\"", "\"backupSchedule\": {\"enabled\": false, \"folder\": \"\", "
+                                                        "\"intervalHours\": 24}, \"sequences\"")},
+        {"not an object", "[]"},
+        {"trailing garbage", fixture() + "x"},
+        {"invalid UTF-8", damaged("Usługa", "Us\xc5")},
+    };
+    for (const Case &c : cases)
+        EXPECT_THROW(AppData::fromJson(c.json), JsonError) << c.name;
+}
+
+TEST(RecordJson, NullScheduleReadsAsDefault)
+{
+    const AppData data = AppData::fromJson(damaged("\"sequences\"", "\"backupSchedule\": null, \"sequences\""));
+    EXPECT_EQ(data.backupSchedule, BackupSchedule());
+}
+
+TEST(RecordJson, IntegersMayBeWrittenWithAZeroFraction)
+{
+    const AppData data = AppData::fromJson(damaged("\"paymentDays\": 14", "\"paymentDays\": 14.0"));
+    EXPECT_EQ(data.business.paymentDays, 14);
+}
+
+TEST(RecordJson, NonFiniteDoubleCannotBeWritten)
+{
+    AppData data;
+    data.business.logoWidth = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(data.toJson(), JsonError);
+    data.business.logoWidth = std::nan("");
+    EXPECT_THROW(data.toJson(), JsonError);
+}
+
+TEST(RecordJson, DeepNestingIsRefusedWithoutCrashing)
+{
+    QByteArray deep = "{\"schemaVersion\":2,\"x\":";
+    deep += QByteArray(200000, '[');
+    EXPECT_THROW(AppData::fromJson(deep), JsonError);
+}
