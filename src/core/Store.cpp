@@ -1,0 +1,259 @@
+#include "Store.h"
+
+#include "TavError.h"
+#include "UuidText.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/stat.h>
+
+namespace tavix {
+
+namespace {
+
+const char *const databaseName = "Tavix.sqlite";
+const char *const pdfFolderName = "PDFs";
+
+struct StatementFinalizer
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+Statement prepare(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return nullptr;
+    }
+    return Statement(raw);
+}
+
+QString sqliteMessage(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Creates `path` and any missing parents; what is created gets mode 0700,
+// existing folders keep theirs.
+void createFolder(const std::filesystem::path &path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored))
+        return;
+    const fs::path parent = path.parent_path();
+    if (!parent.empty() && parent != path)
+        createFolder(parent);
+    if (::mkdir(path.c_str(), 0700) != 0) {
+        const int error = errno;
+        if (error == EEXIST && fs::is_directory(path, ignored))
+            return;
+        throw fs::filesystem_error("Cannot create folder", path,
+                                   std::error_code(error == EEXIST ? ENOTDIR : error, std::generic_category()));
+    }
+    // mkdir narrows the mode by the umask; the folder holds private data either way.
+    ::chmod(path.c_str(), 0700);
+}
+
+std::filesystem::path folderPath(const QString &directory)
+{
+    std::filesystem::path path = std::filesystem::path(directory.toStdString()).lexically_normal();
+    if (!path.has_filename() && path.has_parent_path())
+        path = path.parent_path(); // drop a trailing separator
+    return path;
+}
+
+// The database and its write-ahead files hold the business data: owner only.
+// SQLite creates the write-ahead files with the mode of the database file.
+void restrictDatabaseFiles(const QString &databasePath)
+{
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QByteArray path = (databasePath + QLatin1String(suffix)).toLocal8Bit();
+        ::chmod(path.constData(), 0600); // a failure leaves the file as it is
+    }
+}
+
+} // namespace
+
+void Store::ConnectionCloser::operator()(sqlite3 *db) const
+{
+    sqlite3_close(db);
+}
+
+Store::Store(const QString &directory)
+    : m_directory(directory)
+{
+    // m_db is a member, so every exception thrown from here closes the connection.
+    open();
+}
+
+Store::~Store() = default;
+
+QString Store::databasePath() const
+{
+    return m_directory + QLatin1Char('/') + QLatin1String(databaseName);
+}
+
+QString Store::pdfDirectory() const
+{
+    return m_directory + QLatin1Char('/') + QLatin1String(pdfFolderName);
+}
+
+void Store::open()
+{
+    const std::filesystem::path folder = folderPath(m_directory);
+    createFolder(folder);
+    createFolder(folder / pdfFolderName);
+
+    sqlite3 *raw = nullptr;
+    const int opened = sqlite3_open_v2(databasePath().toUtf8().constData(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    m_db.reset(raw);
+    if (opened != SQLITE_OK)
+        throw TavError::storage(QStringLiteral("Cannot open the local database."));
+    // Before journal mode WAL creates its files, so they inherit this mode.
+    restrictDatabaseFiles(databasePath());
+
+    sqlite3_busy_timeout(m_db.get(), 5000);
+    execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA synchronous=FULL");
+    execute("PRAGMA foreign_keys=ON");
+
+    const qint64 version = scalar("PRAGMA user_version");
+    if (version > schemaVersion)
+        throw TavError::storage(QStringLiteral("This database requires a newer version of Tavix."));
+
+    if (version == 1) {
+        execute("BEGIN IMMEDIATE");
+        try {
+            AppData data = readData();
+            if (data.schemaVersion != 1)
+                throw TavError::storage(QStringLiteral("Unsupported business data version."));
+            data.schemaVersion = schemaVersion;
+            write(data);
+            execute("PRAGMA user_version=2");
+            execute("COMMIT");
+        } catch (...) {
+            sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } else if (version == 0) {
+        execute("BEGIN IMMEDIATE");
+        try {
+            execute("CREATE TABLE IF NOT EXISTS app_state (id INTEGER PRIMARY KEY CHECK(id=1), payload BLOB NOT NULL)");
+            execute("CREATE TABLE IF NOT EXISTS invoice_numbers (invoice_id TEXT PRIMARY KEY, series TEXT NOT NULL, "
+                    "number TEXT NOT NULL UNIQUE)");
+            if (scalar("SELECT count(*) FROM app_state") == 0)
+                write(AppData());
+            execute("PRAGMA user_version=2");
+            execute("COMMIT");
+        } catch (...) {
+            sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    load(); // refuses a stored document of another version
+    restrictDatabaseFiles(databasePath());
+}
+
+void Store::execute(const char *sql)
+{
+    if (sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
+}
+
+qint64 Store::scalar(const char *sql)
+{
+    const Statement statement = prepare(m_db.get(), sql);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
+        throw TavError::storage(QStringLiteral("Cannot read database metadata."));
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+void Store::write(const AppData &data)
+{
+    const QByteArray payload = data.toJson();
+    const Statement statement = prepare(
+        m_db.get(), "INSERT INTO app_state(id,payload) VALUES(1,?) ON CONFLICT(id) DO UPDATE SET payload=excluded.payload");
+    if (!statement)
+        throw TavError::storage(QStringLiteral("Cannot prepare database update."));
+    if (sqlite3_bind_blob64(statement.get(), 1, payload.constData(), sqlite3_uint64(payload.size()), SQLITE_TRANSIENT)
+            != SQLITE_OK
+        || sqlite3_step(statement.get()) != SQLITE_DONE)
+        throw TavError::storage(QStringLiteral("Could not save business data."));
+}
+
+AppData Store::readData()
+{
+    QByteArray payload;
+    {
+        const Statement statement = prepare(m_db.get(), "SELECT payload FROM app_state WHERE id=1");
+        if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
+            throw TavError::storage(QStringLiteral("The local database could not be read."));
+        const void *bytes = sqlite3_column_blob(statement.get(), 0);
+        const int size = sqlite3_column_bytes(statement.get(), 0);
+        if (!bytes || size <= 0)
+            throw TavError::storage(QStringLiteral("The local database could not be read."));
+        payload = QByteArray(static_cast<const char *>(bytes), size);
+    }
+    return AppData::fromJson(payload);
+}
+
+void Store::reserveNumber(const Invoice &invoice, const QString &series)
+{
+    const Statement statement = prepare(m_db.get(), "INSERT INTO invoice_numbers(invoice_id,series,number) VALUES(?,?,?)");
+    if (!statement)
+        throw TavError::storage(QStringLiteral("Cannot reserve invoice number."));
+
+    const QByteArray id = UuidText::format(invoice.id).toUtf8();
+    const QByteArray seriesText = series.toUtf8();
+    const QByteArray number = invoice.number.toUtf8();
+    sqlite3_stmt *s = statement.get();
+    if (sqlite3_bind_text64(s, 1, id.constData(), id.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK
+        || sqlite3_bind_text64(s, 2, seriesText.constData(), seriesText.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK
+        || sqlite3_bind_text64(s, 3, number.constData(), number.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
+
+    if (sqlite3_step(s) == SQLITE_DONE)
+        return;
+    // Only a clash of numbers (or of documents) is a numbering problem; a full
+    // disk or an I/O error must not be reported as one.
+    const int code = sqlite3_extended_errcode(m_db.get());
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw TavError::invalid(QStringLiteral("This invoice number already exists. Change the numbering prefix."));
+    throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
+}
+
+AppData Store::load()
+{
+    const std::lock_guard guard(m_lock);
+    AppData data = readData();
+    if (data.schemaVersion != schemaVersion)
+        throw TavError::storage(QStringLiteral("Unsupported business data version."));
+    return data;
+}
+
+void Store::transaction(const std::function<void(AppData &)> &body)
+{
+    const std::lock_guard guard(m_lock);
+    execute("BEGIN IMMEDIATE"); // no rollback when the write lock cannot be had
+    try {
+        AppData data = load();
+        body(data);
+        write(data);
+        execute("COMMIT");
+    } catch (...) {
+        // The error that caused the rollback is the one the caller sees.
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+} // namespace tavix

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "AppData.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace tavix {
+
+// The open database of one data folder and the only owner of business data.
+//
+// The whole business state is one JSON document in a single row; every
+// change is one synchronous operation that checks its input, then runs one
+// write transaction that reads the state, changes it, appends its audit
+// events and writes it back. Any failure rolls the transaction back, so a
+// failed operation stores nothing and uses up no document number. All work
+// is serialised by a recursive lock, so the store may be shared between
+// threads.
+//
+// Errors are TavError, except the file system's errors of creating the data
+// folders (std::filesystem::filesystem_error), the JSON codec's JsonError and
+// whatever a render function throws, which all pass through unchanged.
+class Store final
+{
+public:
+    // Takes the finished, numbered document and returns its PDF bytes, or throws.
+    using RenderFunction = std::function<QByteArray(const Invoice &)>;
+
+    static constexpr int schemaVersion = 2;
+
+    // Opens the store of a data folder, creating the folder (0700), its "PDFs"
+    // folder (0700) and the database "Tavix.sqlite" (0600) with its schema when
+    // missing. A database of version 1 is migrated; a newer one is refused.
+    // A failed opening leaves no connection open.
+    explicit Store(const QString &directory);
+    ~Store();
+
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    const QString &directory() const { return m_directory; }
+    QString databasePath() const; // directory + "/Tavix.sqlite"
+    QString pdfDirectory() const; // directory + "/PDFs"
+
+    // The stored business state, decoded afresh on every call.
+    AppData load();
+
+    // Master data.
+    void saveBusiness(const Business &business);
+    void saveClient(const Client &client);
+    void importClients(const std::vector<Client> &clients); // all or nothing
+    void saveService(const Service &service);
+    void saveBackupSchedule(const BackupSchedule &schedule);
+
+    // Drafts, sent, archive, notes and payments.
+    void saveDraft(const Invoice &draft);
+    void deleteDraft(const QUuid &id);
+    void markSent(const QUuid &id);
+    void archiveInvoice(const QUuid &id); // toggles the flag
+    void addNote(const QUuid &id, const QString &text);
+    void recordPayment(const Payment &payment);
+
+    // Issues a stored draft: snapshots, totals, issue rules, the next number of
+    // its series and the PDF from `render`, all in one transaction. After the
+    // commit the PDF is also copied into "PDFs" (a failed copy is ignored).
+    Invoice issue(const QUuid &id, const RenderFunction &render);
+
+    // New documents made from existing ones.
+    Invoice duplicate(const QUuid &id);
+    Invoice convertProforma(const QUuid &id); // returns the linked invoice once one exists
+    Invoice createCredit(const QUuid &id, const RenderFunction &render);
+
+    // Writes a standalone copy of the live database (journal mode DELETE, no
+    // write-ahead files) to `path`, for a backup file.
+    void databaseSnapshot(const QString &path);
+
+    // Replaces the whole business state by one a restore has already
+    // validated, re-reserving the number of every issued document. Meant for
+    // the restore only; afterwards the PDF copies are rebuilt.
+    void replaceWithValidatedData(const AppData &data);
+
+    // Rewrites "PDFs" from the PDFs stored in the documents. Writes every file
+    // it can, then throws the first failure.
+    void rebuildPDFMirrors();
+
+private:
+    struct ConnectionCloser
+    {
+        void operator()(sqlite3 *db) const;
+    };
+
+    void open();
+    void execute(const char *sql);
+    qint64 scalar(const char *sql);
+    void write(const AppData &data);
+    AppData readData();
+    void reserveNumber(const Invoice &invoice, const QString &series);
+
+    // Runs `body` on the loaded state inside BEGIN IMMEDIATE ... COMMIT and
+    // writes the changed state back; any failure rolls everything back.
+    void transaction(const std::function<void(AppData &)> &body);
+
+    // (series, number) of the next number for `invoice`; advances the counter.
+    static std::pair<QString, QString> nextNumber(AppData &data, const Invoice &invoice, bool credit);
+    static void putClient(const Client &client, AppData &data);
+
+    // Atomic write of a document's PDF into "PDFs" under its file name, mode 0600.
+    void writePdfCopy(const Invoice &invoice);
+    // The same, for the copy after issuing and crediting, where a failure is ignored.
+    void copyPdfAfterCommit(const Invoice &invoice) noexcept;
+
+    QString m_directory;
+    std::unique_ptr<sqlite3, ConnectionCloser> m_db;
+    std::recursive_mutex m_lock;
+};
+
+} // namespace tavix
