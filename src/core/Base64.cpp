@@ -29,11 +29,34 @@ std::uint8_t sextet(char c)
 
 } // namespace
 
+void encodeTo(const QByteArray &bytes, char *dest)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto *src = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    const size_t length = size_t(bytes.size());
+    const size_t whole = length / 3 * 3;
+    for (size_t i = 0; i < whole; i += 3, src += 3, dest += 4) {
+        const std::uint32_t v = (std::uint32_t(src[0]) << 16) | (std::uint32_t(src[1]) << 8) | src[2];
+        dest[0] = alphabet[v >> 18];
+        dest[1] = alphabet[(v >> 12) & 0x3F];
+        dest[2] = alphabet[(v >> 6) & 0x3F];
+        dest[3] = alphabet[v & 0x3F];
+    }
+    const size_t rest = length - whole;
+    if (rest) {
+        const std::uint32_t v = (std::uint32_t(src[0]) << 16) | (rest == 2 ? std::uint32_t(src[1]) << 8 : 0);
+        dest[0] = alphabet[v >> 18];
+        dest[1] = alphabet[(v >> 12) & 0x3F];
+        dest[2] = rest == 2 ? alphabet[(v >> 6) & 0x3F] : '=';
+        dest[3] = '=';
+    }
+}
+
 QByteArray encode(const QByteArray &bytes)
 {
-    // Qt's default options are exactly the standard form: RFC 4648 alphabet,
-    // '=' padding, one line.
-    return bytes.toBase64();
+    QByteArray text(qsizetype(encodedSize(size_t(bytes.size()))), Qt::Uninitialized);
+    encodeTo(bytes, text.data());
+    return text;
 }
 
 std::optional<QByteArray> decode(std::string_view text)

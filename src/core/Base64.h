@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace tavix {
 namespace Base64 {
 
 QByteArray encode(const QByteArray &bytes);
+// Length of the encoded text of `size` bytes.
+constexpr std::size_t encodedSize(std::size_t size) { return (size + 2) / 3 * 4; }
+// Writes the encoded text of bytes to dest, which holds encodedSize() chars.
+void encodeTo(const QByteArray &bytes, char *dest);
 std::optional<QByteArray> decode(std::string_view text);
 
 } // namespace Base64

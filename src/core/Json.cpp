@@ -1,8 +1,10 @@
 #include "Json.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+
+#include <cstdint>
+#include <cstring>
 
 namespace tavix {
 
@@ -54,7 +56,7 @@ private:
     {
         JsonValue v;
         v.kind = kind;
-        v.text.assign(text, length);
+        v.text = std::string_view(text, length); // points into the document's buffer
         return v;
     }
 
@@ -90,19 +92,78 @@ private:
     }
 
     std::vector<JsonValue> m_open;
-    std::vector<std::string> m_keys;
+    std::vector<std::string_view> m_keys;
 };
+
+// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing past U+10FFFF). Checked up front so the reader can copy long runs
+// of plain text at once instead of validating character by character.
+bool isValidUtf8(const unsigned char *p, std::size_t size)
+{
+    const unsigned char *end = p + size;
+    while (p < end) {
+        // Fast path: eight ASCII bytes at a time.
+        if (end - p >= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            if ((chunk & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t length;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (std::size_t(end - p) < length || p[1] < low || p[1] > high)
+            return false;
+        for (std::size_t i = 2; i < length; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        p += length;
+    }
+    return true;
+}
 
 } // namespace
 
 namespace Json {
 
-JsonValue parse(const QByteArray &bytes)
+JsonDocument parse(const QByteArray &bytes)
 {
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag
-        | rapidjson::kParseNumbersAsStringsFlag;
+    if (!isValidUtf8(reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size())))
+        throw JsonError("The data is not valid JSON: invalid UTF-8 text");
+    // A NUL byte would end the in-place reader early; it is never valid JSON.
+    if (std::memchr(bytes.constData(), 0, std::size_t(bytes.size())))
+        throw JsonError("The data is not valid JSON: unexpected NUL byte");
 
-    rapidjson::MemoryStream stream(bytes.constData(), std::size_t(bytes.size()));
+    // The reader unescapes strings in place, so it works on its own copy.
+    JsonDocument document;
+    document.buffer = std::make_unique_for_overwrite<char[]>(std::size_t(bytes.size()) + 1);
+    std::memcpy(document.buffer.get(), bytes.constData(), std::size_t(bytes.size()) + 1);
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag
+        | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::InsituStringStream stream(document.buffer.get());
     rapidjson::Reader reader;
     TreeBuilder builder;
     const rapidjson::ParseResult result = reader.Parse<flags>(stream, builder);
@@ -110,7 +171,8 @@ JsonValue parse(const QByteArray &bytes)
         throw JsonError(std::string("The data is not valid JSON: ") + rapidjson::GetParseError_En(result.Code())
                         + " (at byte " + std::to_string(result.Offset()) + ")");
     }
-    return std::move(builder.root);
+    document.root = std::move(builder.root);
+    return document;
 }
 
 const char *kindName(JsonValue::Kind kind)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,20 +28,28 @@ struct JsonValue
 
     Kind kind = Kind::Null;
     bool boolean = false;
-    std::string text; // the string's UTF-8 bytes, or the number as written
+    std::string_view text; // the string's UTF-8 bytes, or the number as written
     std::vector<JsonValue> elements;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    std::vector<std::pair<std::string_view, JsonValue>> members;
 
     bool isNull() const { return kind == Kind::Null; }
     // The first member with this name, or nullptr.
     const JsonValue *member(std::string_view name) const;
 };
 
+// A parsed document. Texts in the tree point into the document's own copy of
+// the input, so a large document is not copied string by string.
+struct JsonDocument
+{
+    std::unique_ptr<char[]> buffer;
+    JsonValue root;
+};
+
 namespace Json {
 
 // Parses UTF-8 JSON text (validated, iteratively, so deeply nested input from
 // a foreign file cannot exhaust the stack). Throws JsonError.
-JsonValue parse(const QByteArray &bytes);
+JsonDocument parse(const QByteArray &bytes);
 
 // Describes the kind of a value for error messages ("a string", "null", …).
 const char *kindName(JsonValue::Kind kind);

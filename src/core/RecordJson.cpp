@@ -25,10 +25,20 @@ void writeValue(Writer &w, const QUuid &value)
     writeValue(w, UuidText::format(value));
 }
 
+void Writer::base64String(const QByteArray &bytes)
+{
+    // Base64 never needs escaping, so it is encoded right into the output.
+    Prefix(rapidjson::kStringType);
+    const std::size_t size = Base64::encodedSize(std::size_t(bytes.size()));
+    char *out = os_->Push(size + 2);
+    out[0] = '"';
+    Base64::encodeTo(bytes, out + 1);
+    out[size + 1] = '"';
+}
+
 void writeValue(Writer &w, const QByteArray &value)
 {
-    const QByteArray text = Base64::encode(value);
-    w.String(text.constData(), rapidjson::SizeType(text.size()), true);
+    w.base64String(value);
 }
 
 void failKind(const JsonValue &value, const char *expected)
@@ -57,7 +67,7 @@ void readValue(const JsonValue &value, qint64 &out)
     const std::optional<Decimal> number = Decimal::parse(std::string_view(value.text));
     const std::optional<long long> whole = number ? number->toInt64() : std::nullopt;
     if (!whole)
-        throw JsonError("Parsed JSON number <" + value.text + "> does not fit in a 64-bit integer");
+        throw JsonError("Parsed JSON number <" + std::string(value.text) + "> does not fit in a 64-bit integer");
     out = *whole;
 }
 
@@ -69,7 +79,7 @@ void readValue(const JsonValue &value, double &out)
     const char *end = begin + value.text.size();
     const auto result = std::from_chars(begin, end, out);
     if (result.ec != std::errc() || result.ptr != end)
-        throw JsonError("Parsed JSON number <" + value.text + "> does not fit in a double");
+        throw JsonError("Parsed JSON number <" + std::string(value.text) + "> does not fit in a double");
 }
 
 void readValue(const JsonValue &value, Decimal &out)
@@ -78,7 +88,7 @@ void readValue(const JsonValue &value, Decimal &out)
         failKind(value, "a number");
     const std::optional<Decimal> number = Decimal::parse(std::string_view(value.text));
     if (!number)
-        throw JsonError("Parsed JSON number <" + value.text + "> does not fit in a decimal");
+        throw JsonError("Parsed JSON number <" + std::string(value.text) + "> does not fit in a decimal");
     out = *number;
 }
 
@@ -88,7 +98,7 @@ void readValue(const JsonValue &value, QUuid &out)
         failKind(value, "a string");
     const std::optional<QUuid> uuid = UuidText::parse(std::string_view(value.text));
     if (!uuid)
-        throw JsonError("Attempted to decode UUID from invalid UUID string \"" + value.text + "\"");
+        throw JsonError("Attempted to decode UUID from invalid UUID string \"" + std::string(value.text) + "\"");
     out = *uuid;
 }
 

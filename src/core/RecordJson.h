@@ -18,6 +18,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -27,7 +28,14 @@
 
 namespace tavix::Json {
 
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+// RapidJSON's writer, plus a way to put long Base64 text straight into the
+// output buffer instead of character by character.
+class Writer : public rapidjson::Writer<rapidjson::StringBuffer>
+{
+public:
+    using rapidjson::Writer<rapidjson::StringBuffer>::Writer;
+    void base64String(const QByteArray &bytes);
+};
 
 // Writing ------------------------------------------------------------------
 
@@ -116,7 +124,7 @@ void readValue(const JsonValue &value, E &out)
         failKind(value, "a string");
     const std::optional<E> parsed = fromRawValue<E>(std::string_view(value.text));
     if (!parsed)
-        throw JsonError("Cannot initialize the enumeration from invalid value \"" + value.text + "\"");
+        throw JsonError("Cannot initialize the enumeration from invalid value \"" + std::string(value.text) + "\"");
     out = *parsed;
 }
 
@@ -207,10 +215,12 @@ void readValue(const JsonValue &value, R &record)
 
 // Whole documents ----------------------------------------------------------
 
+// sizeHint: the expected size of the output, so a large document is not
+// copied again and again while its buffer grows.
 template<FieldRecord R>
-QByteArray encode(const R &record)
+QByteArray encode(const R &record, std::size_t sizeHint = 0)
 {
-    rapidjson::StringBuffer buffer;
+    rapidjson::StringBuffer buffer(nullptr, std::max<std::size_t>(sizeHint, 256));
     Writer writer(buffer);
     writeValue(writer, record);
     return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
@@ -220,9 +230,9 @@ QByteArray encode(const R &record)
 template<FieldRecord R>
 R decode(const QByteArray &bytes)
 {
-    const JsonValue root = parse(bytes);
+    const JsonDocument document = parse(bytes);
     R record;
-    readValue(root, record);
+    readValue(document.root, record);
     return record;
 }
 
