@@ -20,9 +20,9 @@ QByteArray AppData::toJson() const
     return Json::encode(*this, hint);
 }
 
-AppData AppData::fromJson(const QByteArray &json)
+AppData AppData::fromJson(QByteArray json)
 {
-    return Json::decode<AppData>(json);
+    return Json::decode<AppData>(std::move(json));
 }
 
 } // namespace tavix

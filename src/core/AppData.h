@@ -38,7 +38,8 @@ struct AppData
     QByteArray toJson() const;
     // Reads a stored document; a missing or null backupSchedule gives the
     // default schedule, every other breach fails the whole read (JsonError).
-    static AppData fromJson(const QByteArray &json);
+    // Pass the text with std::move to spare a copy of a large document.
+    static AppData fromJson(QByteArray json);
 
     // Older documents may lack the schedule; they read with the default one.
     static constexpr std::string_view defaultedOnRead = "backupSchedule";

@@ -149,7 +149,7 @@ bool isValidUtf8(const unsigned char *p, std::size_t size)
 
 namespace Json {
 
-JsonDocument parse(const QByteArray &bytes)
+JsonDocument parse(QByteArray bytes)
 {
     if (!isValidUtf8(reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size())))
         throw JsonError("The data is not valid JSON: invalid UTF-8 text");
@@ -159,11 +159,11 @@ JsonDocument parse(const QByteArray &bytes)
 
     // The reader unescapes strings in place, so it works on its own copy.
     JsonDocument document;
-    document.buffer = std::make_unique_for_overwrite<char[]>(std::size_t(bytes.size()) + 1);
-    std::memcpy(document.buffer.get(), bytes.constData(), std::size_t(bytes.size()) + 1);
+    document.buffer = std::move(bytes);
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag
         | rapidjson::kParseNumbersAsStringsFlag;
-    rapidjson::InsituStringStream stream(document.buffer.get());
+    // data() gives a NUL-terminated buffer of our own (copied only if shared).
+    rapidjson::InsituStringStream stream(document.buffer.data());
     rapidjson::Reader reader;
     TreeBuilder builder;
     const rapidjson::ParseResult result = reader.Parse<flags>(stream, builder);

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,19 +36,22 @@ struct JsonValue
     const JsonValue *member(std::string_view name) const;
 };
 
-// A parsed document. Texts in the tree point into the document's own copy of
-// the input, so a large document is not copied string by string.
+// A parsed document. Texts in the tree point into the document's own buffer
+// (strings are unescaped in place), so a large document is not copied string
+// by string.
 struct JsonDocument
 {
-    std::unique_ptr<char[]> buffer;
+    QByteArray buffer;
     JsonValue root;
 };
 
 namespace Json {
 
 // Parses UTF-8 JSON text (validated, iteratively, so deeply nested input from
-// a foreign file cannot exhaust the stack). Throws JsonError.
-JsonDocument parse(const QByteArray &bytes);
+// a foreign file cannot exhaust the stack). Throws JsonError. The text is
+// taken by value: pass it with std::move to let the parser work in its buffer
+// instead of a copy.
+JsonDocument parse(QByteArray bytes);
 
 // Describes the kind of a value for error messages ("a string", "null", …).
 const char *kindName(JsonValue::Kind kind);

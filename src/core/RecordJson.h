@@ -228,9 +228,9 @@ QByteArray encode(const R &record, std::size_t sizeHint = 0)
 
 // Reads one record; any breach anywhere fails the whole read with JsonError.
 template<FieldRecord R>
-R decode(const QByteArray &bytes)
+R decode(QByteArray bytes)
 {
-    const JsonDocument document = parse(bytes);
+    const JsonDocument document = parse(std::move(bytes));
     R record;
     readValue(document.root, record);
     return record;
