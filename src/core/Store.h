@@ -60,6 +60,9 @@ public:
     void importClients(const std::vector<Client> &clients); // all or nothing
     void saveService(const Service &service);
     void saveBackupSchedule(const BackupSchedule &schedule);
+    // Records a successful automatic backup: sets only lastSuccess, on the
+    // schedule as stored at this moment, so a schedule saved meanwhile is kept.
+    void recordAutomaticBackup(Timestamp at);
 
     // Drafts, sent, archive, notes and payments.
     void saveDraft(const Invoice &draft);

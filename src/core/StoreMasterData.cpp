@@ -114,4 +114,9 @@ void Store::saveBackupSchedule(const BackupSchedule &schedule)
     transaction([&](AppData &data) { data.backupSchedule = schedule; });
 }
 
+void Store::recordAutomaticBackup(Timestamp at)
+{
+    transaction([&](AppData &data) { data.backupSchedule.lastSuccess = at; });
+}
+
 } // namespace tavix

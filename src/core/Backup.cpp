@@ -1,0 +1,565 @@
+#include "Backup.h"
+
+#include "BackupCrypto.h"
+#include "BackupFormat.h"
+#include "RecordJson.h"
+#include "Store.h"
+#include "TavError.h"
+#include "TextRules.h"
+#include "UuidText.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavix::Backup {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void invalid(const char *message)
+{
+    throw TavError::invalid(QString::fromUtf8(message));
+}
+
+[[noreturn]] void fileError(const char *what, const QString &path, int error = errno)
+{
+    throw fs::filesystem_error(what, fs::path(QFile::encodeName(path).toStdString()),
+                               std::error_code(error, std::generic_category()));
+}
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Files and folders ---------------------------------------------------------
+
+// Creates `path` and any missing parents, each with mode 0700 from the
+// start; folders that exist already are left as they are.
+void makePrivateFolders(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    struct stat info{};
+    if (::stat(nativePath(clean).constData(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode))
+            fileError("Cannot create folder", clean, ENOTDIR);
+        return;
+    }
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0)
+        makePrivateFolders(clean.left(slash));
+    const QByteArray native = nativePath(clean);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        fileError("Cannot create folder", clean);
+    ::chmod(native.constData(), 0700); // in case the umask took owner bits away
+}
+
+// A private folder in the user's temporary folder, removed with everything
+// in it when the operation ends, however it ends.
+class WorkFolder
+{
+public:
+    explicit WorkFolder(const char *prefix)
+    {
+        const QString temp = QDir::tempPath();
+        makePrivateFolders(temp);
+        m_path = temp + QLatin1Char('/') + QLatin1String(prefix) + UuidText::format(QUuid::createUuid());
+        if (::mkdir(nativePath(m_path).constData(), 0700) != 0)
+            fileError("Cannot create work folder", m_path);
+        ::chmod(nativePath(m_path).constData(), 0700);
+    }
+    ~WorkFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(fs::path(nativePath(m_path).toStdString()), ignored);
+    }
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+
+    QString file(const char *name) const { return m_path + QLatin1Char('/') + QLatin1String(name); }
+
+private:
+    QString m_path;
+};
+
+// Writes bytes to a new file beside `path`, created 0600 so that nobody else
+// can ever read it, then moves it over `path` in one step.
+void writePrivateFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QString absolute = QDir::current().absoluteFilePath(path);
+    const QString folder = QFileInfo(absolute).absolutePath();
+    const QString temporary = folder + QStringLiteral("/.tavix-") + QString::fromLatin1(BackupCrypto::randomBytes(8).toHex())
+                              + QStringLiteral(".tmp");
+    const QByteArray nativeTemporary = nativePath(temporary);
+
+    const int fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        fileError("Cannot write file", absolute);
+    const auto discard = [&](int error) {
+        ::close(fd);
+        ::unlink(nativeTemporary.constData());
+        fileError("Cannot write file", absolute, error);
+    };
+    if (::fchmod(fd, 0600) != 0)
+        discard(errno);
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            discard(errno);
+        }
+        data += written;
+        left -= written;
+    }
+    if (::fsync(fd) != 0)
+        discard(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(nativeTemporary.constData());
+        fileError("Cannot write file", absolute, error);
+    }
+    if (::rename(nativeTemporary.constData(), nativePath(absolute).constData()) != 0) {
+        const int error = errno;
+        ::unlink(nativeTemporary.constData());
+        fileError("Cannot write file", absolute, error);
+    }
+}
+
+// Reads a whole file of at most `limit` bytes; nothing when it is larger.
+std::optional<QByteArray> readFile(const QString &path, qint64 limit)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fileError("Cannot read file", path);
+    QByteArray bytes;
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes.reserve(qsizetype(std::min<qint64>(info.st_size, limit)));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            fileError("Cannot read file", path, error);
+        }
+        if (count == 0)
+            break;
+        if (bytes.size() + count > limit) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.append(buffer, qsizetype(count));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// The path made absolute, without "." and ".." and with symbolic links
+// resolved as far as the path exists.
+std::string resolvedPath(const QString &path)
+{
+    const fs::path native(nativePath(QDir::current().absoluteFilePath(path)).toStdString());
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(native, error);
+    if (error)
+        resolved = native.lexically_normal();
+    return resolved.string();
+}
+
+// Time stamps of file names: ISO 8601 in UTC with ":" replaced by "-".
+QString fileStamp(Timestamp t)
+{
+    const qint64 seconds = qint64(std::floor(Clock::toUnixSeconds(t)));
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss'Z'"));
+}
+
+// The embedded database -----------------------------------------------------
+
+struct SqliteClose
+{
+    void operator()(sqlite3 *db) const { sqlite3_close(db); }
+};
+struct SqliteFinalize
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Connection = std::unique_ptr<sqlite3, SqliteClose>;
+using Statement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
+
+Statement prepare(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return Statement(statement);
+}
+
+// Checks a standalone database from outside and returns its business state.
+// It is untrusted input: opened read-only, defensively, with its schema
+// untrusted, before anything in it is run.
+AppData readSnapshot(const QString &path)
+{
+    sqlite3 *raw = nullptr;
+    const int opened = sqlite3_open_v2(nativePath(path).constData(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const Connection db(raw);
+    if (opened != SQLITE_OK || !db
+        || sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
+        || sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK) {
+        invalid("The backup database could not be opened.");
+    }
+
+    {
+        const Statement check = prepare(db.get(), "PRAGMA integrity_check");
+        if (!check)
+            throw TavError::invalid(QStringLiteral("The backup database is damaged: ")
+                                    + QString::fromUtf8(sqlite3_errmsg(db.get())));
+        const bool ok = sqlite3_step(check.get()) == SQLITE_ROW
+                        && sqlite3_column_type(check.get(), 0) != SQLITE_NULL
+                        && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)), "ok") == 0
+                        && sqlite3_column_bytes(check.get(), 0) == 2;
+        if (!ok)
+            invalid("The backup database failed its integrity check.");
+    }
+
+    qint64 userVersion = 0;
+    {
+        const Statement version = prepare(db.get(), "PRAGMA user_version");
+        if (!version || sqlite3_step(version.get()) != SQLITE_ROW)
+            invalid("Unsupported backup database version.");
+        userVersion = sqlite3_column_int64(version.get(), 0);
+        if (userVersion != 1 && userVersion != 2)
+            invalid("Unsupported backup database version.");
+    }
+
+    QByteArray payload;
+    {
+        const Statement row = prepare(db.get(), "SELECT payload FROM app_state WHERE id=1");
+        if (!row || sqlite3_step(row.get()) != SQLITE_ROW)
+            invalid("The backup contains no business data.");
+        const void *blob = sqlite3_column_blob(row.get(), 0);
+        const int size = sqlite3_column_bytes(row.get(), 0);
+        if (!blob || size <= 0)
+            invalid("The backup contains no business data.");
+        payload = QByteArray(static_cast<const char *>(blob), size);
+    }
+
+    AppData data = AppData::fromJson(payload);
+    if (data.schemaVersion != userVersion)
+        invalid("Unsupported backup database version.");
+    return data;
+}
+
+// Keys ----------------------------------------------------------------------
+
+BackupCrypto::SecretBytes derive(const QString &password, const QByteArray &salt)
+{
+    const BackupCrypto::SecretBytes utf8 = BackupCrypto::SecretBytes::fromUtf8(password);
+    return BackupCrypto::pbkdf2HmacSha256(utf8, salt, kdfIterations, BackupCrypto::aes256KeySize);
+}
+
+QByteArray associatedData()
+{
+    return QByteArray::fromRawData(context, qsizetype(sizeof(context) - 1));
+}
+
+// Validation of a restored state ---------------------------------------------
+
+template<class Record>
+bool uniqueIds(const std::vector<Record> &records)
+{
+    QSet<QUuid> seen;
+    for (const Record &record : records) {
+        if (seen.contains(record.id))
+            return false;
+        seen.insert(record.id);
+    }
+    return true;
+}
+
+bool isIssuedOrSent(const Invoice &invoice)
+{
+    return invoice.state == DocumentState::issued || invoice.state == DocumentState::sent;
+}
+
+// The rules a state must meet before it may replace the stored one; throws
+// the first broken rule.
+void validate(const AppData &data)
+{
+    if (data.schemaVersion != AppData::currentSchemaVersion)
+        invalid("Unsupported business data version.");
+
+    const char *duplicates = "The backup contains duplicate records or invalid numbering.";
+    if (!uniqueIds(data.clients) || !uniqueIds(data.services) || !uniqueIds(data.invoices)
+        || !uniqueIds(data.payments)) {
+        invalid(duplicates);
+    }
+    QSet<QString> numbers;
+    for (const Invoice &invoice : data.invoices) {
+        if (invoice.state == DocumentState::draft)
+            continue;
+        if (numbers.contains(invoice.number))
+            invalid(duplicates);
+        numbers.insert(invoice.number);
+    }
+    for (const auto &[series, counter] : data.sequences) {
+        if (counter < 0)
+            invalid(duplicates);
+    }
+
+    QSet<QUuid> proformaLinks;
+    for (const Invoice &invoice : data.invoices) {
+        if (!invoice.sourceProformaID)
+            continue;
+        if (proformaLinks.contains(*invoice.sourceProformaID))
+            invalid("This pro forma already has a linked invoice or its reference is invalid.");
+        proformaLinks.insert(*invoice.sourceProformaID);
+    }
+
+    QSet<QUuid> clients;
+    for (const Client &client : data.clients)
+        clients.insert(client.id);
+    QHash<QUuid, const Invoice *> documents;
+    for (const Invoice &invoice : data.invoices)
+        documents.insert(invoice.id, &invoice);
+
+    for (const Invoice &invoice : data.invoices) {
+        if (invoice.isProforma() && invoice.isCredit)
+            invalid("Invalid pro forma reference.");
+        if (!invoice.sourceProformaID) {
+            if (invoice.sourceProformaNumber)
+                invalid("Invalid pro forma reference.");
+        } else {
+            const Invoice *source = documents.value(*invoice.sourceProformaID, nullptr);
+            if (invoice.isProforma() || invoice.isCredit || !source || !source->isProforma()
+                || !isIssuedOrSent(*source) || !invoice.sourceProformaNumber
+                || *invoice.sourceProformaNumber != source->number) {
+                invalid("Invalid pro forma reference.");
+            }
+        }
+        if (invoice.clientID && !clients.contains(*invoice.clientID))
+            invalid("The backup contains an invoice without its client.");
+        if (invoice.state != DocumentState::draft
+            && (invoice.number.isEmpty() || !invoice.pdfData || !invoice.pdfData->startsWith("%PDF")
+                || !invoice.clientID)) {
+            invalid("The backup is missing an issued invoice snapshot or PDF.");
+        }
+        if (invoice.correctsID && !documents.contains(*invoice.correctsID))
+            invalid("A credit document is missing its original invoice.");
+    }
+
+    for (const Payment &payment : data.payments) {
+        const Invoice *document = documents.value(payment.invoiceID, nullptr);
+        if (!document || document->isProforma() || payment.amount.isNaN() || !(payment.amount > Decimal(0)))
+            invalid("The backup contains an invalid payment.");
+    }
+}
+
+std::optional<QString> givenPassword(const std::optional<QString> &password)
+{
+    if (!password || password->isEmpty())
+        return std::nullopt;
+    return password;
+}
+
+} // namespace
+
+// Creation --------------------------------------------------------------------
+
+void create(Store &store, const QString &destination, const std::optional<QString> &password)
+{
+    const std::string target = resolvedPath(destination);
+    const std::string database = resolvedPath(store.databasePath());
+    if (target == database || target == database + "-wal" || target == database + "-shm")
+        invalid("Choose a separate file for the backup.");
+
+    const WorkFolder work("tavix-backup-");
+    const QString snapshotPath = work.file("snapshot.sqlite");
+    store.databaseSnapshot(snapshotPath);
+
+    const std::optional<QByteArray> snapshot = readFile(snapshotPath, maxDatabaseBytes);
+    if (!snapshot)
+        invalid("This backup is too large for this version of Tavix.");
+    const AppData data = readSnapshot(snapshotPath);
+
+    Manifest manifest;
+    manifest.format = QString::fromLatin1(formatTag);
+    manifest.version = formatVersion;
+    manifest.schemaVersion = data.schemaVersion;
+    manifest.createdAt = Clock::now();
+    manifest.sha256 = BackupCrypto::sha256Hex(*snapshot);
+    manifest.clients = qint64(data.clients.size());
+    manifest.invoices = qint64(data.invoices.size());
+    manifest.payments = qint64(data.payments.size());
+    manifest.database = *snapshot;
+    const QByteArray manifestJson = Json::encode(manifest);
+
+    Envelope envelope;
+    envelope.format = QString::fromLatin1(formatTag);
+    envelope.version = formatVersion;
+    if (const std::optional<QString> secret = givenPassword(password)) {
+        if (Text::characterCount(*secret) < 12)
+            invalid("Use at least 12 characters for the backup password.");
+        envelope.encrypted = true;
+        envelope.cipher = QString::fromLatin1(cipherName);
+        envelope.kdf = QString::fromLatin1(kdfName);
+        envelope.iterations = kdfIterations;
+        envelope.salt = BackupCrypto::randomBytes(saltSize);
+        const BackupCrypto::SecretBytes key = derive(*secret, envelope.salt);
+        const QByteArray nonce = BackupCrypto::randomBytes(BackupCrypto::gcmNonceSize);
+        envelope.payload = BackupCrypto::sealAesGcm(key, nonce, manifestJson, associatedData());
+    } else {
+        envelope.encrypted = false;
+        envelope.cipher = QString::fromLatin1(noneName);
+        envelope.kdf = QString::fromLatin1(noneName);
+        envelope.iterations = 0;
+        envelope.payload = manifestJson;
+    }
+
+    const QByteArray file = Json::encode(envelope);
+    if (file.size() > maxFileBytes)
+        invalid("This backup is too large for this version of Tavix.");
+    writePrivateFileAtomically(destination, file);
+    ::chmod(nativePath(destination).constData(), 0600); // already 0600; a failure changes nothing
+}
+
+// Inspection ------------------------------------------------------------------
+
+AppData inspect(const QString &path, const std::optional<QString> &password)
+{
+    struct stat info{};
+    if (::stat(nativePath(path).constData(), &info) != 0)
+        fileError("Cannot read the backup file", path);
+    // Only a regular file has a size to go by.
+    if (!S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > maxFileBytes)
+        invalid("The backup is empty or exceeds the supported 512 MB size.");
+
+    Envelope envelope;
+    {
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = readFile(path, maxFileBytes);
+        } catch (const fs::filesystem_error &) {
+            invalid("This file is not a valid Tavix backup.");
+        }
+        if (!bytes) // grew past the limit since its size was read
+            invalid("The backup is empty or exceeds the supported 512 MB size.");
+        try {
+            envelope = Json::decode<Envelope>(*bytes);
+        } catch (const JsonError &) {
+            invalid("This file is not a valid Tavix backup.");
+        }
+        if (envelope.iterations < 0 || envelope.iterations > qint64(UINT32_MAX))
+            invalid("This file is not a valid Tavix backup.");
+    }
+
+    if (envelope.format != QLatin1String(formatTag) || envelope.version != formatVersion)
+        invalid("This backup requires a different version of Tavix.");
+
+    QByteArray manifestJson;
+    if (envelope.encrypted) {
+        if (envelope.cipher != QLatin1String(cipherName) || envelope.kdf != QLatin1String(kdfName)
+            || envelope.iterations != kdfIterations || envelope.salt.size() != saltSize) {
+            invalid("Unsupported backup encryption settings.");
+        }
+        const std::optional<QString> secret = givenPassword(password);
+        if (!secret)
+            invalid("Enter the password for this encrypted backup.");
+        std::optional<QByteArray> opened;
+        try {
+            const BackupCrypto::SecretBytes key = derive(*secret, envelope.salt);
+            opened = BackupCrypto::openAesGcm(key, envelope.payload, associatedData());
+        } catch (const TavError &) {
+            opened.reset();
+        }
+        if (!opened)
+            invalid("The password is incorrect or the encrypted backup is damaged.");
+        manifestJson = std::move(*opened);
+    } else {
+        if (envelope.cipher != QLatin1String(noneName) || envelope.kdf != QLatin1String(noneName)
+            || envelope.iterations != 0 || !envelope.salt.isEmpty()) {
+            invalid("Invalid backup manifest.");
+        }
+        manifestJson = std::move(envelope.payload);
+    }
+    envelope = Envelope(); // the payload copies are no longer needed
+
+    Manifest manifest;
+    try {
+        manifest = Json::decode<Manifest>(manifestJson);
+    } catch (const JsonError &) {
+        invalid("The backup manifest is damaged.");
+    }
+    manifestJson.clear();
+
+    if (manifest.format != QLatin1String(formatTag) || manifest.version != formatVersion
+        || (manifest.schemaVersion != 1 && manifest.schemaVersion != 2)
+        || BackupCrypto::sha256Hex(manifest.database) != manifest.sha256) {
+        invalid("The backup failed its integrity or version check.");
+    }
+
+    const WorkFolder work("tavix-inspect-");
+    const QString snapshotPath = work.file("snapshot.sqlite");
+    writePrivateFileAtomically(snapshotPath, manifest.database);
+    manifest.database.clear();
+
+    AppData data = readSnapshot(snapshotPath);
+    if (data.schemaVersion != manifest.schemaVersion)
+        invalid("The backup failed its integrity or version check.");
+    data.schemaVersion = AppData::currentSchemaVersion;
+
+    if (qint64(data.clients.size()) != manifest.clients || qint64(data.invoices.size()) != manifest.invoices
+        || qint64(data.payments.size()) != manifest.payments) {
+        invalid("The backup record counts do not match the manifest.");
+    }
+    validate(data);
+    return data;
+}
+
+// Restore ---------------------------------------------------------------------
+
+void restore(Store &store, const QString &path, const std::optional<QString> &password)
+{
+    const AppData data = inspect(path, password);
+
+    const QString folder = store.directory() + QStringLiteral("/Safety Backups");
+    makePrivateFolders(folder);
+    // Safety backups are never replaced: a name already taken gets another suffix.
+    QString safety;
+    do {
+        safety = folder + QStringLiteral("/Before-Restore-") + fileStamp(Clock::now()) + QLatin1Char('-')
+                 + UuidText::format(QUuid::createUuid()).left(6) + QStringLiteral(".tavixbackup");
+    } while (QFileInfo::exists(safety) || QFileInfo(safety).isSymLink());
+    create(store, safety, password);
+
+    store.replaceWithValidatedData(data);
+}
+
+} // namespace tavix::Backup

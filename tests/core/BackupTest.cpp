@@ -1,0 +1,650 @@
+// Full backups: the file format, creation, inspection with every refusal,
+// and restore with its safety copy.
+#include "Backup.h"
+
+#include "BackupCrypto.h"
+#include "BackupFormat.h"
+#include "Json.h"
+#include "RecordJson.h"
+#include "StoreTestSupport.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+
+using namespace tavix;
+using namespace tavix::testing;
+
+namespace {
+
+const QString password = QStringLiteral("correct horse battery");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// A standalone database laid out like the store's, holding `payload`.
+QByteArray standaloneDatabase(const QString &scratch, const std::optional<QByteArray> &payload, int userVersion,
+                              const char *extraSql = nullptr)
+{
+    const QString path = scratch + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        RawDatabase db(path);
+        db.exec("PRAGMA journal_mode=DELETE");
+        db.exec("CREATE TABLE app_state (id INTEGER PRIMARY KEY CHECK(id=1), payload BLOB NOT NULL)");
+        db.exec("CREATE TABLE invoice_numbers (invoice_id TEXT PRIMARY KEY, series TEXT NOT NULL, "
+                "number TEXT NOT NULL UNIQUE)");
+        if (payload) {
+            db.exec("INSERT INTO app_state(id, payload) VALUES(1, x'00')");
+            db.setPayload(*payload);
+        }
+        db.exec(QStringLiteral("PRAGMA user_version=%1").arg(userVersion).toUtf8().constData());
+        if (extraSql)
+            db.exec(extraSql);
+    }
+    const QByteArray bytes = readAll(path);
+    QFile::remove(path);
+    return bytes;
+}
+
+Backup::Manifest manifestFor(const QByteArray &database, const AppData &data)
+{
+    Backup::Manifest manifest;
+    manifest.format = QStringLiteral("Tavix Backup");
+    manifest.version = 1;
+    manifest.schemaVersion = data.schemaVersion;
+    manifest.createdAt = Clock::now();
+    manifest.sha256 = BackupCrypto::sha256Hex(database);
+    manifest.clients = qint64(data.clients.size());
+    manifest.invoices = qint64(data.invoices.size());
+    manifest.payments = qint64(data.payments.size());
+    manifest.database = database;
+    return manifest;
+}
+
+Backup::Envelope plainEnvelope(const QByteArray &manifestJson)
+{
+    Backup::Envelope envelope;
+    envelope.format = QStringLiteral("Tavix Backup");
+    envelope.version = 1;
+    envelope.encrypted = false;
+    envelope.cipher = QStringLiteral("none");
+    envelope.kdf = QStringLiteral("none");
+    envelope.iterations = 0;
+    envelope.payload = manifestJson;
+    return envelope;
+}
+
+QByteArray plainFile(const Backup::Manifest &manifest)
+{
+    return Json::encode(plainEnvelope(Json::encode(manifest)));
+}
+
+// A store with a business, two clients, a service, an issued and paid
+// invoice, an issued pro forma and a draft.
+class BackupTest : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        // Work folders go to a temporary folder of this test, to be counted.
+        m_previousTemp = qgetenv("TMPDIR");
+        ASSERT_TRUE(QDir().mkpath(temp()));
+        qputenv("TMPDIR", temp().toUtf8());
+        ASSERT_TRUE(QDir().mkpath(scratch()));
+
+        Service service;
+        service.name = QStringLiteral("Design work");
+        service.price = 100;
+        store->saveService(service);
+        store->saveClient(readyClient(QStringLiteral("Zeta GmbH")));
+        const Invoice invoice = issued();
+        issued(InvoiceKind::proforma);
+        savedDraft();
+        Payment payment;
+        payment.invoiceID = invoice.id;
+        payment.amount = 50;
+        store->recordPayment(payment);
+    }
+
+    void TearDown() override
+    {
+        if (m_previousTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_previousTemp);
+    }
+
+    QString temp() const { return m_folder.path() + QStringLiteral("/tmp"); }
+    QString scratch() const { return m_folder.path() + QStringLiteral("/scratch"); }
+    QString file(const QString &name) const { return scratch() + QLatin1Char('/') + name; }
+    QString safetyFolder() const { return folder() + QStringLiteral("/Safety Backups"); }
+
+    // A backup file holding `data` in a database of its own schema version.
+    QByteArray fileHolding(const AppData &data)
+    {
+        return plainFile(manifestFor(standaloneDatabase(scratch(), data.toJson(), int(data.schemaVersion)), data));
+    }
+
+    QByteArray m_previousTemp;
+};
+
+TEST_F(BackupTest, UnencryptedRoundTrip)
+{
+    const AppData original = store->load();
+    const QString path = file(QStringLiteral("plain.tavixbackup"));
+    Backup::create(*store, path);
+
+    EXPECT_EQ(fileMode(path), 0600);
+    const Backup::Envelope envelope = Json::decode<Backup::Envelope>(readAll(path));
+    EXPECT_EQ(envelope.format, QStringLiteral("Tavix Backup"));
+    EXPECT_EQ(envelope.version, 1);
+    EXPECT_FALSE(envelope.encrypted);
+    EXPECT_EQ(envelope.cipher, QStringLiteral("none"));
+    EXPECT_EQ(envelope.kdf, QStringLiteral("none"));
+    EXPECT_EQ(envelope.iterations, 0);
+    EXPECT_TRUE(envelope.salt.isEmpty());
+
+    const Backup::Manifest manifest = Json::decode<Backup::Manifest>(envelope.payload);
+    EXPECT_EQ(manifest.format, QStringLiteral("Tavix Backup"));
+    EXPECT_EQ(manifest.version, 1);
+    EXPECT_EQ(manifest.schemaVersion, 2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(manifest.sha256).hasMatch());
+    EXPECT_EQ(manifest.sha256, BackupCrypto::sha256Hex(manifest.database));
+    EXPECT_EQ(manifest.clients, 2);
+    EXPECT_EQ(manifest.invoices, 3);
+    EXPECT_EQ(manifest.payments, 1);
+    EXPECT_TRUE(manifest.database.startsWith("SQLite format 3"));
+    EXPECT_NEAR(manifest.createdAt, Clock::now(), 60);
+
+    EXPECT_EQ(Backup::inspect(path), original);
+    // An unencrypted backup opens whatever password is given.
+    EXPECT_EQ(Backup::inspect(path, QStringLiteral("any password at all")), original);
+    EXPECT_EQ(Backup::inspect(path, QString()), original);
+    EXPECT_TRUE(entries(temp()).isEmpty());
+}
+
+TEST_F(BackupTest, EncryptedRoundTrip)
+{
+    const AppData original = store->load();
+    const QString first = file(QStringLiteral("first.tavixbackup"));
+    const QString second = file(QStringLiteral("second.tavixbackup"));
+    Backup::create(*store, first, password);
+    Backup::create(*store, second, password);
+
+    const Backup::Envelope a = Json::decode<Backup::Envelope>(readAll(first));
+    const Backup::Envelope b = Json::decode<Backup::Envelope>(readAll(second));
+    EXPECT_TRUE(a.encrypted);
+    EXPECT_EQ(a.cipher, QStringLiteral("AES-256-GCM"));
+    EXPECT_EQ(a.kdf, QStringLiteral("PBKDF2-HMAC-SHA256"));
+    EXPECT_EQ(a.iterations, 600000);
+    EXPECT_EQ(a.salt.size(), 16);
+    EXPECT_GE(a.payload.size(), 28);
+    // Fresh salt and nonce every time.
+    EXPECT_NE(a.salt, b.salt);
+    EXPECT_NE(a.payload.left(12), b.payload.left(12));
+    EXPECT_FALSE(readAll(first).contains(password.toUtf8()));
+
+    // The box opens with the documented key and associated data.
+    const auto key = BackupCrypto::pbkdf2HmacSha256(BackupCrypto::SecretBytes::fromUtf8(password), a.salt,
+                                                    600000, 32);
+    const auto manifestJson = BackupCrypto::openAesGcm(key, a.payload, QByteArray("Tavix Backup 1"));
+    ASSERT_TRUE(manifestJson);
+    EXPECT_EQ(a.payload.size(), 12 + manifestJson->size() + 16);
+    EXPECT_EQ(Json::decode<Backup::Manifest>(*manifestJson).invoices, 3);
+
+    EXPECT_EQ(Backup::inspect(first, password), original);
+    EXPECT_EQ(Backup::inspect(second, password), original);
+}
+
+TEST_F(BackupTest, PasswordLengthCountsUserPerceivedCharacters)
+{
+    const QString path = file(QStringLiteral("short.tavixbackup"));
+    // Eleven characters, each two code points and three UTF-8 bytes.
+    QString eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven += QString::fromUtf8("e\u0301");
+    ASSERT_GT(eleven.toUtf8().size(), 12);
+    for (const QString &tooShort : {eleven, QStringLiteral("elevenchars")}) {
+        expectInvalid([&] { Backup::create(*store, path, tooShort); },
+                      QStringLiteral("Use at least 12 characters for the backup password."));
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    const QString twelve = eleven + QString::fromUtf8("\u00e9");
+    Backup::create(*store, path, twelve);
+    EXPECT_EQ(Backup::inspect(path, twelve), store->load());
+    EXPECT_TRUE(entries(temp()).isEmpty());
+}
+
+TEST_F(BackupTest, RefusesTheLiveDatabaseAsDestination)
+{
+    const QString database = store->databasePath();
+    const QString link = file(QStringLiteral("link.tavixbackup"));
+    ASSERT_TRUE(QFile::link(database, link));
+    const QByteArray before = readAll(database);
+    const QString dotted = folder() + QStringLiteral("/PDFs/../Tavix.sqlite");
+    for (const QString &destination : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm"),
+                                       link, dotted}) {
+        expectInvalid([&] { Backup::create(*store, destination); }, QStringLiteral("Choose a separate file for the backup."));
+    }
+    EXPECT_EQ(readAll(database), before);
+    EXPECT_EQ(store->load().invoices.size(), 3u);
+    EXPECT_TRUE(entries(temp()).isEmpty());
+}
+
+TEST_F(BackupTest, ReplacesAnExistingFileAtomically)
+{
+    const QString path = file(QStringLiteral("existing.tavixbackup"));
+    writeAll(path, "old content");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    Backup::create(*store, path);
+    EXPECT_EQ(fileMode(path), 0600);
+    EXPECT_EQ(Backup::inspect(path), store->load());
+    // Nothing but the backup is left beside it.
+    EXPECT_EQ(entries(scratch()), QStringList{QStringLiteral("existing.tavixbackup")});
+}
+
+TEST_F(BackupTest, RestoreWritesASafetyCopyThenReplacesEverything)
+{
+    const QString path = file(QStringLiteral("restore.tavixbackup"));
+    Backup::create(*store, path, password);
+    const AppData backedUp = store->load();
+
+    // Change the live data after the backup: a new client and an issued invoice.
+    const Client later = readyClient(QStringLiteral("Later Client"));
+    store->saveClient(later);
+    issued();
+    const AppData beforeRestore = store->load();
+
+    Backup::restore(*store, path, password);
+
+    AppData restored = store->load();
+    ASSERT_FALSE(restored.audit.empty());
+    const AuditEvent restoredEvent = restored.audit.back();
+    EXPECT_EQ(restoredEvent.action, QStringLiteral("backup.restored"));
+    EXPECT_FALSE(restoredEvent.invoiceID);
+    EXPECT_TRUE(restoredEvent.detail.isEmpty());
+    restored.audit.pop_back();
+    EXPECT_EQ(restored, backedUp);
+
+    // Every issued number is reserved again, and only those.
+    const auto reservations = raw().reservations();
+    ASSERT_EQ(reservations.size(), 2u);
+    for (const auto &row : reservations)
+        EXPECT_EQ(row[1], QStringLiteral("restored"));
+
+    // One safety copy of the data as it was, sealed with the same password.
+    const QStringList safety = entries(safetyFolder());
+    ASSERT_EQ(safety.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(
+                    "^Before-Restore-\\d{4}-\\d{2}-\\d{2}T\\d{2}-\\d{2}-\\d{2}Z-[0-9A-F]{6}\\.tavixbackup$"))
+                    .match(safety.front())
+                    .hasMatch())
+        << safety.front().toStdString();
+    EXPECT_EQ(fileMode(safetyFolder()), 0700);
+    const QString safetyPath = safetyFolder() + QLatin1Char('/') + safety.front();
+    EXPECT_EQ(fileMode(safetyPath), 0600);
+    EXPECT_TRUE(Json::decode<Backup::Envelope>(readAll(safetyPath)).encrypted);
+    EXPECT_EQ(Backup::inspect(safetyPath, password), beforeRestore);
+    EXPECT_TRUE(entries(temp()).isEmpty());
+}
+
+TEST_F(BackupTest, EveryRestoreAddsItsOwnSafetyCopy)
+{
+    const QString path = file(QStringLiteral("plain.tavixbackup"));
+    Backup::create(*store, path);
+    Backup::restore(*store, path);
+    Backup::restore(*store, path, QString()); // an empty password counts as none
+    const QStringList safety = entries(safetyFolder());
+    ASSERT_EQ(safety.size(), 2);
+    for (const QString &name : safety)
+        EXPECT_FALSE(Json::decode<Backup::Envelope>(readAll(safetyFolder() + QLatin1Char('/') + name)).encrypted);
+}
+
+TEST_F(BackupTest, RestoreWithAShortPasswordForItsSafetyCopyReplacesNothing)
+{
+    const QString path = file(QStringLiteral("plain.tavixbackup"));
+    Backup::create(*store, path);
+    store->saveClient(readyClient(QStringLiteral("After The Backup")));
+    const AppData before = store->load();
+    const auto reservations = raw().reservations();
+
+    expectInvalid([&] { Backup::restore(*store, path, QStringLiteral("8chars!!")); },
+                  QStringLiteral("Use at least 12 characters for the backup password."));
+    EXPECT_EQ(store->load(), before);
+    EXPECT_EQ(raw().reservations(), reservations);
+    EXPECT_TRUE(entries(safetyFolder()).isEmpty());
+}
+
+TEST_F(BackupTest, RestoreOfAnUnencryptedBackupWithAPasswordSealsTheSafetyCopy)
+{
+    const QString path = file(QStringLiteral("plain.tavixbackup"));
+    Backup::create(*store, path);
+    Backup::restore(*store, path, password);
+    const QStringList safety = entries(safetyFolder());
+    ASSERT_EQ(safety.size(), 1);
+    const QString safetyPath = safetyFolder() + QLatin1Char('/') + safety.front();
+    expectInvalid([&] { Backup::inspect(safetyPath); }, QStringLiteral("Enter the password for this encrypted backup."));
+}
+
+TEST_F(BackupTest, SchemaVersionOneBackupIsTakenOverAsVersionTwo)
+{
+    AppData data = store->load();
+    data.schemaVersion = 1;
+    const QString path = file(QStringLiteral("v1.tavixbackup"));
+    writeAll(path, fileHolding(data));
+
+    AppData expected = data;
+    expected.schemaVersion = 2;
+    EXPECT_EQ(Backup::inspect(path), expected);
+}
+
+// Every refusal of a damaged or foreign file, in the order the checks run.
+// Inspection and restore both refuse; the live data stays as it was and no
+// safety copy is written.
+TEST_F(BackupTest, RefusesDamagedAndForeignFiles)
+{
+    const AppData data = store->load();
+    const QByteArray database = standaloneDatabase(scratch(), data.toJson(), 2);
+    const Backup::Manifest manifest = manifestFor(database, data);
+    const QString encryptedPath = file(QStringLiteral("sealed.tavixbackup"));
+    Backup::create(*store, encryptedPath, password);
+    const Backup::Envelope sealed = Json::decode<Backup::Envelope>(readAll(encryptedPath));
+
+    const auto withEnvelope = [&](const std::function<void(Backup::Envelope &)> &change) {
+        Backup::Envelope envelope = plainEnvelope(Json::encode(manifest));
+        change(envelope);
+        return Json::encode(envelope);
+    };
+    const auto withSealed = [&](const std::function<void(Backup::Envelope &)> &change) {
+        Backup::Envelope envelope = sealed;
+        change(envelope);
+        return Json::encode(envelope);
+    };
+    const auto withManifest = [&](const std::function<void(Backup::Manifest &)> &change) {
+        Backup::Manifest changed = manifest;
+        change(changed);
+        return plainFile(changed);
+    };
+    // A database put into a manifest whose digest and counts match it.
+    const auto holding = [&](const QByteArray &bytes, qint64 schemaVersion = 2) {
+        Backup::Manifest changed = manifestFor(bytes, data);
+        changed.schemaVersion = schemaVersion;
+        return plainFile(changed);
+    };
+    QByteArray flippedDatabase = database;
+    flippedDatabase[flippedDatabase.size() - 100] = char(flippedDatabase[flippedDatabase.size() - 100] ^ 0x20);
+    QByteArray missingKey = withEnvelope([](Backup::Envelope &) {});
+    missingKey.replace("\"kdf\":\"none\",", "");
+    AppData versionOne = data;
+    versionOne.schemaVersion = 1;
+
+    const QString empty = QStringLiteral("The backup is empty or exceeds the supported 512 MB size.");
+    const QString notValid = QStringLiteral("This file is not a valid Tavix backup.");
+    const QString otherVersion = QStringLiteral("This backup requires a different version of Tavix.");
+    const QString settings = QStringLiteral("Unsupported backup encryption settings.");
+    const QString needPassword = QStringLiteral("Enter the password for this encrypted backup.");
+    const QString wrongPassword = QStringLiteral("The password is incorrect or the encrypted backup is damaged.");
+    const QString invalidManifest = QStringLiteral("Invalid backup manifest.");
+    const QString damagedManifest = QStringLiteral("The backup manifest is damaged.");
+    const QString integrity = QStringLiteral("The backup failed its integrity or version check.");
+    const QString unsupportedDatabase = QStringLiteral("Unsupported backup database version.");
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QString> password;
+        QString message;
+    } cases[] = {
+        {"empty file", QByteArray(), std::nullopt, empty},
+        {"not JSON", QByteArray("invalid"), std::nullopt, notValid},
+        {"JSON but not an envelope", QByteArray("[1,2,3]"), std::nullopt, notValid},
+        {"envelope without a key", missingKey, std::nullopt, notValid},
+        {"envelope with a value of the wrong type", withEnvelope([](auto &) {}).replace("\"encrypted\":false", "\"encrypted\":0"),
+         std::nullopt, notValid},
+        {"payload that is not Base64", withEnvelope([](auto &) {}).replace("\"payload\":\"", "\"payload\":\"*"),
+         std::nullopt, notValid},
+        {"iterations beyond 32 bits", withEnvelope([](auto &e) { e.iterations = 4294967296; }), std::nullopt, notValid},
+        {"other format tag", withEnvelope([](auto &e) { e.format = QStringLiteral("Tavix backup"); }), std::nullopt,
+         otherVersion},
+        {"other envelope version", withEnvelope([](auto &e) { e.version = 2; }), std::nullopt, otherVersion},
+        {"other cipher", withSealed([](auto &e) { e.cipher = QStringLiteral("AES-128-GCM"); }), password, settings},
+        {"other key derivation", withSealed([](auto &e) { e.kdf = QStringLiteral("scrypt"); }), password, settings},
+        {"fewer iterations", withSealed([](auto &e) { e.iterations = 1000; }), password, settings},
+        {"short salt", withSealed([](auto &e) { e.salt.chop(1); }), password, settings},
+        {"no password", withSealed([](auto &) {}), std::nullopt, needPassword},
+        {"empty password", withSealed([](auto &) {}), QString(), needPassword},
+        {"wrong password", withSealed([](auto &) {}), QStringLiteral("not the right password"), wrongPassword},
+        {"flipped ciphertext byte", withSealed([](auto &e) { e.payload[20] = char(e.payload[20] ^ 0x01); }), password,
+         wrongPassword},
+        {"box shorter than nonce and tag", withSealed([](auto &e) { e.payload.truncate(27); }), password,
+         wrongPassword},
+        {"unencrypted with a cipher", withEnvelope([](auto &e) { e.cipher = QStringLiteral("AES-256-GCM"); }),
+         std::nullopt, invalidManifest},
+        {"unencrypted with iterations", withEnvelope([](auto &e) { e.iterations = 600000; }), std::nullopt,
+         invalidManifest},
+        {"unencrypted with a salt", withEnvelope([](auto &e) { e.salt = QByteArray(16, 'x'); }), std::nullopt,
+         invalidManifest},
+        {"manifest not JSON", withEnvelope([](auto &e) { e.payload = "{not json"; }), std::nullopt, damagedManifest},
+        {"manifest without counts",
+         withEnvelope([&](auto &e) { e.payload = Json::encode(manifest).replace("\"payments\":1,", ""); }),
+         std::nullopt, damagedManifest},
+        {"other manifest tag", withManifest([](auto &m) { m.format = QStringLiteral("Other"); }), std::nullopt,
+         integrity},
+        {"other manifest version", withManifest([](auto &m) { m.version = 2; }), std::nullopt, integrity},
+        {"unknown schema version", withManifest([](auto &m) { m.schemaVersion = 3; }), std::nullopt, integrity},
+        {"digest in upper case", withManifest([](auto &m) { m.sha256 = m.sha256.toUpper(); }), std::nullopt,
+         integrity},
+        {"database byte changed, digest kept", withManifest([&](auto &m) { m.database = flippedDatabase; }),
+         std::nullopt, integrity},
+        {"not a database", holding(QByteArray(4096, 'x')), std::nullopt,
+         QStringLiteral("The backup database is damaged: file is not a database")},
+        {"database failing its integrity check",
+         holding(standaloneDatabase(scratch(), data.toJson(), 2,
+                                    "CREATE TABLE t(a, b); CREATE INDEX ta ON t(a);"
+                                    "INSERT INTO t VALUES (1, 'x'), (2, 'y'), (3, 'z');"
+                                    "PRAGMA writable_schema=ON;"
+                                    "UPDATE sqlite_schema SET sql='CREATE INDEX ta ON t(b)' WHERE name='ta';")),
+         std::nullopt, QStringLiteral("The backup database failed its integrity check.")},
+        {"database of an unknown version", holding(standaloneDatabase(scratch(), data.toJson(), 3)), std::nullopt,
+         unsupportedDatabase},
+        {"database version unlike its data", holding(standaloneDatabase(scratch(), data.toJson(), 1), 1),
+         std::nullopt, unsupportedDatabase},
+        {"database without business data", holding(standaloneDatabase(scratch(), std::nullopt, 2)), std::nullopt,
+         QStringLiteral("The backup contains no business data.")},
+        {"database version unlike the manifest", holding(standaloneDatabase(scratch(), versionOne.toJson(), 1), 2),
+         std::nullopt, integrity},
+        {"record counts", withManifest([](auto &m) { m.payments = 2; }), std::nullopt,
+         QStringLiteral("The backup record counts do not match the manifest.")},
+    };
+
+    const AppData before = store->load();
+    const auto reservations = raw().reservations();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("case.tavixbackup"));
+        writeAll(path, c.bytes);
+        expectInvalid([&] { Backup::inspect(path, c.password); }, c.message);
+        expectInvalid([&] { Backup::restore(*store, path, c.password); }, c.message);
+        EXPECT_EQ(store->load(), before);
+        EXPECT_EQ(raw().reservations(), reservations);
+        EXPECT_TRUE(entries(safetyFolder()).isEmpty());
+        EXPECT_TRUE(entries(temp()).isEmpty());
+    }
+}
+
+TEST_F(BackupTest, RefusesAFileOverTheSizeLimitWithoutReadingIt)
+{
+    const QString path = file(QStringLiteral("huge.tavixbackup"));
+    writeAll(path, QByteArray());
+    ASSERT_EQ(::truncate(path.toLocal8Bit().constData(), 536870913), 0); // sparse
+    expectInvalid([&] { Backup::inspect(path); },
+                  QStringLiteral("The backup is empty or exceeds the supported 512 MB size."));
+    expectInvalid([&] { Backup::inspect(scratch()); }, // a folder has no size to go by
+                  QStringLiteral("The backup is empty or exceeds the supported 512 MB size."));
+}
+
+TEST_F(BackupTest, MissingFileIsAFileSystemError)
+{
+    EXPECT_THROW(Backup::inspect(file(QStringLiteral("absent.tavixbackup"))), std::filesystem::filesystem_error);
+}
+
+TEST_F(BackupTest, UndecodableBusinessDataPassesTheCodingErrorThrough)
+{
+    const QByteArray database = standaloneDatabase(scratch(), QByteArray("{\"schemaVersion\":2}"), 2);
+    const QString path = file(QStringLiteral("undecodable.tavixbackup"));
+    writeAll(path, plainFile(manifestFor(database, AppData())));
+    EXPECT_THROW(Backup::inspect(path), JsonError);
+}
+
+// The rules a backed-up state must meet before it may replace the stored one.
+TEST_F(BackupTest, RefusesInconsistentBusinessData)
+{
+    const AppData base = store->load();
+    const auto documentIndex = [&](auto predicate) {
+        for (std::size_t i = 0; i < base.invoices.size(); ++i)
+            if (predicate(base.invoices[i]))
+                return i;
+        ADD_FAILURE() << "no such document";
+        return std::size_t(0);
+    };
+    const std::size_t invoice = documentIndex([](const Invoice &d) { return !d.isProforma() && d.state != DocumentState::draft; });
+    const std::size_t proforma = documentIndex([](const Invoice &d) { return d.isProforma(); });
+    const std::size_t draft = documentIndex([](const Invoice &d) { return d.state == DocumentState::draft; });
+
+    const QString duplicates = QStringLiteral("The backup contains duplicate records or invalid numbering.");
+    const QString proformaReference = QStringLiteral("Invalid pro forma reference.");
+    const QString missingSnapshot = QStringLiteral("The backup is missing an issued invoice snapshot or PDF.");
+    const QString invalidPayment = QStringLiteral("The backup contains an invalid payment.");
+
+    // Links the draft to the issued pro forma, correctly.
+    const auto linkDraft = [&](AppData &d) {
+        d.invoices[draft].sourceProformaID = d.invoices[proforma].id;
+        d.invoices[draft].sourceProformaNumber = d.invoices[proforma].number;
+    };
+
+    const struct
+    {
+        const char *name;
+        std::function<void(AppData &)> change;
+        std::optional<QString> message; // none: accepted
+    } cases[] = {
+        {"duplicate client id", [](AppData &d) { d.clients[1].id = d.clients[0].id; }, duplicates},
+        {"duplicate service id", [](AppData &d) { d.services.push_back(d.services[0]); }, duplicates},
+        {"duplicate document id", [&](AppData &d) { d.invoices[draft].id = d.invoices[invoice].id; }, duplicates},
+        {"duplicate payment id", [](AppData &d) { d.payments.push_back(d.payments[0]); }, duplicates},
+        {"two issued documents with one number",
+         [&](AppData &d) { d.invoices[proforma].number = d.invoices[invoice].number; }, duplicates},
+        {"two drafts without a number", [&](AppData &d) {
+             Invoice second = d.invoices[draft];
+             second.id = QUuid::createUuid();
+             d.invoices.push_back(second);
+         }, std::nullopt},
+        {"negative counter", [](AppData &d) { d.sequences[QStringLiteral("X")] = -1; }, duplicates},
+        {"correct pro forma link", linkDraft, std::nullopt},
+        {"pro forma linked twice", [&](AppData &d) {
+             linkDraft(d);
+             d.invoices[invoice].sourceProformaID = d.invoices[proforma].id;
+             d.invoices[invoice].sourceProformaNumber = d.invoices[proforma].number;
+         }, QStringLiteral("This pro forma already has a linked invoice or its reference is invalid.")},
+        {"credit pro forma", [&](AppData &d) { d.invoices[proforma].isCredit = true; }, proformaReference},
+        {"number without a link", [&](AppData &d) { d.invoices[draft].sourceProformaNumber = QStringLiteral("PF-1"); },
+         proformaReference},
+        {"link to a missing document", [&](AppData &d) {
+             linkDraft(d);
+             d.invoices[draft].sourceProformaID = QUuid::createUuid();
+         }, proformaReference},
+        {"link to an invoice", [&](AppData &d) {
+             d.invoices[draft].sourceProformaID = d.invoices[invoice].id;
+             d.invoices[draft].sourceProformaNumber = d.invoices[invoice].number;
+         }, proformaReference},
+        {"link to a cancelled pro forma", [&](AppData &d) {
+             linkDraft(d);
+             d.invoices[proforma].state = DocumentState::cancelled;
+         }, proformaReference},
+        {"link with another number", [&](AppData &d) {
+             linkDraft(d);
+             d.invoices[draft].sourceProformaNumber = QStringLiteral("PF-999");
+         }, proformaReference},
+        {"link without its number", [&](AppData &d) {
+             linkDraft(d);
+             d.invoices[draft].sourceProformaNumber.reset();
+         }, proformaReference},
+        {"credit note linked to a pro forma", [&](AppData &d) {
+             linkDraft(d);
+             d.invoices[draft].isCredit = true;
+         }, proformaReference},
+        {"unknown client", [&](AppData &d) { d.invoices[draft].clientID = QUuid::createUuid(); },
+         QStringLiteral("The backup contains an invoice without its client.")},
+        {"issued without a number", [&](AppData &d) { d.invoices[invoice].number.clear(); }, missingSnapshot},
+        {"issued without a PDF", [&](AppData &d) { d.invoices[invoice].pdfData.reset(); }, missingSnapshot},
+        {"issued with something else than a PDF", [&](AppData &d) { d.invoices[invoice].pdfData = "%PD"; },
+         missingSnapshot},
+        {"issued without a client", [&](AppData &d) { d.invoices[invoice].clientID.reset(); }, missingSnapshot},
+        {"credit note without its original", [&](AppData &d) { d.invoices[draft].correctsID = QUuid::createUuid(); },
+         QStringLiteral("A credit document is missing its original invoice.")},
+        {"payment for an unknown document", [](AppData &d) { d.payments[0].invoiceID = QUuid::createUuid(); },
+         invalidPayment},
+        {"payment for a pro forma", [&](AppData &d) { d.payments[0].invoiceID = d.invoices[proforma].id; },
+         invalidPayment},
+        {"payment of zero", [](AppData &d) { d.payments[0].amount = 0; }, invalidPayment},
+        {"negative payment", [](AppData &d) { d.payments[0].amount = -5; }, invalidPayment},
+    };
+
+    const QString path = file(QStringLiteral("rules.tavixbackup"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppData data = base;
+        c.change(data);
+        writeAll(path, fileHolding(data));
+        if (c.message)
+            expectInvalid([&] { Backup::inspect(path); }, *c.message);
+        else
+            EXPECT_EQ(Backup::inspect(path), data);
+    }
+}
+
+TEST_F(BackupTest, RecordCountsAreCheckedBeforeTheRules)
+{
+    AppData data = store->load();
+    data.payments.push_back(data.payments[0]); // a duplicate payment
+    Backup::Manifest manifest = manifestFor(standaloneDatabase(scratch(), data.toJson(), 2), data);
+    manifest.payments = 1;
+    const QString path = file(QStringLiteral("counts.tavixbackup"));
+    writeAll(path, plainFile(manifest));
+    expectInvalid([&] { Backup::inspect(path); }, QStringLiteral("The backup record counts do not match the manifest."));
+}
+
+TEST_F(BackupTest, ReadsKeysInAnyOrderAndSkipsUnknownOnes)
+{
+    const AppData data = store->load();
+    const Backup::Manifest manifest = manifestFor(standaloneDatabase(scratch(), data.toJson(), 2), data);
+    const Backup::Envelope envelope = plainEnvelope(Json::encode(manifest));
+    const QByteArray reordered = QByteArray("{\"payload\":\"") + Base64::encode(envelope.payload)
+                                 + "\",\"salt\":\"\",\"iterations\":0,\"kdf\":\"none\",\"cipher\":\"none\","
+                                   "\"encrypted\":false,\"version\":1,\"format\":\"Tavix Backup\",\"note\":[1]}";
+    const QString path = file(QStringLiteral("reordered.tavixbackup"));
+    writeAll(path, reordered);
+    EXPECT_EQ(Backup::inspect(path), data);
+}
+
+} // namespace
