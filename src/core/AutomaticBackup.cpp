@@ -68,6 +68,11 @@ bool isAutomaticBackupName(const QString &name)
                                             std::error_code(error, std::generic_category()));
 }
 
+QString entryPath(const QString &folder, const std::string &name)
+{
+    return QDir(folder).filePath(QFile::decodeName(name.c_str()));
+}
+
 // Deletes all but the `keeping` newest automatic backups of the folder. Only
 // regular files with an automatic backup's name are candidates: never other
 // files, hidden entries, folders or symbolic links.
@@ -93,7 +98,7 @@ void prune(const QString &folder, qint64 keeping)
             continue;
         struct stat info{};
         if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-            fileError("Cannot read the properties of an automatic backup", QDir(folder).filePath(QFile::decodeName(name.c_str())), errno);
+            fileError("Cannot read the properties of an automatic backup", entryPath(folder, name), errno);
         if (S_ISREG(info.st_mode)) // not a folder, not a symbolic link
             backups.push_back(name);
     }
@@ -102,7 +107,7 @@ void prune(const QString &folder, qint64 keeping)
     std::sort(backups.begin(), backups.end(), std::greater<>());
     for (std::size_t i = std::size_t(std::max<qint64>(keeping, 0)); i < backups.size(); ++i) {
         if (::unlinkat(dirFd, backups[i].c_str(), 0) != 0)
-            fileError("Cannot delete an old automatic backup", QDir(folder).filePath(QFile::decodeName(backups[i].c_str())), errno);
+            fileError("Cannot delete an old automatic backup", entryPath(folder, backups[i]), errno);
     }
 }
 

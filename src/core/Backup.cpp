@@ -107,8 +107,8 @@ void writePrivateFileAtomically(const QString &path, const QByteArray &bytes)
 {
     const QString absolute = QDir::current().absoluteFilePath(path);
     const QString folder = QFileInfo(absolute).absolutePath();
-    const QString temporary = folder + QStringLiteral("/.tavix-") + QString::fromLatin1(BackupCrypto::randomBytes(8).toHex())
-                              + QStringLiteral(".tmp");
+    const QString temporary = folder + QStringLiteral("/.tavix-")
+                              + QString::fromLatin1(BackupCrypto::randomBytes(8).toHex()) + QStringLiteral(".tmp");
     const QByteArray nativeTemporary = nativePath(temporary);
 
     const int fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);

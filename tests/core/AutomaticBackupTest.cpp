@@ -35,7 +35,12 @@ Timestamp timestamp(const QDateTime &time)
     return Clock::fromUnixSeconds(double(time.toMSecsSinceEpoch()) / 1000.0);
 }
 
-QString automaticFileName(const QDateTime &time, const QString &uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+QString newUuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString automaticFileName(const QDateTime &time, const QString &uuid = newUuidText())
 {
     return QStringLiteral("Auto-Tavix-") + time.toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss.zzz'Z'"))
            + QLatin1Char('-') + uuid + QStringLiteral(".tavixbackup");
@@ -100,17 +105,18 @@ TEST_F(AutomaticBackupTest, DisabledScheduleIsNeitherCheckedNorRun)
 
 TEST_F(AutomaticBackupTest, EnabledScheduleIsChecked)
 {
+    const QString ranges = QStringLiteral(
+        "Choose a backup interval from 1 to 8760 hours and retain between 1 and 365 automatic copies.");
+    const QString noFolder = QStringLiteral("Choose an automatic backup folder.");
     const struct
     {
         std::function<void(BackupSchedule &)> change;
         QString message;
     } cases[] = {
-        {[](BackupSchedule &s) { s.intervalHours = 8761; },
-         QStringLiteral("Choose a backup interval from 1 to 8760 hours and retain between 1 and 365 automatic copies.")},
-        {[](BackupSchedule &s) { s.retentionCount = 0; },
-         QStringLiteral("Choose a backup interval from 1 to 8760 hours and retain between 1 and 365 automatic copies.")},
-        {[](BackupSchedule &s) { s.folder = QStringLiteral("backups"); }, QStringLiteral("Choose an automatic backup folder.")},
-        {[](BackupSchedule &s) { s.folder = QStringLiteral(" /"); }, QStringLiteral("Choose an automatic backup folder.")},
+        {[](BackupSchedule &s) { s.intervalHours = 8761; }, ranges},
+        {[](BackupSchedule &s) { s.retentionCount = 0; }, ranges},
+        {[](BackupSchedule &s) { s.folder = QStringLiteral("backups"); }, noFolder},
+        {[](BackupSchedule &s) { s.folder = QStringLiteral(" /"); }, noFolder},
     };
     for (const auto &c : cases) {
         BackupSchedule schedule = enabled();

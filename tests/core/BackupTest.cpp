@@ -243,7 +243,8 @@ TEST_F(BackupTest, RefusesTheLiveDatabaseAsDestination)
     const QString dotted = folder() + QStringLiteral("/PDFs/../Tavix.sqlite");
     for (const QString &destination : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm"),
                                        link, dotted}) {
-        expectInvalid([&] { Backup::create(*store, destination); }, QStringLiteral("Choose a separate file for the backup."));
+        expectInvalid([&] { Backup::create(*store, destination); },
+                      QStringLiteral("Choose a separate file for the backup."));
     }
     EXPECT_EQ(readAll(database), before);
     EXPECT_EQ(store->load().invoices.size(), 3u);
@@ -342,7 +343,8 @@ TEST_F(BackupTest, RestoreOfAnUnencryptedBackupWithAPasswordSealsTheSafetyCopy)
     const QStringList safety = entries(safetyFolder());
     ASSERT_EQ(safety.size(), 1);
     const QString safetyPath = safetyFolder() + QLatin1Char('/') + safety.front();
-    expectInvalid([&] { Backup::inspect(safetyPath); }, QStringLiteral("Enter the password for this encrypted backup."));
+    expectInvalid([&] { Backup::inspect(safetyPath); },
+                  QStringLiteral("Enter the password for this encrypted backup."));
 }
 
 TEST_F(BackupTest, SchemaVersionOneBackupIsTakenOverAsVersionTwo)
@@ -419,8 +421,8 @@ TEST_F(BackupTest, RefusesDamagedAndForeignFiles)
         {"not JSON", QByteArray("invalid"), std::nullopt, notValid},
         {"JSON but not an envelope", QByteArray("[1,2,3]"), std::nullopt, notValid},
         {"envelope without a key", missingKey, std::nullopt, notValid},
-        {"envelope with a value of the wrong type", withEnvelope([](auto &) {}).replace("\"encrypted\":false", "\"encrypted\":0"),
-         std::nullopt, notValid},
+        {"envelope with a value of the wrong type",
+         withEnvelope([](auto &) {}).replace("\"encrypted\":false", "\"encrypted\":0"), std::nullopt, notValid},
         {"payload that is not Base64", withEnvelope([](auto &) {}).replace("\"payload\":\"", "\"payload\":\"*"),
          std::nullopt, notValid},
         {"iterations beyond 32 bits", withEnvelope([](auto &e) { e.iterations = 4294967296; }), std::nullopt, notValid},
@@ -527,7 +529,8 @@ TEST_F(BackupTest, RefusesInconsistentBusinessData)
         ADD_FAILURE() << "no such document";
         return std::size_t(0);
     };
-    const std::size_t invoice = documentIndex([](const Invoice &d) { return !d.isProforma() && d.state != DocumentState::draft; });
+    const std::size_t invoice =
+        documentIndex([](const Invoice &d) { return !d.isProforma() && d.state != DocumentState::draft; });
     const std::size_t proforma = documentIndex([](const Invoice &d) { return d.isProforma(); });
     const std::size_t draft = documentIndex([](const Invoice &d) { return d.state == DocumentState::draft; });
 
@@ -631,7 +634,8 @@ TEST_F(BackupTest, RecordCountsAreCheckedBeforeTheRules)
     manifest.payments = 1;
     const QString path = file(QStringLiteral("counts.tavixbackup"));
     writeAll(path, plainFile(manifest));
-    expectInvalid([&] { Backup::inspect(path); }, QStringLiteral("The backup record counts do not match the manifest."));
+    expectInvalid([&] { Backup::inspect(path); },
+                  QStringLiteral("The backup record counts do not match the manifest."));
 }
 
 TEST_F(BackupTest, ReadsKeysInAnyOrderAndSkipsUnknownOnes)
