@@ -1,0 +1,843 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="en_GB">
+<context>
+    <name>Tavix</name>
+    <message>
+        <source>Dashboard</source>
+        <translation>Dashboard</translation>
+    </message>
+    <message>
+        <source>Invoices</source>
+        <translation>Invoices</translation>
+    </message>
+    <message>
+        <source>Pro formas</source>
+        <translation>Pro formas</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Services</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>YOUR BUSINESS, IN BALANCE</source>
+        <translation>YOUR BUSINESS, IN BALANCE</translation>
+    </message>
+    <message>
+        <source>New Invoice</source>
+        <translation>New Invoice</translation>
+    </message>
+    <message>
+        <source>New pro forma</source>
+        <translation>New pro forma</translation>
+    </message>
+    <message>
+        <source>Private. Local. Yours.</source>
+        <translation>Private. Local. Yours.</translation>
+    </message>
+    <message>
+        <source>Search clients, invoices and services</source>
+        <translation>Search clients, invoices and services</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Tavix Help</source>
+        <translation>Tavix Help</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Something needs attention</source>
+        <translation>Something needs attention</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Automatic backup created</source>
+        <translation>Automatic backup created</translation>
+    </message>
+    <message>
+        <source>PDF saved</source>
+        <translation>PDF saved</translation>
+    </message>
+    <message>
+        <source>Export complete</source>
+        <translation>Export complete</translation>
+    </message>
+    <message>
+        <source>Invoice issued</source>
+        <translation>Invoice issued</translation>
+    </message>
+    <message>
+        <source>Pro forma issued</source>
+        <translation>Pro forma issued</translation>
+    </message>
+    <message>
+        <source>Email…</source>
+        <translation>Email…</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Show in Folder</translation>
+    </message>
+    <message>
+        <source>Copy File</source>
+        <translation>Copy File</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>My Business</source>
+        <translation>My Business</translation>
+    </message>
+    <message>
+        <source>Good work starts with people</source>
+        <translation>Good work starts with people</translation>
+    </message>
+    <message>
+        <source>Save your client details once and use them on every invoice.</source>
+        <translation>Save your client details once and use them on every invoice.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>Search results</translation>
+    </message>
+    <message>
+        <source>Invoice editor</source>
+        <translation>Invoice editor</translation>
+    </message>
+    <message>
+        <source>First-run setup</source>
+        <translation>First-run setup</translation>
+    </message>
+    <message>
+        <source>Period figures, monthly charts and rankings. This screen is not part of this build yet.</source>
+        <translation>Period figures, monthly charts and rankings. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet.</source>
+        <translation>Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Your pro forma invoices and the invoices created from them. This screen is not part of this build yet.</source>
+        <translation>Your pro forma invoices and the invoices created from them. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Your clients with their billing details and invoice history. This screen is not part of this build yet.</source>
+        <translation>Your clients with their billing details and invoice history. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet.</source>
+        <translation>Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet.</source>
+        <translation>Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Full backups, restore and the automatic backup schedule. This screen is not part of this build yet.</source>
+        <translation>Full backups, restore and the automatic backup schedule. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Business details, payment details, branding and general settings. This screen is not part of this build yet.</source>
+        <translation>Business details, payment details, branding and general settings. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet.</source>
+        <translation>Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Clients, invoices and services that match the search. This screen is not part of this build yet.</source>
+        <translation>Clients, invoices and services that match the search. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>The draft is saved. Editing it is not part of this build yet.</source>
+        <translation>The draft is saved. Editing it is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Business details, tax registration and a bank account are entered here. This screen is not part of this build yet.</source>
+        <translation>Business details, tax registration and a bank account are entered here. This screen is not part of this build yet.</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Invoice</translation>
+    </message>
+    <message>
+        <source>Pro forma</source>
+        <translation>Pro forma</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>Credit note</translation>
+    </message>
+    <message>
+        <source>draft</source>
+        <translation>Draft</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>issued</source>
+        <translation>Issued</translation>
+    </message>
+    <message>
+        <source>sent</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>credit</source>
+        <translation>Credit note</translation>
+    </message>
+    <message>
+        <source>corrected</source>
+        <translation>Corrected</translation>
+    </message>
+    <message>
+        <source>paid</source>
+        <translation>Paid</translation>
+    </message>
+    <message>
+        <source>overdue</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>partiallyPaid</source>
+        <translation>Partially paid</translation>
+    </message>
+    <message>
+        <source>noVAT</source>
+        <translation>No VAT</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>Standard rate</translation>
+    </message>
+    <message>
+        <source>zeroRated</source>
+        <translation>Zero-rated</translation>
+    </message>
+    <message>
+        <source>exempt</source>
+        <translation>Exempt</translation>
+    </message>
+    <message>
+        <source>reverseCharge</source>
+        <translation>Reverse charge</translation>
+    </message>
+    <message>
+        <source>plain</source>
+        <translation>Round half up</translation>
+    </message>
+    <message>
+        <source>bankers</source>
+        <translation>Banker&apos;s rounding</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>Round down</translation>
+    </message>
+    <message>
+        <source>business.updated</source>
+        <translation>Business details updated</translation>
+    </message>
+    <message>
+        <source>client.saved</source>
+        <translation>Client saved</translation>
+    </message>
+    <message>
+        <source>invoice.issued</source>
+        <translation>Invoice issued</translation>
+    </message>
+    <message>
+        <source>proforma.issued</source>
+        <translation>Pro forma issued</translation>
+    </message>
+    <message>
+        <source>payment.recorded</source>
+        <translation>Payment recorded</translation>
+    </message>
+    <message>
+        <source>invoice.sent</source>
+        <translation>Marked as sent</translation>
+    </message>
+    <message>
+        <source>note.added</source>
+        <translation>Note added</translation>
+    </message>
+    <message>
+        <source>draft.duplicated</source>
+        <translation>Duplicated into a new draft</translation>
+    </message>
+    <message>
+        <source>proforma.converted</source>
+        <translation>Invoice draft created</translation>
+    </message>
+    <message>
+        <source>invoice.fromProforma</source>
+        <translation>Created from pro forma</translation>
+    </message>
+    <message>
+        <source>invoice.credited</source>
+        <translation>Credited in full</translation>
+    </message>
+    <message>
+        <source>credit.issued</source>
+        <translation>Credit note issued</translation>
+    </message>
+    <message>
+        <source>backup.restored</source>
+        <translation>Backup restored</translation>
+    </message>
+    <message>
+        <source>A client with this name and address or tax identifier already exists.</source>
+        <translation>A client with this name and address or tax identifier already exists.</translation>
+    </message>
+    <message>
+        <source>Add a description to every invoice item.</source>
+        <translation>Add a description to every invoice item.</translation>
+    </message>
+    <message>
+        <source>Add at least one named invoice item.</source>
+        <translation>Add at least one named invoice item.</translation>
+    </message>
+    <message>
+        <source>Backup encryption failed.</source>
+        <translation>Backup encryption failed.</translation>
+    </message>
+    <message>
+        <source>Backup key derivation failed.</source>
+        <translation>Backup key derivation failed.</translation>
+    </message>
+    <message>
+        <source>Cannot begin database backup.</source>
+        <translation>Cannot begin database backup.</translation>
+    </message>
+    <message>
+        <source>Cannot create database backup.</source>
+        <translation>Cannot create database backup.</translation>
+    </message>
+    <message>
+        <source>Cannot open the local database.</source>
+        <translation>Cannot open the local database.</translation>
+    </message>
+    <message>
+        <source>Cannot prepare database update.</source>
+        <translation>Cannot prepare database update.</translation>
+    </message>
+    <message>
+        <source>Cannot read database metadata.</source>
+        <translation>Cannot read database metadata.</translation>
+    </message>
+    <message>
+        <source>Cannot reserve invoice number.</source>
+        <translation>Cannot reserve invoice number.</translation>
+    </message>
+    <message>
+        <source>Check the client&apos;s payment terms.</source>
+        <translation>Check the client&apos;s payment terms.</translation>
+    </message>
+    <message>
+        <source>Check the payment terms and invoice prefix.</source>
+        <translation>Check the payment terms and invoice prefix.</translation>
+    </message>
+    <message>
+        <source>Choose a backup interval from 1 to 8760 hours and retain between 1 and 365 automatic copies.</source>
+        <translation>Choose a backup interval from 1 to 8760 hours and retain between 1 and 365 automatic copies.</translation>
+    </message>
+    <message>
+        <source>Choose an automatic backup folder.</source>
+        <translation>Choose an automatic backup folder.</translation>
+    </message>
+    <message>
+        <source>Choose zero-rated treatment for a zero tax rate.</source>
+        <translation>Choose zero-rated treatment for a zero tax rate.</translation>
+    </message>
+    <message>
+        <source>Complete the external KSeF process and record its reference. A PDF is not a structured e-invoice.</source>
+        <translation>Complete the external KSeF process and record its reference. A PDF is not a structured e-invoice.</translation>
+    </message>
+    <message>
+        <source>Complete the required external KSeF process and enter its accepted reference before issuing this local record.</source>
+        <translation>Complete the required external KSeF process and enter its accepted reference before issuing this local record.</translation>
+    </message>
+    <message>
+        <source>Configure tax registration before charging tax.</source>
+        <translation>Configure tax registration before charging tax.</translation>
+    </message>
+    <message>
+        <source>Could not finalise the standalone backup database.</source>
+        <translation>Could not finalise the standalone backup database.</translation>
+    </message>
+    <message>
+        <source>Could not save business data.</source>
+        <translation>Could not save business data.</translation>
+    </message>
+    <message>
+        <source>Create the correction through your external KSeF process.</source>
+        <translation>Create the correction through your external KSeF process.</translation>
+    </message>
+    <message>
+        <source>Credit notes for paid invoices need a refund workflow, which is not available in this version.</source>
+        <translation>Credit notes for paid invoices need a refund workflow, which is not available in this version.</translation>
+    </message>
+    <message>
+        <source>Database is unavailable.</source>
+        <translation>Database is unavailable.</translation>
+    </message>
+    <message>
+        <source>Enter a client name.</source>
+        <translation>Enter a client name.</translation>
+    </message>
+    <message>
+        <source>Enter a positive payment no greater than the remaining balance, using two decimal places.</source>
+        <translation>Enter a positive payment no greater than the remaining balance, using two decimal places.</translation>
+    </message>
+    <message>
+        <source>Enter a service name and valid price and tax rate.</source>
+        <translation>Enter a service name and valid price and tax rate.</translation>
+    </message>
+    <message>
+        <source>Enter the client&apos;s billing name and address.</source>
+        <translation>Enter the client&apos;s billing name and address.</translation>
+    </message>
+    <message>
+        <source>Enter the client&apos;s name and full billing address.</source>
+        <translation>Enter the client&apos;s name and full billing address.</translation>
+    </message>
+    <message>
+        <source>Enter the customer&apos;s tax identifier for reverse charge.</source>
+        <translation>Enter the customer&apos;s tax identifier for reverse charge.</translation>
+    </message>
+    <message>
+        <source>Enter the issuer&apos;s email address or phone number.</source>
+        <translation>Enter the issuer&apos;s email address or phone number.</translation>
+    </message>
+    <message>
+        <source>Enter the issuer&apos;s legal name and full address in My Business.</source>
+        <translation>Enter the issuer&apos;s legal name and full address in My Business.</translation>
+    </message>
+    <message>
+        <source>Enter the legal basis or required wording for exemption or reverse charge.</source>
+        <translation>Enter the legal basis or required wording for exemption or reverse charge.</translation>
+    </message>
+    <message>
+        <source>Enter the legal reference or reason for exemption or reverse charge.</source>
+        <translation>Enter the legal reference or reason for exemption or reverse charge.</translation>
+    </message>
+    <message>
+        <source>Enter the registered business tax identifier.</source>
+        <translation>Enter the registered business tax identifier.</translation>
+    </message>
+    <message>
+        <source>Enter your legal business name and address before issuing.</source>
+        <translation>Enter your legal business name and address before issuing.</translation>
+    </message>
+    <message>
+        <source>Foreign-currency domestic VAT requires a documented tax conversion. Use an external compliant process for this invoice.</source>
+        <translation>Foreign-currency domestic VAT requires a documented tax conversion. Use an external compliant process for this invoice.</translation>
+    </message>
+    <message>
+        <source>Invalid CSV quoting.</source>
+        <translation>Invalid CSV quoting.</translation>
+    </message>
+    <message>
+        <source>Invalid pro forma reference.</source>
+        <translation>Invalid pro forma reference.</translation>
+    </message>
+    <message>
+        <source>Invalid quantity, price, discount or tax rate.</source>
+        <translation>Invalid quantity, price, discount or tax rate.</translation>
+    </message>
+    <message>
+        <source>Invoice not found or cannot be duplicated.</source>
+        <translation>Invoice not found or cannot be duplicated.</translation>
+    </message>
+    <message>
+        <source>Invoice not found.</source>
+        <translation>Invoice not found.</translation>
+    </message>
+    <message>
+        <source>Issued invoices cannot be edited. Use a credit document.</source>
+        <translation>Issued invoices cannot be edited. Use a credit document.</translation>
+    </message>
+    <message>
+        <source>Only draft invoices can be deleted.</source>
+        <translation>Only draft invoices can be deleted.</translation>
+    </message>
+    <message>
+        <source>Only issued invoices can be marked as sent.</source>
+        <translation>Only issued invoices can be marked as sent.</translation>
+    </message>
+    <message>
+        <source>Payments can only be recorded against issued invoices.</source>
+        <translation>Payments can only be recorded against issued invoices.</translation>
+    </message>
+    <message>
+        <source>Record why KSeF does not apply to this invoice.</source>
+        <translation>Record why KSeF does not apply to this invoice.</translation>
+    </message>
+    <message>
+        <source>Review KSeF applicability before issuing a Polish business invoice.</source>
+        <translation>Review KSeF applicability before issuing a Polish business invoice.</translation>
+    </message>
+    <message>
+        <source>Secure random generation failed.</source>
+        <translation>Secure random generation failed.</translation>
+    </message>
+    <message>
+        <source>Select a saved draft to issue.</source>
+        <translation>Select a saved draft to issue.</translation>
+    </message>
+    <message>
+        <source>Select an active client.</source>
+        <translation>Select an active client.</translation>
+    </message>
+    <message>
+        <source>Select an issued invoice that has not already been credited.</source>
+        <translation>Select an issued invoice that has not already been credited.</translation>
+    </message>
+    <message>
+        <source>Select an issued pro forma to create an invoice.</source>
+        <translation>Select an issued pro forma to create an invoice.</translation>
+    </message>
+    <message>
+        <source>The CSV has an unfinished quoted field.</source>
+        <translation>The CSV has an unfinished quoted field.</translation>
+    </message>
+    <message>
+        <source>The client CSV requires a unique name column.</source>
+        <translation>The client CSV requires a unique name column.</translation>
+    </message>
+    <message>
+        <source>The credit PDF could not be generated.</source>
+        <translation>The credit PDF could not be generated.</translation>
+    </message>
+    <message>
+        <source>The database is busy. Try the backup again.</source>
+        <translation>The database is busy. Try the backup again.</translation>
+    </message>
+    <message>
+        <source>The due date cannot be before the issue date.</source>
+        <translation>The due date cannot be before the issue date.</translation>
+    </message>
+    <message>
+        <source>The invoice PDF could not be generated.</source>
+        <translation>The invoice PDF could not be generated.</translation>
+    </message>
+    <message>
+        <source>The linked pro forma cannot be changed.</source>
+        <translation>The linked pro forma cannot be changed.</translation>
+    </message>
+    <message>
+        <source>The local database could not be read.</source>
+        <translation>The local database could not be read.</translation>
+    </message>
+    <message>
+        <source>The logo must be smaller than 10 MB.</source>
+        <translation>The logo must be smaller than 10 MB.</translation>
+    </message>
+    <message>
+        <source>The service end date cannot be before its start date.</source>
+        <translation>The service end date cannot be before its start date.</translation>
+    </message>
+    <message>
+        <source>The service end date cannot be before the start date.</source>
+        <translation>The service end date cannot be before the start date.</translation>
+    </message>
+    <message>
+        <source>This database requires a newer version of Tavix.</source>
+        <translation>This database requires a newer version of Tavix.</translation>
+    </message>
+    <message>
+        <source>This invoice has already been issued.</source>
+        <translation>This invoice has already been issued.</translation>
+    </message>
+    <message>
+        <source>This invoice number already exists. Change the numbering prefix.</source>
+        <translation>This invoice number already exists. Change the numbering prefix.</translation>
+    </message>
+    <message>
+        <source>This payment has already been recorded.</source>
+        <translation>This payment has already been recorded.</translation>
+    </message>
+    <message>
+        <source>This pro forma already has a linked invoice or its reference is invalid.</source>
+        <translation>This pro forma already has a linked invoice or its reference is invalid.</translation>
+    </message>
+    <message>
+        <source>Unable to create PDF.</source>
+        <translation>Unable to create PDF.</translation>
+    </message>
+    <message>
+        <source>Unexpected text after CSV quote.</source>
+        <translation>Unexpected text after CSV quote.</translation>
+    </message>
+    <message>
+        <source>Unsupported business data version.</source>
+        <translation>Unsupported business data version.</translation>
+    </message>
+    <message>
+        <source>Use a two-letter country code, such as GB, PL or US.</source>
+        <translation>Use a two-letter country code, such as GB, PL or US.</translation>
+    </message>
+    <message>
+        <source>VAT invoices require VAT registration and the issuer&apos;s tax identifier.</source>
+        <translation>VAT invoices require VAT registration and the issuer&apos;s tax identifier.</translation>
+    </message>
+    <message>
+        <source>A credit document is missing its original invoice.</source>
+        <translation>A credit document is missing its original invoice.</translation>
+    </message>
+    <message>
+        <source>Choose a separate file for the backup.</source>
+        <translation>Choose a separate file for the backup.</translation>
+    </message>
+    <message>
+        <source>Enter the password for this encrypted backup.</source>
+        <translation>Enter the password for this encrypted backup.</translation>
+    </message>
+    <message>
+        <source>Invalid backup manifest.</source>
+        <translation>Invalid backup manifest.</translation>
+    </message>
+    <message>
+        <source>The automatic backup folder is unavailable. Connect the drive or choose another folder.</source>
+        <translation>The automatic backup folder is unavailable. Connect the drive or choose another folder.</translation>
+    </message>
+    <message>
+        <source>The backup contains an invalid payment.</source>
+        <translation>The backup contains an invalid payment.</translation>
+    </message>
+    <message>
+        <source>The backup contains an invoice without its client.</source>
+        <translation>The backup contains an invoice without its client.</translation>
+    </message>
+    <message>
+        <source>The backup contains duplicate records or invalid numbering.</source>
+        <translation>The backup contains duplicate records or invalid numbering.</translation>
+    </message>
+    <message>
+        <source>The backup contains no business data.</source>
+        <translation>The backup contains no business data.</translation>
+    </message>
+    <message>
+        <source>The backup database could not be opened.</source>
+        <translation>The backup database could not be opened.</translation>
+    </message>
+    <message>
+        <source>The backup database failed its integrity check.</source>
+        <translation>The backup database failed its integrity check.</translation>
+    </message>
+    <message>
+        <source>The backup failed its integrity or version check.</source>
+        <translation>The backup failed its integrity or version check.</translation>
+    </message>
+    <message>
+        <source>The backup is empty or exceeds the supported 512 MB size.</source>
+        <translation>The backup is empty or exceeds the supported 512 MB size.</translation>
+    </message>
+    <message>
+        <source>The backup is missing an issued invoice snapshot or PDF.</source>
+        <translation>The backup is missing an issued invoice snapshot or PDF.</translation>
+    </message>
+    <message>
+        <source>The backup manifest is damaged.</source>
+        <translation>The backup manifest is damaged.</translation>
+    </message>
+    <message>
+        <source>The backup record counts do not match the manifest.</source>
+        <translation>The backup record counts do not match the manifest.</translation>
+    </message>
+    <message>
+        <source>The password is incorrect or the encrypted backup is damaged.</source>
+        <translation>The password is incorrect or the encrypted backup is damaged.</translation>
+    </message>
+    <message>
+        <source>This backup is too large for this version of Tavix.</source>
+        <translation>This backup is too large for this version of Tavix.</translation>
+    </message>
+    <message>
+        <source>This backup requires a different version of Tavix.</source>
+        <translation>This backup requires a different version of Tavix.</translation>
+    </message>
+    <message>
+        <source>This file is not a valid Tavix backup.</source>
+        <translation>This file is not a valid Tavix backup.</translation>
+    </message>
+    <message>
+        <source>Unsupported backup database version.</source>
+        <translation>Unsupported backup database version.</translation>
+    </message>
+    <message>
+        <source>Unsupported backup encryption settings.</source>
+        <translation>Unsupported backup encryption settings.</translation>
+    </message>
+    <message>
+        <source>Use at least 12 characters for the backup password.</source>
+        <translation>Use at least 12 characters for the backup password.</translation>
+    </message>
+    <message>
+        <source>Could not compute the backup digest.</source>
+        <translation>Could not compute the backup digest.</translation>
+    </message>
+    <message>
+        <source>Database operation failed: database is locked</source>
+        <translation>Database operation failed: database is locked</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>An unexpected error occurred.</translation>
+    </message>
+    <message>
+        <source>This numbering series has no numbers left. Change the numbering prefix.</source>
+        <translation>This numbering series has no numbers left. Change the numbering prefix.</translation>
+    </message>
+    <message>
+        <source>Open Pro formas or choose New pro forma. Issue and share its PDF, then use Create invoice to prepare a linked invoice draft. Pro formas have a separate number series and do not enter financial totals.</source>
+        <translation>Open Pro formas or choose New pro forma. Issue and share its PDF, then use Create invoice to prepare a linked invoice draft. Pro formas have a separate number series and do not enter financial totals.</translation>
+    </message>
+    <message>
+        <source>Getting started</source>
+        <translation>Getting started</translation>
+    </message>
+    <message>
+        <source>Enter your legal company details in Settings. Add your logo and bank account, then save your first client.</source>
+        <translation>Enter your legal company details in Settings. Add your logo and bank account, then save your first client.</translation>
+    </message>
+    <message>
+        <source>Add a client</source>
+        <translation>Add a client</translation>
+    </message>
+    <message>
+        <source>Open Clients and choose New client. Enter the billing address, currency and invoice language. These details will populate new invoices.</source>
+        <translation>Open Clients and choose New client. Enter the billing address, currency and invoice language. These details will populate new invoices.</translation>
+    </message>
+    <message>
+        <source>Create an invoice</source>
+        <translation>Create an invoice</translation>
+    </message>
+    <message>
+        <source>Choose New Invoice, select a client and add services. Check dates, currency, tax and payment details. Drafts save automatically. Issue the invoice when ready.</source>
+        <translation>Choose New Invoice, select a client and add services. Check dates, currency, tax and payment details. Drafts save automatically. Issue the invoice when ready.</translation>
+    </message>
+    <message>
+        <source>Reusable services</source>
+        <translation>Reusable services</translation>
+    </message>
+    <message>
+        <source>Save your usual services in Services. Set the description, unit, currency and price. You can also save a special price for a client.</source>
+        <translation>Save your usual services in Services. Set the description, unit, currency and price. You can also save a special price for a client.</translation>
+    </message>
+    <message>
+        <source>PDF documents</source>
+        <translation>PDF documents</translation>
+    </message>
+    <message>
+        <source>Open an issued invoice to save, open or print its original PDF. The issued PDF stays unchanged when your company details are edited.</source>
+        <translation>Open an issued invoice to save, open or print its original PDF. The issued PDF stays unchanged when your company details are edited.</translation>
+    </message>
+    <message>
+        <source>Record a payment</source>
+        <translation>Record a payment</translation>
+    </message>
+    <message>
+        <source>Open an invoice and choose Record payment. Enter the amount and date. Partial payments reduce the balance. PDF export never marks an invoice paid.</source>
+        <translation>Open an invoice and choose Record payment. Enter the amount and date. Partial payments reduce the balance. PDF export never marks an invoice paid.</translation>
+    </message>
+    <message>
+        <source>Company details and bank accounts</source>
+        <translation>Company details and bank accounts</translation>
+    </message>
+    <message>
+        <source>Use Settings → My Business and Payment Details. Save your changes. Choose a default bank account for each currency.</source>
+        <translation>Use Settings → My Business and Payment Details. Save your changes. Choose a default bank account for each currency.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Change the interface in Settings → General. Invoice language is separate and can be set on each client or invoice.</source>
+        <translation>Change the interface in Settings → General. Invoice language is separate and can be set on each client or invoice.</translation>
+    </message>
+    <message>
+        <source>Backup and restore</source>
+        <translation>Backup and restore</translation>
+    </message>
+    <message>
+        <source>Create a Full Backup in Backups. To restore on another Mac, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
+        <translation>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</translation>
+    </message>
+    <message>
+        <source>Corrections and credit notes</source>
+        <translation>Corrections and credit notes</translation>
+    </message>
+    <message>
+        <source>Issued invoices cannot be edited. Use the invoice context menu to create a full credit note for an unpaid invoice. Part-paid corrections require external review.</source>
+        <translation>Issued invoices cannot be edited. Use the invoice context menu to create a full credit note for an unpaid invoice. Part-paid corrections require external review.</translation>
+    </message>
+    <message>
+        <source>Poland and KSeF</source>
+        <translation>Poland and KSeF</translation>
+    </message>
+    <message>
+        <source>Tavix does not submit invoices to KSeF. Where required, use a compliant external service and record the accepted reference. A PDF alone does not replace a structured KSeF invoice.</source>
+        <translation>Tavix does not submit invoices to KSeF. Where required, use a compliant external service and record the accepted reference. A PDF alone does not replace a structured KSeF invoice.</translation>
+    </message>
+    <message>
+        <source>To move to another Mac, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
+        <translation>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</translation>
+    </message>
+    <message>
+        <source>All business data stays on this Mac. No account or internet connection is required.</source>
+        <translation>All business data stays on this computer. No account or internet connection is required.</translation>
+    </message>
+    <message>
+        <source>Your data stays on this Mac. You can move it with a full backup at any time.</source>
+        <translation>Your data stays on this computer. You can move it with a full backup at any time.</translation>
+    </message>
+</context>
+</TS>

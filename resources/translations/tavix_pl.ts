@@ -1,0 +1,843 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl_PL" sourcelanguage="en_GB">
+<context>
+    <name>Tavix</name>
+    <message>
+        <source>Dashboard</source>
+        <translation>Pulpit</translation>
+    </message>
+    <message>
+        <source>Invoices</source>
+        <translation>Faktury</translation>
+    </message>
+    <message>
+        <source>Pro formas</source>
+        <translation>Pro formy</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Klienci</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Usługi</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Raporty</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Pomoc</translation>
+    </message>
+    <message>
+        <source>YOUR BUSINESS, IN BALANCE</source>
+        <translation>TWOJA FIRMA W RÓWNOWADZE</translation>
+    </message>
+    <message>
+        <source>New Invoice</source>
+        <translation>Nowa faktura</translation>
+    </message>
+    <message>
+        <source>New pro forma</source>
+        <translation>Nowa pro forma</translation>
+    </message>
+    <message>
+        <source>Private. Local. Yours.</source>
+        <translation>Prywatnie. Lokalnie. Twoje.</translation>
+    </message>
+    <message>
+        <source>Search clients, invoices and services</source>
+        <translation>Szukaj klientów, faktur i usług</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
+    </message>
+    <message>
+        <source>Tavix Help</source>
+        <translation>Pomoc Tavix</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Plik</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Zakończ</translation>
+    </message>
+    <message>
+        <source>Something needs attention</source>
+        <translation>Coś wymaga uwagi</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Automatic backup created</source>
+        <translation>Utworzono automatyczną kopię zapasową</translation>
+    </message>
+    <message>
+        <source>PDF saved</source>
+        <translation>Zapisano PDF</translation>
+    </message>
+    <message>
+        <source>Export complete</source>
+        <translation>Eksport zakończony</translation>
+    </message>
+    <message>
+        <source>Invoice issued</source>
+        <translation>Faktura wystawiona</translation>
+    </message>
+    <message>
+        <source>Pro forma issued</source>
+        <translation>Pro forma wystawiona</translation>
+    </message>
+    <message>
+        <source>Email…</source>
+        <translation>E-mail…</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Pokaż w folderze</translation>
+    </message>
+    <message>
+        <source>Copy File</source>
+        <translation>Kopiuj plik</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Zapisz PDF</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Eksportuj CSV</translation>
+    </message>
+    <message>
+        <source>My Business</source>
+        <translation>Moja firma</translation>
+    </message>
+    <message>
+        <source>Good work starts with people</source>
+        <translation>Dobra praca zaczyna się od ludzi</translation>
+    </message>
+    <message>
+        <source>Save your client details once and use them on every invoice.</source>
+        <translation>Zapisz dane klienta raz i używaj ich na każdej fakturze.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>Wyniki wyszukiwania</translation>
+    </message>
+    <message>
+        <source>Invoice editor</source>
+        <translation>Edytor faktury</translation>
+    </message>
+    <message>
+        <source>First-run setup</source>
+        <translation>Pierwsza konfiguracja</translation>
+    </message>
+    <message>
+        <source>Period figures, monthly charts and rankings. This screen is not part of this build yet.</source>
+        <translation>Wyniki okresu, wykresy miesięczne i rankingi. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet.</source>
+        <translation>Twoje faktury i faktury korygujące z filtrami, płatnościami i działaniami na plikach PDF. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Your pro forma invoices and the invoices created from them. This screen is not part of this build yet.</source>
+        <translation>Twoje faktury pro forma i faktury utworzone na ich podstawie. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Your clients with their billing details and invoice history. This screen is not part of this build yet.</source>
+        <translation>Twoi klienci z danymi do faktur i historią faktur. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet.</source>
+        <translation>Katalog usług z cenami, także cenami dla poszczególnych klientów. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet.</source>
+        <translation>Wyniki wybranego okresu z wykresami i eksportem CSV. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Full backups, restore and the automatic backup schedule. This screen is not part of this build yet.</source>
+        <translation>Pełne kopie zapasowe, przywracanie i harmonogram automatycznych kopii. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Business details, payment details, branding and general settings. This screen is not part of this build yet.</source>
+        <translation>Dane firmy, dane do płatności, wygląd i ustawienia ogólne. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet.</source>
+        <translation>Tematy pomocy o fakturach, klientach, kopiach zapasowych i KSeF. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Clients, invoices and services that match the search. This screen is not part of this build yet.</source>
+        <translation>Klienci, faktury i usługi pasujące do wyszukiwania. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>The draft is saved. Editing it is not part of this build yet.</source>
+        <translation>Szkic został zapisany. Jego edycji nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Business details, tax registration and a bank account are entered here. This screen is not part of this build yet.</source>
+        <translation>Tutaj wpisuje się dane firmy, rejestrację podatkową i rachunek bankowy. Tego ekranu nie ma jeszcze w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Faktura</translation>
+    </message>
+    <message>
+        <source>Pro forma</source>
+        <translation>Pro forma</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>Faktura korygująca</translation>
+    </message>
+    <message>
+        <source>draft</source>
+        <translation>Szkic</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>Anulowana</translation>
+    </message>
+    <message>
+        <source>issued</source>
+        <translation>Wystawiona</translation>
+    </message>
+    <message>
+        <source>sent</source>
+        <translation>Wysłana</translation>
+    </message>
+    <message>
+        <source>credit</source>
+        <translation>Korekta</translation>
+    </message>
+    <message>
+        <source>corrected</source>
+        <translation>Skorygowana</translation>
+    </message>
+    <message>
+        <source>paid</source>
+        <translation>Opłacona</translation>
+    </message>
+    <message>
+        <source>overdue</source>
+        <translation>Po terminie</translation>
+    </message>
+    <message>
+        <source>partiallyPaid</source>
+        <translation>Częściowo opłacona</translation>
+    </message>
+    <message>
+        <source>noVAT</source>
+        <translation>Bez VAT</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>Stawka podstawowa</translation>
+    </message>
+    <message>
+        <source>zeroRated</source>
+        <translation>Stawka 0%</translation>
+    </message>
+    <message>
+        <source>exempt</source>
+        <translation>Zwolnione z VAT</translation>
+    </message>
+    <message>
+        <source>reverseCharge</source>
+        <translation>Odwrotne obciążenie</translation>
+    </message>
+    <message>
+        <source>plain</source>
+        <translation>Zaokrąglanie standardowe</translation>
+    </message>
+    <message>
+        <source>bankers</source>
+        <translation>Zaokrąglanie bankowe</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>Zaokrąglanie w dół</translation>
+    </message>
+    <message>
+        <source>business.updated</source>
+        <translation>Zaktualizowano dane firmy</translation>
+    </message>
+    <message>
+        <source>client.saved</source>
+        <translation>Zapisano klienta</translation>
+    </message>
+    <message>
+        <source>invoice.issued</source>
+        <translation>Wystawiono fakturę</translation>
+    </message>
+    <message>
+        <source>proforma.issued</source>
+        <translation>Wystawiono pro formę</translation>
+    </message>
+    <message>
+        <source>payment.recorded</source>
+        <translation>Zarejestrowano płatność</translation>
+    </message>
+    <message>
+        <source>invoice.sent</source>
+        <translation>Oznaczono jako wysłaną</translation>
+    </message>
+    <message>
+        <source>note.added</source>
+        <translation>Dodano notatkę</translation>
+    </message>
+    <message>
+        <source>draft.duplicated</source>
+        <translation>Zduplikowano jako nowy szkic</translation>
+    </message>
+    <message>
+        <source>proforma.converted</source>
+        <translation>Utworzono szkic faktury</translation>
+    </message>
+    <message>
+        <source>invoice.fromProforma</source>
+        <translation>Utworzono z pro formy</translation>
+    </message>
+    <message>
+        <source>invoice.credited</source>
+        <translation>Skorygowano w całości</translation>
+    </message>
+    <message>
+        <source>credit.issued</source>
+        <translation>Wystawiono fakturę korygującą</translation>
+    </message>
+    <message>
+        <source>backup.restored</source>
+        <translation>Przywrócono kopię zapasową</translation>
+    </message>
+    <message>
+        <source>A client with this name and address or tax identifier already exists.</source>
+        <translation>Klient o tej nazwie i adresie lub o tym identyfikatorze podatkowym już istnieje.</translation>
+    </message>
+    <message>
+        <source>Add a description to every invoice item.</source>
+        <translation>Dodaj opis do każdej pozycji faktury.</translation>
+    </message>
+    <message>
+        <source>Add at least one named invoice item.</source>
+        <translation>Dodaj co najmniej jedną pozycję faktury z nazwą.</translation>
+    </message>
+    <message>
+        <source>Backup encryption failed.</source>
+        <translation>Szyfrowanie kopii zapasowej nie powiodło się.</translation>
+    </message>
+    <message>
+        <source>Backup key derivation failed.</source>
+        <translation>Nie udało się wyprowadzić klucza kopii zapasowej.</translation>
+    </message>
+    <message>
+        <source>Cannot begin database backup.</source>
+        <translation>Nie można rozpocząć kopiowania bazy danych.</translation>
+    </message>
+    <message>
+        <source>Cannot create database backup.</source>
+        <translation>Nie można utworzyć kopii bazy danych.</translation>
+    </message>
+    <message>
+        <source>Cannot open the local database.</source>
+        <translation>Nie można otworzyć lokalnej bazy danych.</translation>
+    </message>
+    <message>
+        <source>Cannot prepare database update.</source>
+        <translation>Nie można przygotować aktualizacji bazy danych.</translation>
+    </message>
+    <message>
+        <source>Cannot read database metadata.</source>
+        <translation>Nie można odczytać metadanych bazy danych.</translation>
+    </message>
+    <message>
+        <source>Cannot reserve invoice number.</source>
+        <translation>Nie można zarezerwować numeru faktury.</translation>
+    </message>
+    <message>
+        <source>Check the client&apos;s payment terms.</source>
+        <translation>Sprawdź termin płatności klienta.</translation>
+    </message>
+    <message>
+        <source>Check the payment terms and invoice prefix.</source>
+        <translation>Sprawdź termin płatności i prefiks numeracji faktur.</translation>
+    </message>
+    <message>
+        <source>Choose a backup interval from 1 to 8760 hours and retain between 1 and 365 automatic copies.</source>
+        <translation>Wybierz odstęp między kopiami od 1 do 8760 godzin i zachowuj od 1 do 365 automatycznych kopii.</translation>
+    </message>
+    <message>
+        <source>Choose an automatic backup folder.</source>
+        <translation>Wybierz folder automatycznych kopii zapasowych.</translation>
+    </message>
+    <message>
+        <source>Choose zero-rated treatment for a zero tax rate.</source>
+        <translation>Dla zerowej stawki podatku wybierz opodatkowanie stawką 0%.</translation>
+    </message>
+    <message>
+        <source>Complete the external KSeF process and record its reference. A PDF is not a structured e-invoice.</source>
+        <translation>Dokończ zewnętrzny proces KSeF i zapisz jego numer referencyjny. PDF nie jest ustrukturyzowaną e-fakturą.</translation>
+    </message>
+    <message>
+        <source>Complete the required external KSeF process and enter its accepted reference before issuing this local record.</source>
+        <translation>Przed wystawieniem tego lokalnego dokumentu dokończ wymagany zewnętrzny proces KSeF i wpisz przyjęty numer referencyjny.</translation>
+    </message>
+    <message>
+        <source>Configure tax registration before charging tax.</source>
+        <translation>Przed naliczeniem podatku skonfiguruj rejestrację podatkową.</translation>
+    </message>
+    <message>
+        <source>Could not finalise the standalone backup database.</source>
+        <translation>Nie udało się zakończyć samodzielnej bazy danych kopii.</translation>
+    </message>
+    <message>
+        <source>Could not save business data.</source>
+        <translation>Nie udało się zapisać danych firmy.</translation>
+    </message>
+    <message>
+        <source>Create the correction through your external KSeF process.</source>
+        <translation>Utwórz korektę w swoim zewnętrznym procesie KSeF.</translation>
+    </message>
+    <message>
+        <source>Credit notes for paid invoices need a refund workflow, which is not available in this version.</source>
+        <translation>Korekty opłaconych faktur wymagają obsługi zwrotów, która nie jest dostępna w tej wersji.</translation>
+    </message>
+    <message>
+        <source>Database is unavailable.</source>
+        <translation>Baza danych jest niedostępna.</translation>
+    </message>
+    <message>
+        <source>Enter a client name.</source>
+        <translation>Wpisz nazwę klienta.</translation>
+    </message>
+    <message>
+        <source>Enter a positive payment no greater than the remaining balance, using two decimal places.</source>
+        <translation>Wpisz dodatnią kwotę płatności nie większą niż pozostałe saldo, z dwoma miejscami po przecinku.</translation>
+    </message>
+    <message>
+        <source>Enter a service name and valid price and tax rate.</source>
+        <translation>Wpisz nazwę usługi oraz poprawną cenę i stawkę podatku.</translation>
+    </message>
+    <message>
+        <source>Enter the client&apos;s billing name and address.</source>
+        <translation>Wpisz nazwę i adres klienta do faktury.</translation>
+    </message>
+    <message>
+        <source>Enter the client&apos;s name and full billing address.</source>
+        <translation>Wpisz nazwę klienta i pełny adres do faktury.</translation>
+    </message>
+    <message>
+        <source>Enter the customer&apos;s tax identifier for reverse charge.</source>
+        <translation>Przy odwrotnym obciążeniu wpisz identyfikator podatkowy nabywcy.</translation>
+    </message>
+    <message>
+        <source>Enter the issuer&apos;s email address or phone number.</source>
+        <translation>Wpisz adres e-mail lub numer telefonu wystawcy.</translation>
+    </message>
+    <message>
+        <source>Enter the issuer&apos;s legal name and full address in My Business.</source>
+        <translation>Wpisz nazwę prawną i pełny adres wystawcy w sekcji Moja firma.</translation>
+    </message>
+    <message>
+        <source>Enter the legal basis or required wording for exemption or reverse charge.</source>
+        <translation>Wpisz podstawę prawną lub wymaganą adnotację dla zwolnienia albo odwrotnego obciążenia.</translation>
+    </message>
+    <message>
+        <source>Enter the legal reference or reason for exemption or reverse charge.</source>
+        <translation>Wpisz podstawę prawną lub przyczynę zwolnienia albo odwrotnego obciążenia.</translation>
+    </message>
+    <message>
+        <source>Enter the registered business tax identifier.</source>
+        <translation>Wpisz zarejestrowany identyfikator podatkowy firmy.</translation>
+    </message>
+    <message>
+        <source>Enter your legal business name and address before issuing.</source>
+        <translation>Przed wystawieniem wpisz nazwę prawną i adres swojej firmy.</translation>
+    </message>
+    <message>
+        <source>Foreign-currency domestic VAT requires a documented tax conversion. Use an external compliant process for this invoice.</source>
+        <translation>Krajowy VAT w walucie obcej wymaga udokumentowanego przeliczenia podatku. Dla tej faktury użyj zewnętrznego procesu zgodnego z przepisami.</translation>
+    </message>
+    <message>
+        <source>Invalid CSV quoting.</source>
+        <translation>Nieprawidłowe cudzysłowy w pliku CSV.</translation>
+    </message>
+    <message>
+        <source>Invalid pro forma reference.</source>
+        <translation>Nieprawidłowe odwołanie do pro formy.</translation>
+    </message>
+    <message>
+        <source>Invalid quantity, price, discount or tax rate.</source>
+        <translation>Nieprawidłowa ilość, cena, rabat lub stawka podatku.</translation>
+    </message>
+    <message>
+        <source>Invoice not found or cannot be duplicated.</source>
+        <translation>Nie znaleziono faktury lub nie można jej zduplikować.</translation>
+    </message>
+    <message>
+        <source>Invoice not found.</source>
+        <translation>Nie znaleziono faktury.</translation>
+    </message>
+    <message>
+        <source>Issued invoices cannot be edited. Use a credit document.</source>
+        <translation>Wystawionych faktur nie można edytować. Użyj faktury korygującej.</translation>
+    </message>
+    <message>
+        <source>Only draft invoices can be deleted.</source>
+        <translation>Usuwać można tylko szkice faktur.</translation>
+    </message>
+    <message>
+        <source>Only issued invoices can be marked as sent.</source>
+        <translation>Jako wysłane można oznaczyć tylko wystawione faktury.</translation>
+    </message>
+    <message>
+        <source>Payments can only be recorded against issued invoices.</source>
+        <translation>Płatności można rejestrować tylko dla wystawionych faktur.</translation>
+    </message>
+    <message>
+        <source>Record why KSeF does not apply to this invoice.</source>
+        <translation>Zapisz, dlaczego KSeF nie dotyczy tej faktury.</translation>
+    </message>
+    <message>
+        <source>Review KSeF applicability before issuing a Polish business invoice.</source>
+        <translation>Przed wystawieniem faktury polskiej firmy sprawdź, czy dotyczy jej KSeF.</translation>
+    </message>
+    <message>
+        <source>Secure random generation failed.</source>
+        <translation>Nie udało się wygenerować bezpiecznych danych losowych.</translation>
+    </message>
+    <message>
+        <source>Select a saved draft to issue.</source>
+        <translation>Wybierz zapisany szkic do wystawienia.</translation>
+    </message>
+    <message>
+        <source>Select an active client.</source>
+        <translation>Wybierz aktywnego klienta.</translation>
+    </message>
+    <message>
+        <source>Select an issued invoice that has not already been credited.</source>
+        <translation>Wybierz wystawioną fakturę, która nie została jeszcze skorygowana.</translation>
+    </message>
+    <message>
+        <source>Select an issued pro forma to create an invoice.</source>
+        <translation>Aby utworzyć fakturę, wybierz wystawioną pro formę.</translation>
+    </message>
+    <message>
+        <source>The CSV has an unfinished quoted field.</source>
+        <translation>Plik CSV zawiera niezamknięte pole w cudzysłowie.</translation>
+    </message>
+    <message>
+        <source>The client CSV requires a unique name column.</source>
+        <translation>Plik CSV klientów wymaga dokładnie jednej kolumny z nazwą.</translation>
+    </message>
+    <message>
+        <source>The credit PDF could not be generated.</source>
+        <translation>Nie udało się utworzyć pliku PDF faktury korygującej.</translation>
+    </message>
+    <message>
+        <source>The database is busy. Try the backup again.</source>
+        <translation>Baza danych jest zajęta. Spróbuj ponownie utworzyć kopię.</translation>
+    </message>
+    <message>
+        <source>The due date cannot be before the issue date.</source>
+        <translation>Termin płatności nie może być wcześniejszy niż data wystawienia.</translation>
+    </message>
+    <message>
+        <source>The invoice PDF could not be generated.</source>
+        <translation>Nie udało się utworzyć pliku PDF faktury.</translation>
+    </message>
+    <message>
+        <source>The linked pro forma cannot be changed.</source>
+        <translation>Nie można zmienić powiązanej pro formy.</translation>
+    </message>
+    <message>
+        <source>The local database could not be read.</source>
+        <translation>Nie udało się odczytać lokalnej bazy danych.</translation>
+    </message>
+    <message>
+        <source>The logo must be smaller than 10 MB.</source>
+        <translation>Logo musi mieć mniej niż 10 MB.</translation>
+    </message>
+    <message>
+        <source>The service end date cannot be before its start date.</source>
+        <translation>Data zakończenia usługi nie może być wcześniejsza niż data jej rozpoczęcia.</translation>
+    </message>
+    <message>
+        <source>The service end date cannot be before the start date.</source>
+        <translation>Data zakończenia usługi nie może być wcześniejsza niż data rozpoczęcia.</translation>
+    </message>
+    <message>
+        <source>This database requires a newer version of Tavix.</source>
+        <translation>Ta baza danych wymaga nowszej wersji Tavix.</translation>
+    </message>
+    <message>
+        <source>This invoice has already been issued.</source>
+        <translation>Ta faktura została już wystawiona.</translation>
+    </message>
+    <message>
+        <source>This invoice number already exists. Change the numbering prefix.</source>
+        <translation>Ten numer faktury już istnieje. Zmień prefiks numeracji.</translation>
+    </message>
+    <message>
+        <source>This payment has already been recorded.</source>
+        <translation>Ta płatność została już zarejestrowana.</translation>
+    </message>
+    <message>
+        <source>This pro forma already has a linked invoice or its reference is invalid.</source>
+        <translation>Ta pro forma ma już powiązaną fakturę lub jej odwołanie jest nieprawidłowe.</translation>
+    </message>
+    <message>
+        <source>Unable to create PDF.</source>
+        <translation>Nie można utworzyć pliku PDF.</translation>
+    </message>
+    <message>
+        <source>Unexpected text after CSV quote.</source>
+        <translation>Nieoczekiwany tekst po cudzysłowie w pliku CSV.</translation>
+    </message>
+    <message>
+        <source>Unsupported business data version.</source>
+        <translation>Nieobsługiwana wersja danych firmy.</translation>
+    </message>
+    <message>
+        <source>Use a two-letter country code, such as GB, PL or US.</source>
+        <translation>Użyj dwuliterowego kodu kraju, np. GB, PL lub US.</translation>
+    </message>
+    <message>
+        <source>VAT invoices require VAT registration and the issuer&apos;s tax identifier.</source>
+        <translation>Faktury VAT wymagają rejestracji VAT i identyfikatora podatkowego wystawcy.</translation>
+    </message>
+    <message>
+        <source>A credit document is missing its original invoice.</source>
+        <translation>W dokumencie korygującym brakuje faktury pierwotnej.</translation>
+    </message>
+    <message>
+        <source>Choose a separate file for the backup.</source>
+        <translation>Wybierz dla kopii zapasowej osobny plik.</translation>
+    </message>
+    <message>
+        <source>Enter the password for this encrypted backup.</source>
+        <translation>Wpisz hasło do tej zaszyfrowanej kopii zapasowej.</translation>
+    </message>
+    <message>
+        <source>Invalid backup manifest.</source>
+        <translation>Nieprawidłowy manifest kopii zapasowej.</translation>
+    </message>
+    <message>
+        <source>The automatic backup folder is unavailable. Connect the drive or choose another folder.</source>
+        <translation>Folder automatycznych kopii zapasowych jest niedostępny. Podłącz dysk lub wybierz inny folder.</translation>
+    </message>
+    <message>
+        <source>The backup contains an invalid payment.</source>
+        <translation>Kopia zapasowa zawiera nieprawidłową płatność.</translation>
+    </message>
+    <message>
+        <source>The backup contains an invoice without its client.</source>
+        <translation>Kopia zapasowa zawiera fakturę bez jej klienta.</translation>
+    </message>
+    <message>
+        <source>The backup contains duplicate records or invalid numbering.</source>
+        <translation>Kopia zapasowa zawiera powtórzone rekordy lub nieprawidłową numerację.</translation>
+    </message>
+    <message>
+        <source>The backup contains no business data.</source>
+        <translation>Kopia zapasowa nie zawiera danych firmy.</translation>
+    </message>
+    <message>
+        <source>The backup database could not be opened.</source>
+        <translation>Nie można otworzyć bazy danych z kopii zapasowej.</translation>
+    </message>
+    <message>
+        <source>The backup database failed its integrity check.</source>
+        <translation>Baza danych z kopii zapasowej nie przeszła kontroli integralności.</translation>
+    </message>
+    <message>
+        <source>The backup failed its integrity or version check.</source>
+        <translation>Kopia zapasowa nie przeszła kontroli integralności lub wersji.</translation>
+    </message>
+    <message>
+        <source>The backup is empty or exceeds the supported 512 MB size.</source>
+        <translation>Kopia zapasowa jest pusta lub przekracza obsługiwany rozmiar 512 MB.</translation>
+    </message>
+    <message>
+        <source>The backup is missing an issued invoice snapshot or PDF.</source>
+        <translation>W kopii zapasowej brakuje danych lub pliku PDF wystawionej faktury.</translation>
+    </message>
+    <message>
+        <source>The backup manifest is damaged.</source>
+        <translation>Manifest kopii zapasowej jest uszkodzony.</translation>
+    </message>
+    <message>
+        <source>The backup record counts do not match the manifest.</source>
+        <translation>Liczby rekordów w kopii zapasowej nie zgadzają się z manifestem.</translation>
+    </message>
+    <message>
+        <source>The password is incorrect or the encrypted backup is damaged.</source>
+        <translation>Hasło jest nieprawidłowe lub zaszyfrowana kopia zapasowa jest uszkodzona.</translation>
+    </message>
+    <message>
+        <source>This backup is too large for this version of Tavix.</source>
+        <translation>Ta kopia zapasowa jest za duża dla tej wersji Tavix.</translation>
+    </message>
+    <message>
+        <source>This backup requires a different version of Tavix.</source>
+        <translation>Ta kopia zapasowa wymaga innej wersji Tavix.</translation>
+    </message>
+    <message>
+        <source>This file is not a valid Tavix backup.</source>
+        <translation>Ten plik nie jest prawidłową kopią zapasową Tavix.</translation>
+    </message>
+    <message>
+        <source>Unsupported backup database version.</source>
+        <translation>Nieobsługiwana wersja bazy danych kopii zapasowej.</translation>
+    </message>
+    <message>
+        <source>Unsupported backup encryption settings.</source>
+        <translation>Nieobsługiwane ustawienia szyfrowania kopii zapasowej.</translation>
+    </message>
+    <message>
+        <source>Use at least 12 characters for the backup password.</source>
+        <translation>Hasło kopii zapasowej musi mieć co najmniej 12 znaków.</translation>
+    </message>
+    <message>
+        <source>Could not compute the backup digest.</source>
+        <translation>Nie udało się obliczyć skrótu kopii zapasowej.</translation>
+    </message>
+    <message>
+        <source>Database operation failed: database is locked</source>
+        <translation>Nie udało się wykonać operacji w bazie danych: baza danych jest zablokowana przez inny program.</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Wystąpił nieoczekiwany błąd.</translation>
+    </message>
+    <message>
+        <source>This numbering series has no numbers left. Change the numbering prefix.</source>
+        <translation>W tej serii numeracji nie ma już wolnych numerów. Zmień prefiks numeracji.</translation>
+    </message>
+    <message>
+        <source>Open Pro formas or choose New pro forma. Issue and share its PDF, then use Create invoice to prepare a linked invoice draft. Pro formas have a separate number series and do not enter financial totals.</source>
+        <translation>Otwórz Pro formy lub wybierz Nowa pro forma. Wystaw ją i udostępnij jej PDF, a potem użyj polecenia Utwórz fakturę, aby przygotować powiązany szkic faktury. Pro formy mają osobną serię numeracji i nie wchodzą do sum finansowych.</translation>
+    </message>
+    <message>
+        <source>Getting started</source>
+        <translation>Pierwsze kroki</translation>
+    </message>
+    <message>
+        <source>Enter your legal company details in Settings. Add your logo and bank account, then save your first client.</source>
+        <translation>Wpisz dane prawne swojej firmy w Ustawieniach. Dodaj logo i rachunek bankowy, a potem zapisz pierwszego klienta.</translation>
+    </message>
+    <message>
+        <source>Add a client</source>
+        <translation>Dodaj klienta</translation>
+    </message>
+    <message>
+        <source>Open Clients and choose New client. Enter the billing address, currency and invoice language. These details will populate new invoices.</source>
+        <translation>Otwórz Klientów i wybierz Nowy klient. Wpisz adres do faktury, walutę i język faktury. Te dane wypełnią nowe faktury.</translation>
+    </message>
+    <message>
+        <source>Create an invoice</source>
+        <translation>Utwórz fakturę</translation>
+    </message>
+    <message>
+        <source>Choose New Invoice, select a client and add services. Check dates, currency, tax and payment details. Drafts save automatically. Issue the invoice when ready.</source>
+        <translation>Wybierz Nowa faktura, wskaż klienta i dodaj usługi. Sprawdź daty, walutę, podatek i dane do płatności. Szkice zapisują się automatycznie. Wystaw fakturę, gdy będzie gotowa.</translation>
+    </message>
+    <message>
+        <source>Reusable services</source>
+        <translation>Usługi wielokrotnego użytku</translation>
+    </message>
+    <message>
+        <source>Save your usual services in Services. Set the description, unit, currency and price. You can also save a special price for a client.</source>
+        <translation>Zapisz swoje typowe usługi w sekcji Usługi. Ustaw opis, jednostkę, walutę i cenę. Możesz też zapisać specjalną cenę dla klienta.</translation>
+    </message>
+    <message>
+        <source>PDF documents</source>
+        <translation>Dokumenty PDF</translation>
+    </message>
+    <message>
+        <source>Open an issued invoice to save, open or print its original PDF. The issued PDF stays unchanged when your company details are edited.</source>
+        <translation>Otwórz wystawioną fakturę, aby zapisać, otworzyć lub wydrukować jej oryginalny PDF. Wystawiony PDF pozostaje bez zmian, gdy edytujesz dane firmy.</translation>
+    </message>
+    <message>
+        <source>Record a payment</source>
+        <translation>Zarejestruj płatność</translation>
+    </message>
+    <message>
+        <source>Open an invoice and choose Record payment. Enter the amount and date. Partial payments reduce the balance. PDF export never marks an invoice paid.</source>
+        <translation>Otwórz fakturę i wybierz Zarejestruj płatność. Wpisz kwotę i datę. Płatności częściowe zmniejszają saldo. Eksport do PDF nigdy nie oznacza faktury jako opłaconej.</translation>
+    </message>
+    <message>
+        <source>Company details and bank accounts</source>
+        <translation>Dane firmy i rachunki bankowe</translation>
+    </message>
+    <message>
+        <source>Use Settings → My Business and Payment Details. Save your changes. Choose a default bank account for each currency.</source>
+        <translation>Użyj Ustawienia → Moja firma i Dane do płatności. Zapisz zmiany. Wybierz domyślny rachunek bankowy dla każdej waluty.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Język</translation>
+    </message>
+    <message>
+        <source>Change the interface in Settings → General. Invoice language is separate and can be set on each client or invoice.</source>
+        <translation>Zmień język interfejsu w Ustawienia → Ogólne. Język faktury jest osobny i można go ustawić dla każdego klienta lub faktury.</translation>
+    </message>
+    <message>
+        <source>Backup and restore</source>
+        <translation>Kopia zapasowa i przywracanie</translation>
+    </message>
+    <message>
+        <source>Create a Full Backup in Backups. To restore on another Mac, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
+        <translation>Utwórz pełną kopię zapasową w sekcji Kopie zapasowe. Aby przywrócić dane na innym komputerze, otwórz kopię, wpisz jej hasło, jeśli jest zaszyfrowana, przejrzyj zawartość i potwierdź. Kopia bezpieczeństwa chroni istniejącą bazę danych.</translation>
+    </message>
+    <message>
+        <source>Corrections and credit notes</source>
+        <translation>Korekty i faktury korygujące</translation>
+    </message>
+    <message>
+        <source>Issued invoices cannot be edited. Use the invoice context menu to create a full credit note for an unpaid invoice. Part-paid corrections require external review.</source>
+        <translation>Wystawionych faktur nie można edytować. Użyj menu kontekstowego faktury, aby utworzyć pełną fakturę korygującą do nieopłaconej faktury. Korekty częściowo opłaconych faktur wymagają zewnętrznej weryfikacji.</translation>
+    </message>
+    <message>
+        <source>Poland and KSeF</source>
+        <translation>Polska i KSeF</translation>
+    </message>
+    <message>
+        <source>Tavix does not submit invoices to KSeF. Where required, use a compliant external service and record the accepted reference. A PDF alone does not replace a structured KSeF invoice.</source>
+        <translation>Tavix nie wysyła faktur do KSeF. Tam, gdzie jest to wymagane, użyj zgodnej z przepisami usługi zewnętrznej i zapisz przyjęty numer referencyjny. Sam PDF nie zastępuje ustrukturyzowanej faktury KSeF.</translation>
+    </message>
+    <message>
+        <source>To move to another Mac, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
+        <translation>Aby przenieść dane na inny komputer, zainstaluj Tavix, wybierz Przywróć z kopii zapasowej, przejrzyj zawartość i przywróć. Do zaszyfrowanych kopii użyj tego samego hasła.</translation>
+    </message>
+    <message>
+        <source>All business data stays on this Mac. No account or internet connection is required.</source>
+        <translation>Wszystkie dane firmy pozostają na tym komputerze. Nie jest potrzebne konto ani połączenie z internetem.</translation>
+    </message>
+    <message>
+        <source>Your data stays on this Mac. You can move it with a full backup at any time.</source>
+        <translation>Twoje dane pozostają na tym komputerze. W każdej chwili możesz je przenieść za pomocą pełnej kopii zapasowej.</translation>
+    </message>
+</context>
+</TS>

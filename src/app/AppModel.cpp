@@ -1,0 +1,489 @@
+#include "AppModel.h"
+
+#include "AutomaticBackup.h"
+#include "CSV.h"
+#include "InvoicePDFCanvas.h"
+#include "TavError.h"
+#include "Timestamp.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavix {
+
+namespace {
+
+const QString languageKey = QStringLiteral("interfaceLanguage");
+
+QSettings userSettings()
+{
+    return QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"));
+}
+
+std::runtime_error systemError(const QString &path, int error)
+{
+    return std::runtime_error(QStringLiteral("%1: %2")
+                                  .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)))
+                                  .toStdString());
+}
+
+// Writes the whole file or nothing: a temporary file renamed into place.
+void writeAtomically(const QString &path, const QByteArray &bytes, std::optional<QFile::Permissions> permissions = {})
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()).toStdString());
+    if (permissions && !QFile::setPermissions(path, *permissions))
+        throw systemError(path, errno);
+}
+
+constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+
+// A folder for this user alone: made with mode 0700, or, when it exists,
+// accepted only as a real folder (not a link) owned by this user.
+void makePrivateFolder(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) == 0)
+        return;
+    if (errno != EEXIST)
+        throw systemError(path, errno);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0)
+        throw systemError(path, errno);
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        throw systemError(path, EACCES);
+    if ((info.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+        throw systemError(path, errno);
+}
+
+AppModel::Desktop systemDesktop()
+{
+    AppModel::Desktop desktop;
+    desktop.chooseSaveLocation = [](AppModel::FileKind kind, const QString &suggestedName) -> std::optional<QString> {
+        const bool pdf = kind == AppModel::FileKind::PDF;
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString chosen = QFileDialog::getSaveFileName(
+            QApplication::activeWindow(), QString(), QDir(folder).filePath(suggestedName),
+            pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)"));
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return chosen;
+    };
+    desktop.open = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    desktop.startProgram = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    desktop.findProgram = [](const QString &name) { return QStandardPaths::findExecutable(name); };
+    return desktop;
+}
+
+// What a background automatic-backup run hands back to the main thread.
+struct BackupOutcome
+{
+    bool wrote = false;
+    std::exception_ptr failure;
+};
+
+} // namespace
+
+AppModel::AppModel(QObject *parent)
+    : QObject(parent), m_desktop(systemDesktop())
+{
+    start();
+}
+
+AppModel::~AppModel() = default;
+
+QString AppModel::defaultDirectory()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Halvaren/Tavix"));
+}
+
+void AppModel::start()
+{
+    // Exactly "pl" selects Polish; reading the setting does not write it back.
+    m_language = userSettings().value(languageKey, QStringLiteral("en")).toString() == QLatin1String("pl")
+                     ? Language::pl
+                     : Language::en;
+
+    // A set variable wins even when it is empty: that is the current folder.
+    if (qEnvironmentVariableIsSet("TAVIX_DATA_DIR"))
+        m_directory = QDir::cleanPath(QDir::current().absoluteFilePath(qEnvironmentVariable("TAVIX_DATA_DIR")));
+    else
+        m_directory = defaultDirectory();
+
+    try {
+        m_store = std::make_shared<Store>(m_directory);
+        m_data = m_store->load();
+    } catch (...) {
+        m_data = AppData();
+        m_error = L::text(failureText(std::current_exception()), m_language);
+        return;
+    }
+
+    m_showSetup = !m_data.business.setupComplete;
+
+    m_backupTimer = new QTimer(this);
+    m_backupTimer->setInterval(backupIntervalSeconds * 1000);
+    connect(m_backupTimer, &QTimer::timeout, this, &AppModel::runScheduledBackup);
+    m_backupTimer->start();
+
+    runScheduledBackup();
+}
+
+void AppModel::setData(AppData data)
+{
+    m_data = std::move(data);
+    emit dataChanged();
+}
+
+void AppModel::setSection(const QString &section)
+{
+    if (section == m_section)
+        return;
+    m_section = section;
+    emit sectionChanged();
+}
+
+void AppModel::setSearch(const QString &search)
+{
+    if (search == m_search)
+        return;
+    m_search = search;
+    emit searchChanged();
+}
+
+void AppModel::requestSearchFocus()
+{
+    ++m_searchFocusToken;
+    emit searchFocusRequested();
+}
+
+void AppModel::setError(std::optional<QString> message)
+{
+    if (message == m_error)
+        return;
+    m_error = std::move(message);
+    emit errorChanged();
+}
+
+void AppModel::setToast(std::optional<QString> message)
+{
+    if (message == m_toast)
+        return;
+    m_toast = std::move(message);
+    emit toastChanged();
+}
+
+void AppModel::setEditor(std::optional<Invoice> draft)
+{
+    // Announced on every assignment: the window tells a new document from
+    // the one already open by its identifier.
+    m_editor = std::move(draft);
+    emit editorChanged();
+}
+
+void AppModel::setShowSetup(bool show)
+{
+    if (show == m_showSetup)
+        return;
+    m_showSetup = show;
+    emit showSetupChanged();
+}
+
+void AppModel::setLanguage(Language language)
+{
+    userSettings().setValue(languageKey, language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en"));
+    if (language == m_language)
+        return;
+    m_language = language;
+    emit languageChanged();
+}
+
+QString AppModel::failureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TavError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("An unexpected error occurred.");
+    }
+}
+
+bool AppModel::report(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        setError(L::text(failureText(std::current_exception()), m_language));
+        return false;
+    }
+}
+
+Store &AppModel::requireStore() const
+{
+    if (!m_store)
+        throw TavError::storage(QStringLiteral("Database is unavailable."));
+    return *m_store;
+}
+
+void AppModel::reload()
+{
+    setData(requireStore().load());
+}
+
+void AppModel::finishOperation(const QString &successMessage)
+{
+    reload();
+    if (!successMessage.isEmpty())
+        notify(successMessage);
+}
+
+void AppModel::notify(const QString &message)
+{
+    setToast(L::text(message, m_language));
+    // Each message schedules its own clearing, whatever is shown by then.
+    QTimer::singleShot(toastMilliseconds, this, [this] { setToast(std::nullopt); });
+}
+
+void AppModel::runScheduledBackup()
+{
+    if (m_backupRunning || !m_store)
+        return;
+    if (!m_data.backupSchedule.enabled)
+        return;
+    m_backupRunning = true;
+
+    const std::shared_ptr<Store> store = m_store;
+    auto *watcher = new QFutureWatcher<BackupOutcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const BackupOutcome outcome = watcher->result();
+        watcher->deleteLater();
+        finishBackupRun(outcome.wrote, outcome.failure);
+    });
+    watcher->setFuture(QtConcurrent::run([store] {
+        BackupOutcome outcome;
+        try {
+            outcome.wrote = AutomaticBackup::runIfDue(*store, Clock::now());
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
+    }));
+}
+
+void AppModel::finishBackupRun(bool wrote, std::exception_ptr failure)
+{
+    if (failure) {
+        setError(L::text(failureText(failure), m_language));
+    } else {
+        report([&] {
+            reload();
+            if (wrote)
+                notify(QStringLiteral("Automatic backup created"));
+        });
+    }
+    m_backupRunning = false;
+}
+
+Client AppModel::newClientTemplate() const
+{
+    Client client;
+    client.country = m_data.business.country;
+    client.currency = m_data.business.currency;
+    client.paymentDays = m_data.business.paymentDays;
+    client.language = m_data.business.invoiceLanguage;
+    return client;
+}
+
+void AppModel::newInvoice(const std::optional<Client> &client, bool proforma)
+{
+    if (!m_store) {
+        setError(text(QStringLiteral("Database is unavailable.")));
+        return;
+    }
+    const Business &business = m_data.business;
+    if (!business.setupComplete) {
+        setShowSetup(true);
+        return;
+    }
+
+    Invoice draft;
+    draft.kind = proforma ? InvoiceKind::proforma : InvoiceKind::invoice;
+    draft.issuer = business;
+    draft.businessID = business.id;
+    draft.currency = client ? client->currency : business.currency;
+    draft.language = client ? client->language : business.invoiceLanguage;
+    draft.rounding = business.rounding;
+    if (client) {
+        draft.clientID = client->id;
+        draft.customer = *client;
+    }
+    const qint64 days = client ? client->paymentDays : business.paymentDays;
+    draft.dueDate = Calendar::addDays(Clock::now(), int(std::clamp<qint64>(days, std::numeric_limits<int>::min(),
+                                                                          std::numeric_limits<int>::max())));
+
+    // The default account of the draft's currency, else its first account.
+    const auto inCurrency = [&](const BankAccount &bank) { return bank.currency == draft.currency; };
+    const auto &banks = business.banks;
+    auto chosen = std::find_if(banks.begin(), banks.end(),
+                               [&](const BankAccount &bank) { return inCurrency(bank) && bank.isDefault; });
+    if (chosen == banks.end())
+        chosen = std::find_if(banks.begin(), banks.end(), inCurrency);
+    if (chosen != banks.end())
+        draft.bank = *chosen;
+
+    if (perform([&](Store &store) { store.saveDraft(draft); }))
+        setEditor(draft);
+}
+
+// Document commands
+
+QByteArray AppModel::documentPDF(const Invoice &invoice)
+{
+    // An issued document keeps the PDF made when it was issued.
+    if (invoice.pdfData)
+        return *invoice.pdfData;
+    return InvoicePDFCanvas(invoice).make();
+}
+
+QString AppModel::openFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(QStringLiteral("Tavix"));
+}
+
+void AppModel::exportPDF(const Invoice &invoice)
+{
+    QByteArray bytes;
+    if (!report([&] { bytes = documentPDF(invoice); }))
+        return;
+    const std::optional<QString> path = m_desktop.chooseSaveLocation(FileKind::PDF, invoice.filename());
+    if (!path)
+        return;
+    report([&] {
+        writeAtomically(*path, bytes);
+        notify(QStringLiteral("PDF saved"));
+    });
+}
+
+void AppModel::openPDF(const Invoice &invoice)
+{
+    QString path;
+    const bool written = report([&] {
+        const QByteArray bytes = documentPDF(invoice);
+        const QString folder = openFolder();
+        makePrivateFolder(folder);
+        path = QDir(folder).filePath(invoice.filename());
+        writeAtomically(path, bytes, ownerOnlyFile);
+    });
+    if (written)
+        m_desktop.open(path);
+}
+
+void AppModel::sharePDF(const Invoice &invoice)
+{
+    QWidget *window = QApplication::activeWindow();
+    if (!window)
+        return;
+
+    QString folder;
+    QString path;
+    const bool written = report([&] {
+        const QByteArray bytes = documentPDF(invoice);
+        folder = QDir::temp().filePath(QStringLiteral("Tavix-Share-")
+                                       + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        if (!QDir().mkpath(QDir::tempPath()))
+            throw systemError(QDir::tempPath(), errno);
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
+            throw systemError(folder, errno);
+        path = QDir(folder).filePath(invoice.filename());
+        writeAtomically(path, bytes, ownerOnlyFile);
+    });
+    if (!written)
+        return;
+
+    // Linux has no system sharing picker: a menu at the same place offers
+    // mail, the folder and the clipboard.
+    delete m_shareMenu;
+    auto *menu = new QMenu(window);
+    m_shareMenu = menu;
+    const QString mailer = m_desktop.findProgram(QStringLiteral("xdg-email"));
+    if (!mailer.isEmpty()) {
+        QAction *email = menu->addAction(text(QStringLiteral("Email…")));
+        connect(email, &QAction::triggered, this, [this, mailer, path] {
+            m_desktop.startProgram(mailer, {QStringLiteral("--attach"), path});
+        });
+    }
+    QAction *show = menu->addAction(text(QStringLiteral("Show in Folder")));
+    connect(show, &QAction::triggered, this, [this, folder] { m_desktop.open(folder); });
+    QAction *copy = menu->addAction(text(QStringLiteral("Copy File")));
+    connect(copy, &QAction::triggered, this, [path] {
+        const QUrl url = QUrl::fromLocalFile(path);
+        auto *mime = new QMimeData;
+        mime->setUrls({url});
+        mime->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
+        QGuiApplication::clipboard()->setMimeData(mime);
+    });
+    menu->popup(window->mapToGlobal(QPoint(window->width() / 2, window->height() - 40)));
+}
+
+void AppModel::duplicate(const Invoice &invoice)
+{
+    report([&] {
+        Store &store = requireStore();
+        Invoice draft = store.duplicate(invoice.id);
+        // The editor opens before the reload, so a failed reload leaves it open.
+        setEditor(std::move(draft));
+        reload();
+    });
+}
+
+void AppModel::exportText(const QString &text, const QString &name)
+{
+    const std::optional<QString> path = m_desktop.chooseSaveLocation(FileKind::CSV, name);
+    if (!path)
+        return;
+    perform([&](Store &) { writeAtomically(*path, text.toUtf8()); }, QStringLiteral("Export complete"));
+}
+
+void AppModel::exportCSV(const QStringList &headers, const std::vector<QStringList> &rows, const QString &name)
+{
+    CSV::Table table;
+    table.reserve(qsizetype(rows.size()) + 1);
+    table.append(headers);
+    for (const QStringList &row : rows)
+        table.append(row);
+    exportText(CSV::encode(table), name);
+}
+
+} // namespace tavix

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "AppData.h"
+#include "Client.h"
+#include "Enums.h"
+#include "Invoice.h"
+#include "L.h"
+#include "Store.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class QTimer;
+template<class T> class QFutureWatcher;
+
+namespace tavix {
+
+// The application controller every screen shares. It owns the loaded business
+// state, the open store of the data folder, the window's navigation state, the
+// error and toast messages, the draft open in the editor, the first-run flag and
+// the interface language, and it runs the automatic-backup timer. Every field
+// is read and changed on the main thread; each change is announced by its own
+// signal so the screens can redraw.
+class AppModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long a toast stays, and the automatic-backup timer's period.
+    static constexpr int toastMilliseconds = 3000;
+    static constexpr int backupIntervalSeconds = 1800;
+
+    // What a save location is chosen for.
+    enum class FileKind { PDF, CSV };
+
+    // The few things the controller asks of the desktop, replaceable so that
+    // tests can answer them.
+    struct Desktop
+    {
+        // A modal save dialog; no value when the user cancels.
+        std::function<std::optional<QString>(FileKind kind, const QString &suggestedName)> chooseSaveLocation;
+        // Opens a file or a folder with the desktop's default application.
+        std::function<void(const QString &path)> open;
+        // Starts a program detached, with an argument list (never a shell).
+        std::function<bool(const QString &program, const QStringList &arguments)> startProgram;
+        // Finds a program on the PATH; empty when there is none.
+        std::function<QString(const QString &name)> findProgram;
+    };
+
+    // Start-up: the language from the user settings, the data folder from
+    // TAVIX_DATA_DIR or the default one, the store opened and loaded, the
+    // first-run flag, the backup timer and one automatic-backup check. A failed
+    // open or load leaves the empty state and puts the message in `error`.
+    explicit AppModel(QObject *parent = nullptr);
+    ~AppModel() override;
+
+    // The data folder chosen when TAVIX_DATA_DIR is not set.
+    static QString defaultDirectory();
+
+    const AppData &data() const { return m_data; }
+    void setData(AppData data);
+
+    const QString &section() const { return m_section; }
+    void setSection(const QString &section);
+
+    const QString &search() const { return m_search; }
+    void setSearch(const QString &search);
+
+    int searchFocusToken() const { return m_searchFocusToken; }
+    void requestSearchFocus(); // the "Search" command: focus the header's field
+
+    const std::optional<QString> &error() const { return m_error; }
+    void setError(std::optional<QString> message);
+
+    const std::optional<QString> &toast() const { return m_toast; }
+
+    const std::optional<Invoice> &editor() const { return m_editor; }
+    void setEditor(std::optional<Invoice> draft);
+
+    bool showSetup() const { return m_showSetup; }
+    void setShowSetup(bool show);
+
+    Language language() const { return m_language; }
+    // Stores "pl" or "en" in the user settings on every call.
+    void setLanguage(Language language);
+
+    // A fixed interface text in the current language.
+    QString text(const QString &key) const { return L::text(key, m_language); }
+
+    // The open store; null when opening it failed.
+    Store *store() const { return m_store.get(); }
+    const QString &directory() const { return m_directory; }
+
+    bool backupRunning() const { return m_backupRunning; }
+    const QTimer *backupTimer() const { return m_backupTimer; }
+
+    Desktop &desktop() { return m_desktop; }
+
+    // Starts one automatic-backup run in the background unless one is running,
+    // the store is missing or the schedule is disabled. Returns at once.
+    void runScheduledBackup();
+
+    // Shows the translated message as the toast; every call clears the toast
+    // three seconds later, whatever it shows by then.
+    void notify(const QString &message);
+
+    // Runs `body`; any failure goes, translated, into `error`. True on success.
+    bool report(const std::function<void()> &body);
+
+    // The store-operation pattern: requires the store, runs the operation,
+    // reloads the data and shows the success message, if any. A failure at any
+    // step goes into `error` (an operation that succeeded stays committed).
+    // Returns the operation's value (true for one without), or nothing after
+    // a failure.
+    template<class Operation>
+    auto perform(Operation &&operation, const QString &successMessage = QString())
+    {
+        using Result = std::invoke_result_t<Operation, Store &>;
+        if constexpr (std::is_void_v<Result>) {
+            return report([&] {
+                operation(requireStore());
+                finishOperation(successMessage);
+            });
+        } else {
+            std::optional<Result> result;
+            const bool succeeded = report([&] {
+                result.emplace(operation(requireStore()));
+                finishOperation(successMessage);
+            });
+            if (!succeeded)
+                result.reset();
+            return result;
+        }
+    }
+
+    // The open store, or TavError::storage "Database is unavailable.".
+    Store &requireStore() const;
+    // Replaces `data` with a fresh load of the store.
+    void reload();
+
+    // A new, unsaved client with the business's country, currency, payment
+    // terms and invoice language.
+    Client newClientTemplate() const;
+
+    // Stores a new draft (a pro forma when asked) and opens it in the editor;
+    // opens the first-run setup instead while the business is not set up.
+    void newInvoice(const std::optional<Client> &client, bool proforma);
+
+    // Document commands.
+    // The PDF of a document: its stored PDF once issued, else a fresh rendering.
+    static QByteArray documentPDF(const Invoice &invoice);
+    void exportPDF(const Invoice &invoice);
+    void openPDF(const Invoice &invoice);
+    void sharePDF(const Invoice &invoice);
+    void duplicate(const Invoice &invoice);
+    void exportText(const QString &text, const QString &name);
+    void exportCSV(const QStringList &headers, const std::vector<QStringList> &rows, const QString &name);
+
+    // The private folder (mode 0700) that "Open PDF" writes into.
+    static QString openFolder();
+    // The menu of the last share, while it exists.
+    QMenu *shareMenu() const { return m_shareMenu; }
+
+    // The message of a failure as the user reads it, untranslated.
+    static QString failureText(std::exception_ptr failure);
+
+signals:
+    void dataChanged();
+    void sectionChanged();
+    void searchChanged();
+    void searchFocusRequested();
+    void errorChanged();
+    void toastChanged();
+    void editorChanged();
+    void showSetupChanged();
+    void languageChanged();
+
+private:
+    void start();
+    void finishOperation(const QString &successMessage);
+    void setToast(std::optional<QString> message);
+    void finishBackupRun(bool wrote, std::exception_ptr failure);
+
+    AppData m_data;
+    QString m_section = QStringLiteral("Dashboard");
+    QString m_search;
+    int m_searchFocusToken = 0;
+    QTimer *m_backupTimer = nullptr;
+    bool m_backupRunning = false;
+    std::optional<QString> m_error;
+    std::optional<QString> m_toast;
+    std::optional<Invoice> m_editor;
+    bool m_showSetup = false;
+    Language m_language = Language::en;
+    QPointer<QMenu> m_shareMenu;
+    std::shared_ptr<Store> m_store; // shared with a running automatic backup
+    QString m_directory;
+    Desktop m_desktop;
+};
+
+} // namespace tavix

@@ -1,0 +1,67 @@
+#include "EmptyState.h"
+
+#include "AppModel.h"
+#include "Icons.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavix {
+
+EmptyState::EmptyState(AppModel &model, const QString &icon, const QString &title, const QString &detail,
+                       std::optional<QString> actionTitle, std::function<void()> action, QWidget *parent)
+    : QWidget(parent), m_model(model), m_titleKey(title), m_detailKey(detail), m_actionTitle(std::move(actionTitle))
+{
+    setObjectName(QStringLiteral("EmptyState"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 40, 40, 40);
+    layout->setSpacing(15);
+    layout->addStretch(1);
+
+    auto *symbol = new QLabel(this);
+    symbol->setObjectName(QStringLiteral("EmptyStateIcon"));
+    symbol->setPixmap(Icons::symbol(icon).pixmap(QSize(48, 48), devicePixelRatioF(), QIcon::Disabled));
+    symbol->setAlignment(Qt::AlignCenter);
+    layout->addWidget(symbol, 0, Qt::AlignHCenter);
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("EmptyStateTitle"));
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.55);
+    m_title->setFont(titleFont);
+    m_title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+
+    m_detail = new QLabel(this);
+    m_detail->setObjectName(QStringLiteral("EmptyStateDetail"));
+    m_detail->setAlignment(Qt::AlignCenter);
+    m_detail->setWordWrap(true);
+    m_detail->setMaximumWidth(370);
+    m_detail->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(m_detail, 0, Qt::AlignHCenter);
+
+    if (m_actionTitle && action) {
+        layout->addSpacing(8);
+        m_button = new QPushButton(this);
+        m_button->setObjectName(QStringLiteral("EmptyStateButton"));
+        m_button->setDefault(true);
+        connect(m_button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+        layout->addWidget(m_button, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    relabel();
+    connect(&m_model, &AppModel::languageChanged, this, &EmptyState::relabel);
+}
+
+void EmptyState::relabel()
+{
+    m_title->setText(m_model.text(m_titleKey));
+    m_detail->setText(m_model.text(m_detailKey));
+    if (m_button)
+        m_button->setText(m_model.text(*m_actionTitle));
+}
+
+} // namespace tavix

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace tavix {
+
+// The symbols the screens name ("doc.text", "person.2", …) drawn with icons of
+// the Breeze theme, read straight from its folder so they show on every
+// platform plugin, the offscreen one included.
+namespace Icons {
+
+// The folder the icons are read from (the dark variant, for the dark window).
+QString themeFolder();
+
+// The Breeze icon name for a symbol name; empty for a name not in the table.
+QString breezeName(const QString &symbol);
+
+// The icon of a symbol; a null icon for an unknown symbol or a missing file.
+QIcon symbol(const QString &name);
+
+} // namespace Icons
+
+} // namespace tavix

@@ -1,0 +1,84 @@
+#include "L.h"
+
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include <array>
+#include <memory>
+
+namespace tavix::L {
+
+namespace {
+
+struct Rewrite
+{
+    const char *pattern;
+    const char *replacement; // "$1" stands for the first captured group
+};
+
+// Dynamic messages that cannot have a table entry of their own, tried in order.
+constexpr std::array<Rewrite, 7> polishRewrites{{
+    {"^CSV row ([0-9]+) has an incorrect number of columns[.]$", "Wiersz $1 pliku CSV ma nieprawidłową liczbę kolumn."},
+    {"^Unsupported currency in CSV row ([0-9]+)[.]$", "Nieobsługiwana waluta w wierszu $1 pliku CSV."},
+    {"^Unsupported language in CSV row ([0-9]+)[.]$", "Nieobsługiwany język w wierszu $1 pliku CSV."},
+    {"^Invalid payment terms in CSV row ([0-9]+)[.]$", "Nieprawidłowy termin płatności w wierszu $1 pliku CSV."},
+    {"^A client name is missing in CSV row ([0-9]+)[.]$", "Brakuje nazwy klienta w wierszu $1 pliku CSV."},
+    {"^Database operation failed: (.*)$", "Nie udało się wykonać operacji w bazie danych. Szczegóły: $1"},
+    {"^The backup database is damaged: .*$", "Nie można odczytać bazy danych z kopii."},
+}};
+
+QString rewritten(const QString &key)
+{
+    for (const Rewrite &rule : polishRewrites) {
+        const QRegularExpression expression(QString::fromUtf8(rule.pattern));
+        if (!expression.isValid())
+            continue;
+        if (!expression.match(key).hasMatch())
+            continue;
+        // Qt writes group references as \1; the table keeps the $1 form.
+        QString replacement = QString::fromUtf8(rule.replacement);
+        replacement.replace(QStringLiteral("$1"), QStringLiteral("\\1"));
+        QString result = key;
+        result.replace(expression, replacement);
+        return result;
+    }
+    return key;
+}
+
+std::unique_ptr<QTranslator> load(const char *name)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QString::fromLatin1(name), QStringLiteral(":/i18n")))
+        return nullptr;
+    return translator;
+}
+
+} // namespace
+
+const QTranslator *table(Language language)
+{
+    // Loaded on first use; the tables never change while the program runs.
+    static const std::unique_ptr<QTranslator> english = load("tavix_en");
+    static const std::unique_ptr<QTranslator> polish = load("tavix_pl");
+    return language == Language::pl ? polish.get() : english.get();
+}
+
+QString text(const QTranslator *table, const QString &key, Language language)
+{
+    if (!table)
+        return key;
+    const QByteArray source = key.toUtf8();
+    QString result = table->translate(context, source.constData());
+    if (result.isEmpty())
+        result = key;
+    if (language == Language::pl && result == key)
+        return rewritten(key);
+    return result;
+}
+
+QString text(const QString &key, Language language)
+{
+    return text(table(language), key, language);
+}
+
+} // namespace tavix::L

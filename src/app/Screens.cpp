@@ -1,0 +1,75 @@
+#include "Screens.h"
+
+#include "AppModel.h"
+#include "EmptyState.h"
+
+namespace tavix::Screens {
+
+namespace {
+
+struct Placeholder
+{
+    const char *section;
+    const char *symbol;
+    const char *detail;
+};
+
+// What each section holds, said plainly until its screen is part of the build.
+constexpr Placeholder placeholders[] = {
+    {"Invoices", "doc.text",
+     "Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet."},
+    {"Pro formas", "doc.text.magnifyingglass",
+     "Your pro forma invoices and the invoices created from them. This screen is not part of this build yet."},
+    {"Clients", "person.2",
+     "Your clients with their billing details and invoice history. This screen is not part of this build yet."},
+    {"Services", "square.stack.3d.up",
+     "Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet."},
+    {"Reports", "chart.bar.xaxis",
+     "Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet."},
+    {"Backups", "externaldrive",
+     "Full backups, restore and the automatic backup schedule. This screen is not part of this build yet."},
+    {"Settings", "slider.horizontal.3",
+     "Business details, payment details, branding and general settings. This screen is not part of this build yet."},
+    {"Help", "questionmark.circle",
+     "Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet."},
+};
+
+QWidget *dashboard(AppModel &model)
+{
+    return new EmptyState(model, QStringLiteral("square.grid.2x2"), QStringLiteral("Dashboard"),
+                          QStringLiteral("Period figures, monthly charts and rankings. This screen is not part of this "
+                                         "build yet."));
+}
+
+} // namespace
+
+QWidget *section(AppModel &model, const QString &title)
+{
+    for (const Placeholder &entry : placeholders)
+        if (title == QLatin1String(entry.section))
+            return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));
+    return dashboard(model);
+}
+
+QWidget *searchResults(AppModel &model)
+{
+    return new EmptyState(model, QStringLiteral("magnifyingglass"), QStringLiteral("Search results"),
+                          QStringLiteral("Clients, invoices and services that match the search. This screen is not "
+                                         "part of this build yet."));
+}
+
+QWidget *editor(AppModel &model, const Invoice &)
+{
+    return new EmptyState(model, QStringLiteral("doc.text"), QStringLiteral("Invoice editor"),
+                          QStringLiteral("The draft is saved. Editing it is not part of this build yet."),
+                          QStringLiteral("Close"), [&model] { model.setEditor(std::nullopt); });
+}
+
+QWidget *setup(AppModel &model)
+{
+    return new EmptyState(model, QStringLiteral("sparkles"), QStringLiteral("First-run setup"),
+                          QStringLiteral("Business details, tax registration and a bank account are entered here. "
+                                         "This screen is not part of this build yet."));
+}
+
+} // namespace tavix::Screens

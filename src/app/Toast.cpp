@@ -1,0 +1,119 @@
+#include "Toast.h"
+
+#include "AppModel.h"
+#include "Icons.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+
+namespace tavix {
+
+Toast::Toast(AppModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("Toast"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(20, 13, 20, 13);
+    layout->setSpacing(8);
+    m_icon = new QLabel(this);
+    m_icon->setPixmap(Icons::symbol(QStringLiteral("checkmark.circle.fill")).pixmap(16, 16));
+    layout->addWidget(m_icon);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("ToastText"));
+    layout->addWidget(m_text);
+
+    m_opacity = new QGraphicsOpacityEffect(this);
+    m_opacity->setOpacity(1.0);
+    setGraphicsEffect(m_opacity);
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
+    m_fade->setDuration(fadeMilliseconds);
+    m_fade->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
+        if (!m_model.toast())
+            hide();
+    });
+
+    parent->installEventFilter(this);
+    connect(&m_model, &AppModel::toastChanged, this, &Toast::follow);
+    hide();
+    follow();
+}
+
+bool Toast::reduceMotion()
+{
+    return !QApplication::isEffectEnabled(Qt::UI_General);
+}
+
+QString Toast::message() const
+{
+    return m_model.toast().value_or(QString());
+}
+
+bool Toast::isShowing() const
+{
+    return m_model.toast().has_value() && !isHidden();
+}
+
+void Toast::follow()
+{
+    m_fade->stop();
+    const std::optional<QString> &toast = m_model.toast();
+    if (toast) {
+        m_text->setText(*toast);
+        adjustSize();
+        place();
+        show();
+        raise();
+        if (reduceMotion()) {
+            m_opacity->setOpacity(1.0);
+        } else {
+            m_fade->setStartValue(m_opacity->opacity() < 1.0 ? m_opacity->opacity() : 0.0);
+            m_fade->setEndValue(1.0);
+            m_fade->start();
+        }
+    } else if (!isHidden()) {
+        if (reduceMotion()) {
+            hide();
+        } else {
+            m_fade->setStartValue(m_opacity->opacity());
+            m_fade->setEndValue(0.0);
+            m_fade->start();
+        }
+    }
+}
+
+void Toast::place()
+{
+    const QWidget *host = parentWidget();
+    const QSize size = sizeHint();
+    move((host->width() - size.width()) / 2, host->height() - size.height() - 24);
+    resize(size);
+}
+
+bool Toast::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Toast::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath capsule;
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+    painter.fillPath(capsule, QColor(58, 60, 66, 235));
+    painter.setPen(QPen(QColor(255, 255, 255, 30), 1));
+    painter.drawPath(capsule);
+}
+
+} // namespace tavix

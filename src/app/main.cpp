@@ -1,0 +1,43 @@
+#include "AppModel.h"
+#include "CommandLine.h"
+#include "MainWindow.h"
+#include "Theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+#include <sys/stat.h>
+
+int main(int argc, char *argv[])
+{
+    // Everything the program writes (data, exports, temporary PDFs) is the user's alone.
+    ::umask(077);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const tavix::CommandLine::Dispatch dispatch = tavix::CommandLine::parse(arguments);
+    const bool verification = dispatch.mode != tavix::CommandLine::Dispatch::Mode::Window;
+
+    // Verification runs draw off screen, so they also run without a display.
+    if (verification && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvaren"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavix"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavix"));
+    tavix::Theme::applyDarkAppearance(application);
+
+    if (verification)
+        return tavix::CommandLine::run(dispatch);
+
+    if (QFile::exists(QStringLiteral(":/Tavix.png")))
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavix.png")));
+
+    tavix::AppModel model;
+    tavix::MainWindow window(model);
+    window.show();
+    return application.exec();
+}

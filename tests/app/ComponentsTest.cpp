@@ -1,0 +1,298 @@
+#include "TestSupport.h"
+
+#include "AppModel.h"
+#include "BrandWordmark.h"
+#include "DecimalInput.h"
+#include "EmptyState.h"
+#include "Icons.h"
+#include "InvoicePDFCanvas.h"
+#include "PDFPreview.h"
+#include "SectionHeading.h"
+#include "Theme.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+using namespace tavix;
+
+namespace {
+
+Decimal number(const char *text)
+{
+    return *Decimal::parse(std::string_view(text));
+}
+
+QByteArray samplePDF(int lines)
+{
+    Invoice draft;
+    draft.customer.name = QStringLiteral("Preview Client");
+    for (int i = 0; i < lines; ++i) {
+        InvoiceLine line;
+        line.title = QStringLiteral("Line %1").arg(i + 1);
+        line.unitPrice = 10;
+        draft.lines.push_back(line);
+    }
+    return InvoicePDFCanvas(draft).make();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
+class ComponentsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    std::unique_ptr<AppModel> model;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
+        model = std::make_unique<AppModel>();
+    }
+
+    void themeColours()
+    {
+        QCOMPARE(Theme::accent(), QColor::fromRgb(245, 82, 5));
+        QCOMPARE(Theme::accent().name(), QStringLiteral("#f55205"));
+        QCOMPARE(Theme::cyan(), QColor::fromRgb(1, 215, 223));
+    }
+
+    void everySymbolHasAnIcon_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        for (const char *name : {"square.grid.2x2", "doc.text", "doc.text.magnifyingglass", "person.2",
+                                 "square.stack.3d.up", "chart.bar.xaxis", "externaldrive", "slider.horizontal.3",
+                                 "questionmark.circle", "plus", "doc.badge.plus", "magnifyingglass",
+                                 "checkmark.circle.fill", "checkmark.circle", "minus.circle", "checkmark.seal",
+                                 "checkmark.shield", "trash", "sparkles", "person.badge.plus", "person", "globe",
+                                 "doc.richtext", "doc.text.image", "doc.badge.clock", "building.2",
+                                 "arrow.uturn.backward", "square.and.arrow.up", "plus.square",
+                                 "externaldrive.badge.checkmark", "exclamationmark.triangle", "chevron.right",
+                                 "chart.xyaxis.line", "arrow.up.right", "envelope", "folder"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void everySymbolHasAnIcon()
+    {
+        QFETCH(QString, symbol);
+        QVERIFY(!Icons::breezeName(symbol).isEmpty());
+        const QIcon icon = Icons::symbol(symbol);
+        QVERIFY2(!icon.isNull(), qPrintable(Icons::breezeName(symbol)));
+        // Drawn, not just found: the pixmap has visible pixels.
+        const QImage image = icon.pixmap(22, 22).toImage();
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY(drawn);
+    }
+
+    void unknownSymbolGivesNoIcon()
+    {
+        QVERIFY(Icons::breezeName(QStringLiteral("no.such.symbol")).isEmpty());
+        QVERIFY(Icons::symbol(QStringLiteral("no.such.symbol")).isNull());
+    }
+
+    void emptyStateButtonNeedsTitleAndAction()
+    {
+        int pressed = 0;
+        const auto action = [&pressed] { ++pressed; };
+        EmptyState both(*model, QStringLiteral("person.2"), QStringLiteral("Good work starts with people"),
+                        QStringLiteral("Save your client details once and use them on every invoice."),
+                        QStringLiteral("New Invoice"), action);
+        QVERIFY(both.button());
+        both.button()->click();
+        QCOMPARE(pressed, 1);
+
+        EmptyState titleOnly(*model, QStringLiteral("person.2"), QStringLiteral("Clients"), QStringLiteral("x"),
+                             QStringLiteral("New Invoice"));
+        QVERIFY(!titleOnly.button());
+        EmptyState actionOnly(*model, QStringLiteral("person.2"), QStringLiteral("Clients"), QStringLiteral("x"),
+                              std::nullopt, action);
+        QVERIFY(!actionOnly.button());
+    }
+
+    void emptyStateFollowsTheLanguage()
+    {
+        model->setLanguage(Language::en);
+        EmptyState state(*model, QStringLiteral("person.2"), QStringLiteral("Good work starts with people"),
+                         QStringLiteral("Save your client details once and use them on every invoice."),
+                         QStringLiteral("New Invoice"), [] {});
+        QCOMPARE(state.titleLabel()->text(), QStringLiteral("Good work starts with people"));
+        model->setLanguage(Language::pl);
+        QCOMPARE(state.titleLabel()->text(), QStringLiteral("Dobra praca zaczyna się od ludzi"));
+        QCOMPARE(state.detailLabel()->text(), QStringLiteral("Zapisz dane klienta raz i używaj ich na każdej fakturze."));
+        QCOMPARE(state.button()->text(), QStringLiteral("Nowa faktura"));
+        model->setLanguage(Language::en);
+    }
+
+    void sectionHeadingSubtitle()
+    {
+        SectionHeading plain(QStringLiteral("Totals"));
+        QVERIFY(plain.subtitleLabel()->isHidden());
+        SectionHeading blank(QStringLiteral("Totals"), QStringLiteral(" "));
+        QVERIFY(!blank.subtitleLabel()->isHidden());
+        QCOMPARE(blank.subtitleLabel()->text(), QStringLiteral(" "));
+        blank.setSubtitle(QString());
+        QVERIFY(blank.subtitleLabel()->isHidden());
+        QCOMPARE(blank.titleLabel()->text(), QStringLiteral("Totals"));
+    }
+
+    void decimalInputTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("cleared") << "" << "-1";
+        QTest::newRow("comma") << "1,5" << "1.5";
+        QTest::newRow("spaces around") << " 2 " << "2";
+        QTest::newRow("negative") << "-0.5" << "-0.5";
+        QTest::newRow("plus sign") << "+3" << "3";
+        QTest::newRow("many decimals") << "0.123456789" << "0.123456789";
+        QTest::newRow("trailing point") << "12." << "-1";
+        QTest::newRow("lone minus") << "-" << "-1";
+        QTest::newRow("two points") << "1.5.0" << "-1";
+        QTest::newRow("exponent") << "1e3" << "-1";
+        QTest::newRow("grouping") << "1,000.00" << "-1";
+        QTest::newRow("lone point") << "." << "-1";
+        QTest::newRow("letters") << "abc" << "-1";
+    }
+
+    void decimalInputTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        QWidget window;
+        auto *input = new DecimalInput(QStringLiteral("Unit price"), number("7"), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(input->text(), QStringLiteral("7"));
+        QSignalSpy written(input, &DecimalInput::valueChanged);
+        input->setFocus();
+        input->selectAll();
+        QTest::keyClick(input, Qt::Key_Backspace);
+        QTest::keyClicks(input, typed);
+        QCOMPARE(input->value(), number(value.toLatin1().constData()));
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(input->text(), typed); // typing is never rewritten
+    }
+
+    void decimalInputShowsPlainText()
+    {
+        QCOMPARE(DecimalInput::plainText(number("1234567.50")), QStringLiteral("1234567.5"));
+        QCOMPARE(DecimalInput::plainText(number("-0.25")), QStringLiteral("-0.25"));
+        QCOMPARE(DecimalInput::plainText(number("100")), QStringLiteral("100"));
+        QCOMPARE(DecimalInput::valueOf(QStringLiteral("NaN")), number("-1"));
+
+        DecimalInput input(QStringLiteral("Quantity"), number("2.50"));
+        QCOMPARE(input.placeholderText(), QStringLiteral("Quantity"));
+        QCOMPARE(input.accessibleName(), QStringLiteral("Quantity"));
+        input.show();
+        QCOMPARE(input.text(), QStringLiteral("2.5"));
+        QCOMPARE(input.value(), number("2.5"));
+
+        // Leaving the field keeps what was typed, trailing zeros included.
+        input.setText(QStringLiteral("3.10"));
+        QCOMPARE(input.value(), number("3.1"));
+        input.clearFocus();
+        QCOMPARE(input.text(), QStringLiteral("3.10"));
+    }
+
+    void decimalInputOutsideChangesWaitForTheFocus()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *input = new DecimalInput(QStringLiteral("Amount"), number("1"));
+        auto *other = new QLineEdit;
+        layout->addWidget(input);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        input->setFocus();
+        QVERIFY(input->hasFocus());
+        QTest::keyClick(input, Qt::Key_End);
+        QTest::keyClicks(input, QStringLiteral("2"));
+        QCOMPARE(input->text(), QStringLiteral("12"));
+        input->setValue(number("99.9")); // from the catalogue, say
+        QCOMPARE(input->value(), number("99.9"));
+        QCOMPARE(input->text(), QStringLiteral("12"));
+        QCOMPARE(input->cursorPosition(), 2);
+
+        other->setFocus();
+        QVERIFY(!input->hasFocus());
+        QCOMPARE(input->text(), QStringLiteral("12"));
+        input->setValue(number("45.5"));
+        QCOMPARE(input->text(), QStringLiteral("45.5"));
+        QCOMPARE(input->value(), number("45.5"));
+
+        input->setValue(Decimal::nan()); // not a number: the text stays
+        QCOMPARE(input->text(), QStringLiteral("45.5"));
+    }
+
+    void wordmark()
+    {
+        BrandWordmark mark(170);
+        QVERIFY(mark.showsImage());
+        QCOMPARE(mark.displayWidth(), 170.0);
+        QVERIFY(qAbs(mark.displayHeight() - 36.09) < 0.01);
+        QCOMPARE(mark.fallbackPointSize(), 34.0);
+        QCOMPARE(mark.width(), 170);
+        QCOMPARE(mark.height(), 37);
+        QCOMPARE(mark.accessibleName(), QStringLiteral("Tavix"));
+        QVERIFY(!BrandWordmark::loadImage().isNull());
+    }
+
+    void previewOfNothing_data()
+    {
+        QTest::addColumn<std::optional<QByteArray>>("data");
+        QTest::newRow("no data") << std::optional<QByteArray>();
+        QTest::newRow("empty data") << std::optional<QByteArray>(QByteArray());
+        QTest::newRow("not a PDF") << std::optional<QByteArray>(QByteArray("%PDF-1.7 but nothing else"));
+    }
+
+    void previewOfNothing()
+    {
+        QFETCH(std::optional<QByteArray>, data);
+        PDFPreview preview;
+        preview.resize(600, 800);
+        preview.setData(data);
+        QCOMPARE(preview.pageCount(), 0);
+    }
+
+    void previewShowsEveryPage()
+    {
+        PDFPreview preview;
+        preview.resize(600, 800);
+        preview.show();
+        preview.setData(samplePDF(1));
+        QCOMPARE(preview.pageCount(), 1);
+        QCOMPARE(preview.pageWidth(), preview.viewport()->width() - 28);
+
+        const QByteArray longer = samplePDF(90);
+        preview.setData(longer);
+        QVERIFY(preview.pageCount() >= 2);
+        const int pages = preview.pageCount();
+        preview.setData(longer); // the same bytes keep what is shown
+        QCOMPARE(preview.pageCount(), pages);
+        preview.setData(std::nullopt);
+        QCOMPARE(preview.pageCount(), 0);
+
+        preview.setData(samplePDF(1));
+        preview.resize(110, 400); // narrower than 128: pages stay 100 wide
+        QCOMPARE(preview.pageWidth(), 100);
+        const QWidget *page = preview.widget()->findChildren<QWidget *>().value(0);
+        QVERIFY(page);
+        QCOMPARE(page->width(), 100);
+        QCOMPARE(page->accessibleName(), QStringLiteral("PDF 1"));
+    }
+};
+
+
+TAVIX_APP_TEST_MAIN(ComponentsTest)
+#include "ComponentsTest.moc"

@@ -1,0 +1,257 @@
+#include "TestSupport.h"
+
+#include "Enums.h"
+#include "Invoice.h"
+#include "L.h"
+#include "MainWindow.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <map>
+
+using namespace tavix;
+
+namespace {
+
+struct Entry
+{
+    QString translation;
+    bool unfinished = false;
+};
+
+// The entries of one Linguist table, keyed by source text.
+std::map<QString, Entry> readTable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    std::map<QString, Entry> entries;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            Entry entry;
+            entry.unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            entry.translation = xml.readElementText();
+            if (entries.count(source))
+                qWarning("duplicate entry in %s: %s", qPrintable(path), qPrintable(source));
+            entries[source] = entry;
+        }
+    }
+    if (xml.hasError())
+        qFatal("%s: %s", qPrintable(path), qPrintable(xml.errorString()));
+    return entries;
+}
+
+QString sourceRoot()
+{
+    return QStringLiteral(TAVIX_SOURCE_DIR);
+}
+
+// A C++ source without its comments, with adjacent string literals joined, so
+// a message written over several lines reads as one.
+QStringList literalsOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString code = QString::fromUtf8(file.readAll());
+    static const QRegularExpression blockComments(QStringLiteral("/\\*.*?\\*/"),
+                                                   QRegularExpression::DotMatchesEverythingOption);
+    code.remove(blockComments);
+    QStringList lines = code.split(u'\n');
+    for (QString &line : lines) {
+        // Drop a line comment that is not inside a string.
+        bool inString = false;
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            if (line[i] == u'"' && (i == 0 || line[i - 1] != u'\\'))
+                inString = !inString;
+            if (!inString && line[i] == u'/' && line[i + 1] == u'/') {
+                line.truncate(i);
+                break;
+            }
+        }
+    }
+    code = lines.join(u'\n');
+    static const QRegularExpression joined(QStringLiteral("\"\\s*\\n\\s*\""));
+    code.replace(joined, QString());
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    QStringList result;
+    for (auto it = literal.globalMatch(code); it.hasNext();)
+        result.append(it.next().captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\"")));
+    return result;
+}
+
+QStringList sources(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(sourceRoot() + u'/' + folder, {QStringLiteral("*.cpp")}, QDir::Files);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+bool translated(const QString &key)
+{
+    return L::text(key, Language::pl) != key;
+}
+
+} // namespace
+
+class TranslationCoverageTest : public QObject
+{
+    Q_OBJECT
+
+    std::map<QString, Entry> english;
+    std::map<QString, Entry> polish;
+
+private slots:
+    void initTestCase()
+    {
+        english = readTable(sourceRoot() + QStringLiteral("/resources/translations/tavix_en.ts"));
+        polish = readTable(sourceRoot() + QStringLiteral("/resources/translations/tavix_pl.ts"));
+        QVERIFY(!english.empty());
+    }
+
+    // The list this test exists for: every key of the English table needs a
+    // finished Polish entry, and the Polish table has no key of its own.
+    void everyKeyHasAPolishEntry()
+    {
+        QStringList missing;
+        for (const auto &[key, entry] : english) {
+            const auto found = polish.find(key);
+            if (found == polish.end() || found->second.translation.isEmpty() || found->second.unfinished)
+                missing.append(key);
+        }
+        if (!missing.isEmpty())
+            qWarning().noquote() << "Keys without a Polish entry:\n  " + missing.join(QStringLiteral("\n  "));
+        QVERIFY(missing.isEmpty());
+
+        QStringList extra;
+        for (const auto &[key, entry] : polish)
+            if (!english.count(key))
+                extra.append(key);
+        if (!extra.isEmpty())
+            qWarning().noquote() << "Polish keys missing from the English table:\n  " + extra.join(QStringLiteral("\n  "));
+        QVERIFY(extra.isEmpty());
+
+        for (const auto &[key, entry] : english)
+            QVERIFY2(!entry.translation.isEmpty() && !entry.unfinished, qPrintable(key));
+    }
+
+    // Values only known at run time are shown through the tables too.
+    void runtimeKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const auto &section : MainWindow::sections)
+            QTest::newRow(section.title) << QString::fromLatin1(section.title);
+        for (const char *status : {"draft", "cancelled", "issued", "sent", "credit", "corrected", "paid", "overdue",
+                                   "partiallyPaid"})
+            QTest::newRow(status) << QString::fromLatin1(status);
+        for (const TaxTreatment treatment : allCases<TaxTreatment>())
+            QTest::newRow(qPrintable(rawValue(treatment))) << rawValue(treatment);
+        for (const RoundingRule rule : allCases<RoundingRule>())
+            QTest::newRow(qPrintable(rawValue(rule))) << rawValue(rule);
+        for (const char *action : {"business.updated", "client.saved", "invoice.issued", "proforma.issued",
+                                   "payment.recorded", "invoice.sent", "note.added", "draft.duplicated",
+                                   "proforma.converted", "invoice.fromProforma", "invoice.credited", "credit.issued",
+                                   "backup.restored"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+        Invoice document;
+        QTest::newRow("invoice") << document.documentType();
+        document.isCredit = true;
+        QTest::newRow("credit note") << document.documentType();
+        document.kind = InvoiceKind::proforma;
+        QTest::newRow("pro forma") << document.documentType();
+    }
+
+    void runtimeKeys()
+    {
+        QFETCH(QString, key);
+        QVERIFY2(english.count(key), qPrintable(key));
+        QVERIFY2(translated(key) || polish.at(key).translation == key, qPrintable(key));
+    }
+
+    // Every complete sentence the data core can throw has its Polish text; the
+    // messages that carry a detail are covered by the rewrites.
+    void coreMessages()
+    {
+        const QStringList rewritten{
+            QStringLiteral("CSV row "),
+            QStringLiteral("Unsupported currency in CSV row "),
+            QStringLiteral("Unsupported language in CSV row "),
+            QStringLiteral("Invalid payment terms in CSV row "),
+            QStringLiteral("A client name is missing in CSV row "),
+            QStringLiteral("Database operation failed: "),
+            QStringLiteral("The backup database is damaged: "),
+        };
+        for (const QString &prefix : rewritten)
+            QVERIFY2(translated(prefix + (prefix.endsWith(QLatin1String("row ")) ? QStringLiteral("7.") : QStringLiteral("x")))
+                         || translated(prefix + QStringLiteral("7 has an incorrect number of columns.")),
+                     qPrintable(prefix));
+
+        static const QRegularExpression sentence(QStringLiteral("^[A-Z][^ ]* .*[.]$"));
+        QStringList missing;
+        for (const QString &file : sources(QStringLiteral("src/core")))
+            for (const QString &literal : literalsOf(file))
+                if (sentence.match(literal).hasMatch() && !translated(literal))
+                    missing.append(literal + QStringLiteral("  (") + QFileInfo(file).fileName() + u')');
+        if (!missing.isEmpty())
+            qWarning().noquote() << "Core messages without a Polish entry:\n  " + missing.join(QStringLiteral("\n  "));
+        QVERIFY(missing.isEmpty());
+    }
+
+    void rendererMessages()
+    {
+        static const QRegularExpression thrown(
+            QStringLiteral("TavError::(?:invalid|storage)\\(\\s*QStringLiteral\\(\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
+        QStringList missing;
+        for (const QString &path : sources(QStringLiteral("src/pdf"))) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(file.readAll());
+            for (auto it = thrown.globalMatch(code); it.hasNext();) {
+                const QString message = it.next().captured(1);
+                if (!translated(message))
+                    missing.append(message);
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    }
+
+    // Fixed texts the application passes to the lookup by name.
+    void applicationTexts()
+    {
+        static const QRegularExpression looked(
+            QStringLiteral("\\b(?:text|notify)\\(\\s*(?:QStringLiteral\\(\\s*)?\"((?:[^\"\\\\]|\\\\.)*)\""));
+        QStringList missing;
+        int found = 0;
+        for (const QString &path : sources(QStringLiteral("src/app"))) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(file.readAll());
+            for (auto it = looked.globalMatch(code); it.hasNext();) {
+                const QString key = it.next().captured(1);
+                ++found;
+                if (!english.count(key) || !(translated(key) || polish.at(key).translation == key))
+                    missing.append(key + QStringLiteral("  (") + QFileInfo(path).fileName() + u')');
+            }
+        }
+        QVERIFY(found > 10);
+        if (!missing.isEmpty())
+            qWarning().noquote() << "Application texts without a Polish entry:\n  " + missing.join(QStringLiteral("\n  "));
+        QVERIFY(missing.isEmpty());
+    }
+};
+
+TAVIX_APP_TEST_MAIN(TranslationCoverageTest)
+#include "TranslationCoverageTest.moc"
