@@ -50,7 +50,7 @@ QByteArray InvoicePDFCanvas::make()
         throw TavError::invalid(QStringLiteral("Unable to create PDF."));
 
     const QString title = (invoice.number.isEmpty() ? QStringLiteral("Draft") : invoice.number)
-                          + QStringLiteral(" \u2022 ") + invoice.customer.name;
+                          + QStringLiteral(" • ") + invoice.customer.name;
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_AUTHOR,
                                    invoice.issuer.legalName.toUtf8().constData());
@@ -102,11 +102,15 @@ void InvoicePDFCanvas::beginPage()
     if (page == 1)
         return;
 
-    // Running header from the second page on.
-    cell(invoice.issuer.legalName, {margin, margin, (width - 2 * margin) * 0.56, 16}, 10, true, ink, Align::left);
-    QString mark = invoice.isProforma() ? QStringLiteral("PRO FORMA \u00B7 ") : QString();
+    // Running header from the second page on. The two cells share the middle
+    // of the line; a long legal name is cut where a long mark begins.
+    QString mark = invoice.isProforma() ? QStringLiteral("PRO FORMA · ") : QString();
     mark += invoice.number.isEmpty() ? tr("DRAFT", "WERSJA ROBOCZA") : invoice.number;
-    cell(mark, {width * 0.5, y, width * 0.5 - margin, 16}, 10, true, ink, Align::right, Fit::shrink);
+    const Rect markRect{width * 0.5, y, width * 0.5 - margin, 16};
+    const double markLeft = markRect.x + markRect.w - std::min(markRect.w, measure(mark, 10, true));
+    const double nameWidth = std::min((width - 2 * margin) * 0.56, markLeft - 8 - margin);
+    cell(invoice.issuer.legalName, {margin, margin, nameWidth, 16}, 10, true, ink, Align::left);
+    cell(mark, markRect, 10, true, ink, Align::right, Fit::shrink);
     y += 24;
     fill({margin, y, width - 2 * margin, 0.7}, pale);
     y += 18;
@@ -119,7 +123,7 @@ void InvoicePDFCanvas::endPage()
     fill({margin, height - 49, width - 2 * margin, 0.7}, pale);
     QString footer;
     if (invoice.isProforma())
-        footer = tr("PRO FORMA \u00B7 This is not a VAT invoice.", "PRO FORMA \u00B7 Ten dokument nie jest faktur\u0105 VAT.");
+        footer = tr("PRO FORMA · This is not a VAT invoice.", "PRO FORMA · Ten dokument nie jest fakturą VAT.");
     else if (!invoice.issuer.footer.isEmpty())
         footer = wrap(invoice.issuer.footer, width - 166, 8, false).constFirst();
     cell(footer, {margin, height - 39, width - 166, 12.8}, 8, false, muted, Align::left);
@@ -200,7 +204,7 @@ void InvoicePDFCanvas::drawClosingParagraphs()
     if (!invoice.notes.isEmpty())
         paragraph(tr("Notes", "Uwagi"), invoice.notes);
     if (!invoice.paymentTerms.isEmpty())
-        paragraph(tr("Payment terms", "Warunki p\u0142atno\u015Bci"), invoice.paymentTerms);
+        paragraph(tr("Payment terms", "Warunki płatności"), invoice.paymentTerms);
     if (!invoice.issuer.legalNotes.isEmpty())
         paragraph(tr("Legal information", "Informacje prawne"), invoice.issuer.legalNotes);
 
@@ -208,15 +212,15 @@ void InvoicePDFCanvas::drawClosingParagraphs()
     if (!invoice.isProforma()) {
         const KSeFRecord &ksef = invoice.ksef;
         if (!ksef.reference.isEmpty())
-            paragraph(QStringLiteral("KSeF"), tr("External KSeF reference", "Zewn\u0119trzny numer KSeF")
+            paragraph(QStringLiteral("KSeF"), tr("External KSeF reference", "Zewnętrzny numer KSeF")
                                                   + QStringLiteral(": ") + ksef.reference
                                                   + QStringLiteral("\nStatus: ") + ksef.transmissionStatus);
         else if (ksef.required)
             paragraph(QStringLiteral("KSeF"),
                       tr("This PDF is not proof of KSeF acceptance. Complete the required structured invoicing "
                          "process separately.",
-                         "Ten PDF nie potwierdza przyj\u0119cia faktury przez KSeF. Wymagany proces fakturowania "
-                         "ustrukturyzowanego nale\u017Cy wykona\u0107 osobno."));
+                         "Ten PDF nie potwierdza przyjęcia faktury przez KSeF. Wymagany proces fakturowania "
+                         "ustrukturyzowanego należy wykonać osobno."));
     }
 
     // The page footer holds one line: a footer that does not fit it, or that

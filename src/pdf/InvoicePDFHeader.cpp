@@ -83,7 +83,9 @@ void InvoicePDFCanvas::drawIdentity()
     const QString numberLine = invoice.number.isEmpty()
                                    ? tr("Draft · not issued", "Wersja robocza · niewystawiona")
                                    : invoice.number;
-    cell(numberLine, {margin, y + 39, width - 2 * margin, 19.2}, 12, false, muted, Align::left);
+    // Kept clear of a logo on the right, like the title.
+    cell(numberLine, {margin, y + 39, width - 2 * margin - (logoOnRight ? 185 : 0), 19.2}, 12, false, muted,
+         Align::left);
     y += left ? 74 : std::max(logoHeight + 20, 74.0);
 
     if (invoice.isProforma()) {

@@ -138,6 +138,29 @@ TEST(InvoicePDFCanvasTest, RunningHeaderFromTheSecondPageOn)
     }
 }
 
+TEST(InvoicePDFCanvasTest, LongLegalNameGivesWayToALongMarkInTheRunningHeader)
+{
+    Invoice invoice = samples::longEnglishInvoice();
+    invoice.kind = InvoiceKind::proforma;
+    invoice.number = QStringLiteral("PF-2026-000000000123456789");
+    invoice.issuer.legalName = QStringLiteral("A Very Long Legal Name of a Limited Company Registered Somewhere");
+    const PdfReadback pdf = read(invoice);
+    ASSERT_GT(pdf.pageCount(), 1);
+    double markLeft = 0;
+    for (const auto &[word, box] : pdf.words(1))
+        if (word == QLatin1String("PRO") && std::abs(box.top() - 48) < 1)
+            markLeft = box.left();
+    ASSERT_GT(markLeft, 300);
+    // The strip just left of the mark stays blank: the name is cut before it.
+    const QImage page = pdf.render(1);
+    for (int x = int(markLeft) - 7; x < int(markLeft) - 1; ++x)
+        for (int y = 50; y < 60; ++y)
+            ASSERT_GT(qGray(page.pixel(x, y)), 240) << x << "," << y;
+    // A short mark leaves the name its full cell.
+    invoice.number = QStringLiteral("PF-1");
+    EXPECT_TRUE(read(invoice).lines(1).front().text.startsWith(QStringLiteral("A Very Long Legal Name of a Limited")));
+}
+
 TEST(InvoicePDFCanvasTest, FooterAndPageLabelOnEveryPage)
 {
     for (const Language language : {Language::en, Language::pl}) {
