@@ -61,6 +61,9 @@ QByteArray InvoicePDFCanvas::make()
         throw TavError::invalid(QStringLiteral("Unable to create PDF."));
     context = cr.get();
     typesetter = std::make_unique<PdfTypesetter>();
+    page = 0;
+    y = 0;
+    tableActive = false;
 
     beginPage();
     drawIdentity();
