@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -23,6 +24,11 @@ struct StatementFinalizer
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct BlobCloser
+{
+    void operator()(sqlite3_blob *blob) const { sqlite3_blob_close(blob); }
+};
 
 Statement prepare(sqlite3 *db, const char *sql)
 {
@@ -184,7 +190,8 @@ void Store::write(const AppData &data)
         m_db.get(), "INSERT INTO app_state(id,payload) VALUES(1,?) ON CONFLICT(id) DO UPDATE SET payload=excluded.payload");
     if (!statement)
         throw TavError::storage(QStringLiteral("Cannot prepare database update."));
-    if (sqlite3_bind_blob64(statement.get(), 1, payload.constData(), sqlite3_uint64(payload.size()), SQLITE_TRANSIENT)
+    // The payload outlives the statement, so SQLite need not copy the whole document.
+    if (sqlite3_bind_blob64(statement.get(), 1, payload.constData(), sqlite3_uint64(payload.size()), SQLITE_STATIC)
             != SQLITE_OK
         || sqlite3_step(statement.get()) != SQLITE_DONE)
         throw TavError::storage(QStringLiteral("Could not save business data."));
@@ -192,18 +199,21 @@ void Store::write(const AppData &data)
 
 AppData Store::readData()
 {
-    QByteArray payload;
-    {
-        const Statement statement = prepare(m_db.get(), "SELECT payload FROM app_state WHERE id=1");
-        if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
-            throw TavError::storage(QStringLiteral("The local database could not be read."));
-        const void *bytes = sqlite3_column_blob(statement.get(), 0);
-        const int size = sqlite3_column_bytes(statement.get(), 0);
-        if (!bytes || size <= 0)
-            throw TavError::storage(QStringLiteral("The local database could not be read."));
-        payload = QByteArray(static_cast<const char *>(bytes), size);
+    // Incremental blob I/O reads the payload straight into the decoder's buffer;
+    // a plain SELECT would assemble it in a buffer of SQLite's own first.
+    sqlite3_blob *raw = nullptr;
+    if (sqlite3_blob_open(m_db.get(), "main", "app_state", "payload", 1, 0, &raw) != SQLITE_OK) {
+        sqlite3_blob_close(raw);
+        throw TavError::storage(QStringLiteral("The local database could not be read."));
     }
-    return AppData::fromJson(payload);
+    const std::unique_ptr<sqlite3_blob, BlobCloser> blob(raw);
+    const int size = sqlite3_blob_bytes(blob.get());
+    if (size <= 0)
+        throw TavError::storage(QStringLiteral("The local database could not be read."));
+    QByteArray payload(size, Qt::Uninitialized);
+    if (sqlite3_blob_read(blob.get(), payload.data(), size, 0) != SQLITE_OK)
+        throw TavError::storage(QStringLiteral("The local database could not be read."));
+    return AppData::fromJson(std::move(payload));
 }
 
 void Store::reserveNumber(const Invoice &invoice, const QString &series)
