@@ -287,6 +287,17 @@ TEST_F(StoreDerivedDocumentsTest, PolishCreditWording)
     EXPECT_EQ(store->createCredit(invoice.id, render).notes, QStringLiteral("Pełna korekta faktury INV-2026-001.\n"));
 }
 
+TEST_F(StoreDerivedDocumentsTest, CreditSeriesWithoutYearlyReset)
+{
+    business.yearlyReset = false;
+    store->saveBusiness(business);
+    const Invoice invoice = issued();
+    EXPECT_EQ(invoice.number, QStringLiteral("INV-001"));
+    const Invoice credit = store->createCredit(invoice.id, render);
+    EXPECT_EQ(credit.number, QStringLiteral("INV-CR-001"));
+    EXPECT_EQ(store->load().sequences.at(QStringLiteral("INV-CR")), 1);
+}
+
 TEST_F(StoreDerivedDocumentsTest, CreditRefusalsInTheirOrder)
 {
     const QString select = QStringLiteral("Select an issued invoice that has not already been credited.");

@@ -166,6 +166,7 @@ TEST_F(StoreSnapshotTest, RebuildRewritesEveryCopyAndKeepsOtherFiles)
     store->rebuildPDFMirrors();
     EXPECT_EQ(contents(pdfPath(first)), *first.pdfData);
     EXPECT_EQ(contents(pdfPath(second)), *second.pdfData);
+    EXPECT_EQ(fileMode(pdfPath(first)), 0600); // a replaced file is narrowed as well
     EXPECT_EQ(fileMode(pdfPath(second)), 0600);
     EXPECT_EQ(contents(store->pdfDirectory() + QStringLiteral("/Notes.txt")), QByteArray("mine"));
     EXPECT_EQ(pdfFiles(), (QStringList{first.filename(), second.filename(), QStringLiteral("Notes.txt")}));
