@@ -25,12 +25,42 @@ void writeValue(Writer &w, const QUuid &value)
     writeValue(w, UuidText::format(value));
 }
 
+ByteArrayStream::ByteArrayStream(std::size_t capacity)
+    : m_bytes(qsizetype(capacity), Qt::Uninitialized)
+    , m_cursor(m_bytes.data())
+    , m_end(m_cursor + m_bytes.size())
+{}
+
+void ByteArrayStream::grow(std::size_t needed)
+{
+    const qsizetype used = m_cursor - m_bytes.data();
+    m_bytes.resize(std::max(m_bytes.size() * 2, used + qsizetype(needed)));
+    m_cursor = m_bytes.data() + used;
+    m_end = m_bytes.data() + m_bytes.size();
+}
+
+char *ByteArrayStream::push(std::size_t count)
+{
+    if (std::size_t(m_end - m_cursor) < count)
+        grow(count);
+    char *start = m_cursor;
+    m_cursor += count;
+    return start;
+}
+
+QByteArray ByteArrayStream::take()
+{
+    m_bytes.truncate(m_cursor - m_bytes.data());
+    m_cursor = m_end = nullptr;
+    return std::move(m_bytes);
+}
+
 void Writer::base64String(const QByteArray &bytes)
 {
     // Base64 never needs escaping, so it is encoded right into the output.
     Prefix(rapidjson::kStringType);
     const std::size_t size = Base64::encodedSize(std::size_t(bytes.size()));
-    char *out = os_->Push(size + 2);
+    char *out = os_->push(size + 2);
     out[0] = '"';
     Base64::encodeTo(bytes, out + 1);
     out[size + 1] = '"';

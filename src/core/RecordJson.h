@@ -15,7 +15,6 @@
 #include <QString>
 #include <QUuid>
 
-#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <algorithm>
@@ -28,12 +27,41 @@
 
 namespace tavix::Json {
 
-// RapidJSON's writer, plus a way to put long Base64 text straight into the
-// output buffer instead of character by character.
-class Writer : public rapidjson::Writer<rapidjson::StringBuffer>
+// The writer's output: a QByteArray filled through a cursor, so the finished
+// document is handed over without another copy.
+class ByteArrayStream
 {
 public:
-    using rapidjson::Writer<rapidjson::StringBuffer>::Writer;
+    using Ch = char;
+
+    explicit ByteArrayStream(std::size_t capacity);
+
+    void Put(char c)
+    {
+        if (m_cursor == m_end)
+            grow(1);
+        *m_cursor++ = c;
+    }
+    void Flush() {}
+
+    // Room for `count` characters at the end, to be filled by the caller.
+    char *push(std::size_t count);
+    QByteArray take();
+
+private:
+    void grow(std::size_t needed);
+
+    QByteArray m_bytes;
+    char *m_cursor = nullptr;
+    char *m_end = nullptr;
+};
+
+// RapidJSON's writer, plus a way to put long Base64 text straight into the
+// output buffer instead of character by character.
+class Writer : public rapidjson::Writer<ByteArrayStream>
+{
+public:
+    using rapidjson::Writer<ByteArrayStream>::Writer;
     void base64String(const QByteArray &bytes);
 };
 
@@ -220,10 +248,10 @@ void readValue(const JsonValue &value, R &record)
 template<FieldRecord R>
 QByteArray encode(const R &record, std::size_t sizeHint = 0)
 {
-    rapidjson::StringBuffer buffer(nullptr, std::max<std::size_t>(sizeHint, 256));
-    Writer writer(buffer);
+    ByteArrayStream stream(std::max<std::size_t>(sizeHint, 256));
+    Writer writer(stream);
     writeValue(writer, record);
-    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+    return stream.take();
 }
 
 // Reads one record; any breach anywhere fails the whole read with JsonError.
