@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "Icons.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,8 +39,14 @@ EmptyState::EmptyState(AppModel &model, const QString &icon, const QString &titl
     m_detail->setAlignment(Qt::AlignCenter);
     m_detail->setWordWrap(true);
     m_detail->setMaximumWidth(370);
+    m_detail->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_detail->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(m_detail, 0, Qt::AlignHCenter);
+    // Centred, as wide as it may be: up to 370 wide, less in a narrow space.
+    auto *detailRow = new QHBoxLayout;
+    detailRow->addStretch(0);
+    detailRow->addWidget(m_detail, 1);
+    detailRow->addStretch(0);
+    layout->addLayout(detailRow);
 
     if (m_actionTitle && action) {
         layout->addSpacing(8);

@@ -85,9 +85,16 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({225, defaultContentSize.width() - 225});
     splitter->setStyleSheet(QString::fromLatin1(sidebarStyle));
-    setCentralWidget(splitter);
 
-    m_toast = new Toast(m_model, splitter);
+    // The toast floats over the whole window, outside any layout.
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("Root"));
+    auto *rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    rootLayout->addWidget(splitter);
+    setCentralWidget(root);
+
+    m_toast = new Toast(m_model, root);
     buildMenus();
 
     connect(&m_model, &AppModel::sectionChanged, this, &MainWindow::followSection);

@@ -1,6 +1,7 @@
 #include "Theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -31,6 +32,12 @@ QColor panel()
 void applyDarkAppearance(QApplication &application)
 {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Inter, which the invoices use too, when the desktop has it.
+    if (QFontDatabase::hasFamily(QStringLiteral("Inter"))) {
+        QFont font(QStringLiteral("Inter"));
+        font.setPointSizeF(QApplication::font().pointSizeF());
+        application.setFont(font);
+    }
 
     const QColor window = QColor::fromRgb(0x24, 0x25, 0x28);
     const QColor base = QColor::fromRgb(0x1b, 0x1c, 0x1f);

@@ -1,0 +1,426 @@
+#include "TestSupport.h"
+
+#include "AppModel.h"
+#include "TavError.h"
+
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+using namespace tavix;
+
+namespace {
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"));
+}
+
+BankAccount account(Currency currency, bool isDefault, const char *name)
+{
+    BankAccount bank;
+    bank.name = QString::fromLatin1(name);
+    bank.currency = currency;
+    bank.isDefault = isDefault;
+    return bank;
+}
+
+Business setUpBusiness(std::vector<BankAccount> banks = {})
+{
+    Business business;
+    business.legalName = QStringLiteral("Example Creative Studio");
+    business.address = QStringLiteral("14 Example Street\nLondon, EX1 1EX");
+    business.email = QStringLiteral("studio@example.test");
+    business.currency = Currency::PLN;
+    business.invoiceLanguage = Language::pl;
+    business.paymentDays = 14;
+    business.rounding = RoundingRule::bankers;
+    business.banks = std::move(banks);
+    business.setupComplete = true;
+    return business;
+}
+
+void runSql(const QString &database, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(database).constData(), &db), SQLITE_OK);
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(result, SQLITE_OK);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<tavix::BankAccount>)
+
+class AppModelTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+
+    // A data folder of its own for each test.
+    QString dataFolder() const { return folder->filePath(QStringLiteral("data")); }
+
+    std::unique_ptr<AppModel> start()
+    {
+        qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
+        return std::make_unique<AppModel>();
+    }
+
+    // A data folder holding `business`, written before the controller starts.
+    void seed(const Business &business, const BackupSchedule &schedule = BackupSchedule())
+    {
+        Store store(dataFolder());
+        store.saveBusiness(business);
+        store.saveBackupSchedule(schedule);
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        settings().clear();
+    }
+
+    void languageFromSettings_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("polish");
+        QTest::newRow("no setting") << QVariant() << false;
+        QTest::newRow("pl") << QVariant(QStringLiteral("pl")) << true;
+        QTest::newRow("PL") << QVariant(QStringLiteral("PL")) << false;
+        QTest::newRow("de") << QVariant(QStringLiteral("de")) << false;
+        QTest::newRow("empty") << QVariant(QString()) << false;
+    }
+
+    void languageFromSettings()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, polish);
+        if (stored.isValid())
+            settings().setValue(QStringLiteral("interfaceLanguage"), stored);
+        const auto model = start();
+        QCOMPARE(model->language(), polish ? Language::pl : Language::en);
+        // Starting reads the setting and never writes it.
+        QCOMPARE(settings().value(QStringLiteral("interfaceLanguage")), stored);
+    }
+
+    void switchingLanguageWritesTheSetting()
+    {
+        const auto model = start();
+        QSignalSpy changed(model.get(), &AppModel::languageChanged);
+        model->setLanguage(Language::pl);
+        QCOMPARE(settings().value(QStringLiteral("interfaceLanguage")).toString(), QStringLiteral("pl"));
+        settings().remove(QStringLiteral("interfaceLanguage"));
+        model->setLanguage(Language::pl); // written again, though nothing changed
+        QCOMPARE(settings().value(QStringLiteral("interfaceLanguage")).toString(), QStringLiteral("pl"));
+        model->setLanguage(Language::en);
+        QCOMPARE(settings().value(QStringLiteral("interfaceLanguage")).toString(), QStringLiteral("en"));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(model->text(QStringLiteral("Dashboard")), QStringLiteral("Dashboard"));
+    }
+
+    void dataFolderChoice()
+    {
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder->path()));
+        const QString here = QDir::currentPath();
+
+        qputenv("TAVIX_DATA_DIR", "relative/data");
+        QCOMPARE(AppModel().directory(), here + QStringLiteral("/relative/data"));
+        QVERIFY(QFileInfo::exists(here + QStringLiteral("/relative/data/Tavix.sqlite")));
+
+        qputenv("TAVIX_DATA_DIR", ""); // set but empty: the current folder, not the default
+        QCOMPARE(AppModel().directory(), here);
+
+        qunsetenv("TAVIX_DATA_DIR");
+        const QString expected = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Halvaren/Tavix");
+        QCOMPARE(AppModel::defaultDirectory(), expected);
+        QCOMPARE(AppModel().directory(), expected);
+
+        QVERIFY(QDir::setCurrent(previous));
+    }
+
+    void freshFolderStartsTheSetupAndTheTimer()
+    {
+        const auto model = start();
+        QVERIFY(!model->error());
+        QVERIFY(model->store());
+        QCOMPARE(model->directory(), dataFolder());
+        QVERIFY(model->showSetup());
+        QCOMPARE(model->section(), QStringLiteral("Dashboard"));
+        QVERIFY(model->search().isEmpty());
+        QCOMPARE(model->searchFocusToken(), 0);
+        QVERIFY(!model->toast());
+        QVERIFY(!model->editor());
+        QVERIFY(model->backupTimer());
+        QVERIFY(model->backupTimer()->isActive());
+        QVERIFY(!model->backupTimer()->isSingleShot());
+        QCOMPARE(model->backupTimer()->interval(), 1800 * 1000);
+        QVERIFY(!model->backupRunning()); // the schedule is off: nothing started
+    }
+
+    void setUpFolderOpensWithoutTheSetup()
+    {
+        seed(setUpBusiness());
+        const auto model = start();
+        QVERIFY(!model->showSetup());
+        QCOMPARE(model->data().business.legalName, QStringLiteral("Example Creative Studio"));
+    }
+
+    void unreadableDatabase()
+    {
+        settings().setValue(QStringLiteral("interfaceLanguage"), QStringLiteral("pl"));
+        QVERIFY(QDir().mkpath(dataFolder()));
+        QFile garbage(dataFolder() + QStringLiteral("/Tavix.sqlite"));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+        garbage.close();
+
+        const auto model = start();
+        QVERIFY(model->error());
+        QVERIFY2(model->error()->startsWith(QStringLiteral("Nie ")), qPrintable(*model->error()));
+        QVERIFY(!model->store());
+        QVERIFY(!model->backupTimer());
+        QVERIFY(!model->showSetup());
+        QVERIFY(model->data().clients.empty());
+        QVERIFY(!model->data().business.setupComplete);
+
+        // Without a store every operation says so, and no setup opens.
+        model->setError(std::nullopt);
+        model->newInvoice(std::nullopt, false);
+        QCOMPARE(*model->error(), QStringLiteral("Baza danych jest niedostępna."));
+        QVERIFY(!model->showSetup());
+        QVERIFY(!model->editor());
+
+        model->setError(std::nullopt);
+        QVERIFY(!model->perform([](Store &) {}));
+        QCOMPARE(*model->error(), QStringLiteral("Baza danych jest niedostępna."));
+        model->runScheduledBackup();
+        QVERIFY(!model->backupRunning());
+    }
+
+    void unreadableBusinessStateFailsTheStartUp()
+    {
+        { Store store(dataFolder()); }
+        runSql(dataFolder() + QStringLiteral("/Tavix.sqlite"), "UPDATE app_state SET payload = 'not json'");
+        const auto model = start();
+        QVERIFY(model->error());
+        QVERIFY(!model->backupTimer());
+        QVERIFY(!model->showSetup());
+        QVERIFY(model->data().invoices.empty());
+    }
+
+    void performReloadsAndNotifies()
+    {
+        settings().setValue(QStringLiteral("interfaceLanguage"), QStringLiteral("pl"));
+        seed(setUpBusiness());
+        const auto model = start();
+        QSignalSpy reloaded(model.get(), &AppModel::dataChanged);
+
+        Client client;
+        client.name = QStringLiteral("Żółć Creative");
+        client.address = QStringLiteral("ul. Łąkowa 10, Łódź");
+        QVERIFY(model->perform([&](Store &store) { store.saveClient(client); }, QStringLiteral("Export complete")));
+        QCOMPARE(reloaded.count(), 1);
+        QCOMPARE(model->data().clients.size(), std::size_t(1));
+        QCOMPARE(*model->toast(), QStringLiteral("Eksport zakończony"));
+        QVERIFY(!model->error());
+
+        // A value comes back; no message, no toast change.
+        const std::optional<QString> name =
+            model->perform([](Store &store) { return store.load().clients.front().name; });
+        QCOMPARE(name, std::optional<QString>(client.name));
+
+        // A failure: translated into the alert, nothing reloaded.
+        reloaded.clear();
+        const std::optional<Invoice> duplicate =
+            model->perform([](Store &store) { return store.duplicate(QUuid::createUuid()); }, QStringLiteral("PDF saved"));
+        QVERIFY(!duplicate);
+        QCOMPARE(*model->error(), QStringLiteral("Nie znaleziono faktury lub nie można jej zduplikować."));
+        QCOMPARE(reloaded.count(), 0);
+        QCOMPARE(*model->toast(), QStringLiteral("Eksport zakończony"));
+
+        // A platform error passes through untranslated.
+        model->setError(std::nullopt);
+        QVERIFY(!model->report([] { throw std::runtime_error("disk full"); }));
+        QCOMPARE(*model->error(), QStringLiteral("disk full"));
+    }
+
+    void toastsClearThreeSecondsAfterEachCall()
+    {
+        const auto model = start();
+        QElapsedTimer clock;
+        clock.start();
+        model->notify(QStringLiteral("PDF saved"));
+        QCOMPARE(*model->toast(), QStringLiteral("PDF saved"));
+        QTest::qWait(1000);
+        model->notify(QStringLiteral("Export complete"));
+        QCOMPARE(*model->toast(), QStringLiteral("Export complete"));
+        // The first message's clearing also ends the second, two seconds after it appeared.
+        QTest::qWait(int(2500 - clock.elapsed()));
+        QCOMPARE(model->toast(), std::optional<QString>(QStringLiteral("Export complete")));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->toast(), 1500);
+        QVERIFY(clock.elapsed() < 3600);
+        // The translation is taken when the toast is shown.
+        model->setLanguage(Language::pl);
+        model->notify(QStringLiteral("PDF saved"));
+        QCOMPARE(*model->toast(), QStringLiteral("Zapisano PDF"));
+    }
+
+    void newInvoiceBeforeSetupOpensTheSetup()
+    {
+        const auto model = start();
+        model->setShowSetup(false);
+        model->newInvoice(std::nullopt, true);
+        QVERIFY(model->showSetup());
+        QVERIFY(!model->editor());
+        QVERIFY(!model->error());
+        QVERIFY(model->store()->load().invoices.empty());
+    }
+
+    void newInvoiceBank_data()
+    {
+        QTest::addColumn<std::vector<BankAccount>>("banks");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("default of the currency")
+            << std::vector<BankAccount>{account(Currency::GBP, true, "gbp"), account(Currency::EUR, false, "eur 1"),
+                                        account(Currency::EUR, true, "eur 2")}
+            << "eur 2";
+        QTest::newRow("first of the currency")
+            << std::vector<BankAccount>{account(Currency::EUR, false, "eur 1"), account(Currency::EUR, false, "eur 2")}
+            << "eur 1";
+        QTest::newRow("none of the currency")
+            << std::vector<BankAccount>{account(Currency::GBP, true, "gbp")} << QString();
+    }
+
+    void newInvoiceBank()
+    {
+        QFETCH(std::vector<BankAccount>, banks);
+        QFETCH(QString, expected);
+        seed(setUpBusiness(banks));
+        const auto model = start();
+        Client client;
+        client.name = QStringLiteral("Client in euro");
+        client.currency = Currency::EUR;
+        client.language = Language::en;
+        client.paymentDays = 45;
+
+        QSignalSpy opened(model.get(), &AppModel::editorChanged);
+        model->newInvoice(client, false);
+        QVERIFY(!model->error());
+        QCOMPARE(opened.count(), 1);
+        const Invoice &draft = *model->editor();
+        QCOMPARE(draft.bank ? draft.bank->name : QString(), expected);
+        QCOMPARE(draft.kind, std::optional<InvoiceKind>(InvoiceKind::invoice));
+        QCOMPARE(draft.currency, Currency::EUR);
+        QCOMPARE(draft.language, Language::en);
+        QCOMPARE(draft.clientID, std::optional<QUuid>(client.id));
+        QCOMPARE(draft.customer, client);
+        QCOMPARE(draft.rounding, RoundingRule::bankers);
+        QCOMPARE(draft.businessID, std::optional<QUuid>(model->data().business.id));
+        QCOMPARE(Calendar::localDate(draft.dueDate), QDate::currentDate().addDays(45));
+        // Stored before the editor opened, and the data reloaded.
+        QCOMPARE(model->data().invoices.size(), std::size_t(1));
+        QCOMPARE(model->data().invoices.front().id, draft.id);
+    }
+
+    void newProformaWithoutClient()
+    {
+        seed(setUpBusiness({account(Currency::PLN, true, "pln")}));
+        const auto model = start();
+        model->newInvoice(std::nullopt, true);
+        QVERIFY(!model->error());
+        const Invoice &draft = *model->editor();
+        QCOMPARE(draft.kind, std::optional<InvoiceKind>(InvoiceKind::proforma));
+        QCOMPARE(draft.currency, Currency::PLN);
+        QCOMPARE(draft.language, Language::pl);
+        QVERIFY(!draft.clientID);
+        QVERIFY(draft.customer.name.isEmpty());
+        QCOMPARE(draft.bank->name, QStringLiteral("pln"));
+        QCOMPARE(draft.issuer, model->data().business);
+        QCOMPARE(Calendar::localDate(draft.dueDate), QDate::currentDate().addDays(14));
+        QVERIFY(draft.number.isEmpty());
+        QCOMPARE(draft.state, DocumentState::draft);
+    }
+
+    void newClientTemplate()
+    {
+        Business business = setUpBusiness();
+        business.country = QStringLiteral("PL");
+        seed(business);
+        const auto model = start();
+        const Client client = model->newClientTemplate();
+        QCOMPARE(client.country, QStringLiteral("PL"));
+        QCOMPARE(client.currency, Currency::PLN);
+        QCOMPARE(client.paymentDays, qint64(14));
+        QCOMPARE(client.language, Language::pl);
+        QVERIFY(client.name.isEmpty());
+        QVERIFY(model->store()->load().clients.empty());
+    }
+
+    void automaticBackupAtStartUp()
+    {
+        QTemporaryDir backups;
+        BackupSchedule schedule;
+        schedule.enabled = true;
+        schedule.folder = backups.path();
+        seed(setUpBusiness(), schedule);
+
+        const auto model = start();
+        QVERIFY(model->backupRunning()); // started at once, in the background
+        QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 20000);
+        QVERIFY(!model->error());
+        QCOMPARE(*model->toast(), QStringLiteral("Automatic backup created"));
+        QCOMPARE(QDir(backups.path()).entryList({QStringLiteral("Auto-Tavix-*.tavixbackup")}).size(), 1);
+        QVERIFY(model->data().backupSchedule.lastSuccess); // reloaded
+
+        // Not due again: reloaded all the same, no toast; a request while a run
+        // is going is dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(!model->toast(), 4000);
+        QSignalSpy reloaded(model.get(), &AppModel::dataChanged);
+        model->runScheduledBackup();
+        model->runScheduledBackup();
+        QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 20000);
+        QCOMPARE(reloaded.count(), 1);
+        QVERIFY(!model->toast());
+        QCOMPARE(QDir(backups.path()).entryList({QStringLiteral("Auto-Tavix-*.tavixbackup")}).size(), 1);
+    }
+
+    void automaticBackupFailureGoesToTheAlert()
+    {
+        settings().setValue(QStringLiteral("interfaceLanguage"), QStringLiteral("pl"));
+        BackupSchedule schedule;
+        schedule.enabled = true;
+        schedule.folder = folder->filePath(QStringLiteral("unplugged drive"));
+        seed(setUpBusiness(), schedule);
+
+        const auto model = start();
+        QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 20000);
+        QCOMPARE(*model->error(), QStringLiteral("Folder automatycznych kopii zapasowych jest niedostępny. Podłącz "
+                                                 "dysk lub wybierz inny folder."));
+        QVERIFY(!model->toast());
+        QVERIFY(model->backupTimer()->isActive()); // the next tick tries again
+    }
+
+    void disabledScheduleStartsNothing()
+    {
+        seed(setUpBusiness());
+        const auto model = start();
+        QSignalSpy reloaded(model.get(), &AppModel::dataChanged);
+        model->runScheduledBackup();
+        QVERIFY(!model->backupRunning());
+        QTest::qWait(50);
+        QCOMPARE(reloaded.count(), 0);
+    }
+};
+
+
+TAVIX_APP_TEST_MAIN(AppModelTest)
+#include "AppModelTest.moc"

@@ -1,0 +1,345 @@
+#include "TestSupport.h"
+
+#include "AppModel.h"
+#include "InvoicePDFCanvas.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+using namespace tavix;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Permission bits of a file or folder, without following a link.
+int mode(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+QStringList shareFolders()
+{
+    return QDir::temp().entryList({QStringLiteral("Tavix-Share-*")}, QDir::Dirs);
+}
+
+} // namespace
+
+class DocumentCommandsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<AppModel> model;
+
+    // What the fake desktop was asked.
+    QList<QPair<AppModel::FileKind, QString>> saveRequests;
+    std::optional<QString> saveAnswer;
+    QStringList opened;
+    QList<QStringList> started;
+    QString mailer;
+
+    Invoice issued;
+
+    void installDesktop()
+    {
+        AppModel::Desktop &desktop = model->desktop();
+        desktop.chooseSaveLocation = [this](AppModel::FileKind kind, const QString &name) {
+            saveRequests.append({kind, name});
+            return saveAnswer;
+        };
+        desktop.open = [this](const QString &path) { opened.append(path); };
+        desktop.startProgram = [this](const QString &program, const QStringList &arguments) {
+            started.append(QStringList{program} + arguments);
+            return true;
+        };
+        desktop.findProgram = [this](const QString &name) {
+            return name == QLatin1String("xdg-email") ? mailer : QString();
+        };
+    }
+
+    // A set-up business with one client and one issued invoice.
+    void seedIssuedInvoice()
+    {
+        Store &store = *model->store();
+        Business business;
+        business.legalName = QStringLiteral("Example Creative Studio");
+        business.address = QStringLiteral("14 Example Street\nLondon, EX1 1EX");
+        business.email = QStringLiteral("studio@example.test");
+        business.setupComplete = true;
+        store.saveBusiness(business);
+        Client client;
+        client.name = QStringLiteral("Żółć Creative Client");
+        client.address = QStringLiteral("ul. Łąkowa 10\n97-200 Tomaszów Mazowiecki");
+        store.saveClient(client);
+
+        Invoice draft;
+        draft.clientID = client.id;
+        draft.customer = client;
+        draft.issuer = business;
+        InvoiceLine line;
+        line.title = QStringLiteral("Product Photography");
+        line.details = QStringLiteral("Photography and retouching");
+        line.quantity = 2;
+        line.unitPrice = 125;
+        draft.lines.push_back(line);
+        store.saveDraft(draft);
+        issued = store.issue(draft.id, [](const Invoice &invoice) { return InvoicePDFCanvas(invoice).make(); });
+        model->reload();
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder->filePath(QStringLiteral("data"))));
+        model = std::make_unique<AppModel>();
+        QVERIFY(!model->error());
+        saveRequests.clear();
+        saveAnswer.reset();
+        opened.clear();
+        started.clear();
+        mailer = QStringLiteral("/usr/bin/xdg-email");
+        installDesktop();
+        seedIssuedInvoice();
+    }
+
+    void cleanup()
+    {
+        model.reset();
+        for (const QString &name : shareFolders())
+            QDir(QDir::temp().filePath(name)).removeRecursively();
+    }
+
+    void exportingAnIssuedDocumentWritesItsStoredPDF()
+    {
+        QVERIFY(issued.pdfData && issued.pdfData->startsWith("%PDF"));
+        // A later change of the business does not touch the issued PDF.
+        Business changed = model->data().business;
+        changed.legalName = QStringLiteral("Renamed Studio");
+        QVERIFY(model->perform([&](Store &store) { store.saveBusiness(changed); }));
+
+        const QString target = folder->filePath(QStringLiteral("chosen.pdf"));
+        saveAnswer = target;
+        model->exportPDF(model->data().invoices.front());
+        QCOMPARE(saveRequests.size(), 1);
+        QCOMPARE(saveRequests.front().first, AppModel::FileKind::PDF);
+        QCOMPARE(saveRequests.front().second, issued.filename());
+        QCOMPARE(contents(target), *issued.pdfData);
+        QCOMPARE(*model->toast(), QStringLiteral("PDF saved"));
+        QVERIFY(!model->error());
+    }
+
+    void exportingADraftRendersIt()
+    {
+        Invoice draft;
+        draft.customer.name = QStringLiteral("Draft Client");
+        const QString target = folder->filePath(QStringLiteral("draft.pdf"));
+        saveAnswer = target;
+        model->exportPDF(draft);
+        QCOMPARE(saveRequests.front().second, QStringLiteral("Draft_Draft Client.pdf"));
+        QVERIFY(contents(target).startsWith("%PDF"));
+    }
+
+    void cancellingTheSavePanelDoesNothing()
+    {
+        model->exportPDF(issued);
+        QCOMPARE(saveRequests.size(), 1);
+        QVERIFY(!model->toast());
+        QVERIFY(!model->error());
+        model->exportText(QStringLiteral("a"), QStringLiteral("Tavix-Clients.csv"));
+        QCOMPARE(saveRequests.size(), 2);
+        QVERIFY(!model->toast());
+        QVERIFY(!model->error());
+    }
+
+    void aFailedWriteGoesToTheAlert()
+    {
+        saveAnswer = folder->filePath(QStringLiteral("missing folder/x.pdf"));
+        model->exportPDF(issued);
+        QVERIFY(model->error());
+        QVERIFY(!model->toast());
+        QVERIFY(!QFileInfo::exists(*saveAnswer));
+    }
+
+    void openingTwiceReplacesTheSameFile()
+    {
+        model->openPDF(issued);
+        model->openPDF(issued);
+        QVERIFY(!model->error());
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(0), opened.at(1));
+        const QString path = opened.front();
+        QCOMPARE(QFileInfo(path).fileName(), issued.filename());
+        QCOMPARE(QFileInfo(path).absolutePath(), AppModel::openFolder());
+        QCOMPARE(contents(path), *issued.pdfData);
+        QCOMPARE(mode(path), 0600);
+        QCOMPARE(mode(AppModel::openFolder()), 0700);
+        QCOMPARE(QDir(AppModel::openFolder()).entryList(QDir::Files).size(), 1);
+    }
+
+    void openingRefusesAFolderThatIsNotItsOwn()
+    {
+        const QString folderPath = AppModel::openFolder();
+        QDir(folderPath).removeRecursively();
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), folderPath));
+        model->openPDF(issued);
+        QVERIFY(model->error());
+        QVERIFY(opened.isEmpty());
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+        QFile::remove(folderPath);
+
+        // A folder left with wider permissions is tightened before use.
+        QVERIFY(QDir().mkpath(folderPath));
+        QVERIFY(QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::ExeOther));
+        model->setError(std::nullopt);
+        model->openPDF(issued);
+        QVERIFY(!model->error());
+        QCOMPARE(mode(folderPath), 0700);
+    }
+
+    void sharingNeedsAnActiveWindow()
+    {
+        QVERIFY(!QApplication::activeWindow());
+        model->sharePDF(issued);
+        QVERIFY(shareFolders().isEmpty());
+        QVERIFY(!model->shareMenu());
+        QVERIFY(!model->error());
+    }
+
+    void sharingOffersMailFolderAndClipboard()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        model->sharePDF(issued);
+        QVERIFY(!model->error());
+        const QStringList folders = shareFolders();
+        QCOMPARE(folders.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^Tavix-Share-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"))
+                    .match(folders.front())
+                    .hasMatch());
+        const QString shareFolder = QDir::temp().filePath(folders.front());
+        const QString file = QDir(shareFolder).filePath(issued.filename());
+        QCOMPARE(mode(shareFolder), 0700);
+        QCOMPARE(mode(file), 0600);
+        QCOMPARE(contents(file), *issued.pdfData);
+
+        const QPointer<QMenu> menu = model->shareMenu();
+        QVERIFY(menu);
+        QVERIFY(menu->isVisible());
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("Email…"));
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Show in Folder"));
+        QCOMPARE(actions.at(2)->text(), QStringLiteral("Copy File"));
+
+        actions.at(0)->trigger();
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started.front(), (QStringList{mailer, QStringLiteral("--attach"), file}));
+        actions.at(1)->trigger();
+        QCOMPARE(opened, QStringList{shareFolder});
+        actions.at(2)->trigger();
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->urls(), QList<QUrl>{QUrl::fromLocalFile(file)});
+
+        // Another share: another folder, and a new menu without mail when
+        // the desktop has no mail helper; labels follow the language.
+        mailer.clear();
+        model->setLanguage(Language::pl);
+        model->sharePDF(issued);
+        QCOMPARE(shareFolders().size(), 2);
+        QVERIFY(menu.isNull()); // replaced by the new one
+        const QList<QAction *> second = model->shareMenu()->actions();
+        QCOMPARE(second.size(), 2);
+        QCOMPARE(second.at(0)->text(), QStringLiteral("Pokaż w folderze"));
+        QCOMPARE(second.at(1)->text(), QStringLiteral("Kopiuj plik"));
+        model->setLanguage(Language::en);
+    }
+
+    void duplicatingOpensTheNewDraft()
+    {
+        model->duplicate(issued);
+        QVERIFY(!model->error());
+        QVERIFY(model->editor());
+        const Invoice &draft = *model->editor();
+        QVERIFY(draft.id != issued.id);
+        QCOMPARE(draft.state, DocumentState::draft);
+        QVERIFY(draft.number.isEmpty());
+        QCOMPARE(model->data().invoices.size(), std::size_t(2));
+        QVERIFY(!model->toast());
+
+        model->setEditor(std::nullopt);
+        model->duplicate(Invoice()); // never stored
+        QCOMPARE(*model->error(), QStringLiteral("Invoice not found or cannot be duplicated."));
+        QVERIFY(!model->editor());
+    }
+
+    void csvExportWritesTheEncodedRecords()
+    {
+        const QString target = folder->filePath(QStringLiteral("export.csv"));
+        saveAnswer = target;
+        model->exportCSV({QStringLiteral("Name"), QStringLiteral("Amount")}, {}, QStringLiteral("Tavix-Report.csv"));
+        QCOMPARE(saveRequests.front().first, AppModel::FileKind::CSV);
+        QCOMPARE(saveRequests.front().second, QStringLiteral("Tavix-Report.csv"));
+        QCOMPARE(contents(target), QByteArray("\"Name\",\"Amount\"\r\n"));
+        QCOMPARE(*model->toast(), QStringLiteral("Export complete"));
+
+        model->exportCSV({QStringLiteral("Name"), QStringLiteral("Amount")},
+                         {{QStringLiteral("Żółć \"Creative\""), QStringLiteral("-12.50")},
+                          {QStringLiteral("=SUM(A1)"), QStringLiteral("3")}},
+                         QStringLiteral("Tavix-Report.csv"));
+        QCOMPARE(QString::fromUtf8(contents(target)),
+                 QStringLiteral("\"Name\",\"Amount\"\r\n\"Żółć \"\"Creative\"\"\",\"-12.50\"\r\n\"'=SUM(A1)\",\"3\"\r\n"));
+    }
+
+    void textExportWithoutAStore()
+    {
+        QTemporaryDir broken;
+        QFile garbage(broken.filePath(QStringLiteral("Tavix.sqlite")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+        garbage.close();
+        qputenv("TAVIX_DATA_DIR", QFile::encodeName(broken.path()));
+        model = std::make_unique<AppModel>();
+        installDesktop();
+        QVERIFY(!model->store());
+        model->setError(std::nullopt);
+
+        const QString target = folder->filePath(QStringLiteral("never.csv"));
+        saveAnswer = target;
+        model->exportText(QStringLiteral("\"a\"\r\n"), QStringLiteral("Tavix-Payments.csv"));
+        QCOMPARE(saveRequests.size(), 1); // the panel still opens
+        QCOMPARE(*model->error(), QStringLiteral("Database is unavailable."));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!model->toast());
+
+        // The PDF commands need no store.
+        model->setError(std::nullopt);
+        model->openPDF(issued);
+        QVERIFY(!model->error());
+        QCOMPARE(opened.size(), 1);
+    }
+};
+
+TAVIX_APP_TEST_MAIN(DocumentCommandsTest)
+#include "DocumentCommandsTest.moc"

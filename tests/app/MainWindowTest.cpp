@@ -1,0 +1,412 @@
+#include "TestSupport.h"
+
+#include "AppModel.h"
+#include "EmptyState.h"
+#include "MainWindow.h"
+#include "Theme.h"
+#include "Toast.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+
+#include <memory>
+
+using namespace tavix;
+
+namespace {
+
+const QStringList englishSections{"Dashboard", "Invoices", "Pro formas", "Clients", "Services",
+                                  "Reports", "Backups", "Settings", "Help"};
+const QStringList polishSections{"Pulpit", "Faktury", "Pro formy", "Klienci", "Usługi",
+                                 "Raporty", "Kopie zapasowe", "Ustawienia", "Pomoc"};
+
+QStringList sidebarLabels(const MainWindow &window)
+{
+    QStringList labels;
+    for (int row = 0; row < window.sectionList()->count(); ++row)
+        labels.append(window.sectionList()->item(row)->text());
+    return labels;
+}
+
+EmptyState *screenState(const MainWindow &window)
+{
+    return qobject_cast<EmptyState *>(window.screen());
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<MainWindow> window;
+
+    void open(bool setUp)
+    {
+        if (setUp) {
+            Store store(folder->filePath(QStringLiteral("data")));
+            Business business;
+            business.legalName = QStringLiteral("Example Creative Studio");
+            business.tradingName = QStringLiteral("Creative Studio");
+            business.setupComplete = true;
+            store.saveBusiness(business);
+        }
+        model = std::make_unique<AppModel>();
+        window = std::make_unique<MainWindow>(*model);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QString screenTitle() const
+    {
+        EmptyState *state = screenState(*window);
+        return state ? state->titleLabel()->text() : QString();
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder->filePath(QStringLiteral("data"))));
+        QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).clear();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        model.reset();
+    }
+
+    void windowFrame()
+    {
+        open(true);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tavix"));
+        QCOMPARE(window->minimumSize(), QSize(1080, 700));
+        QCOMPARE(window->size(), QSize(1360, 870));
+        QCOMPARE(sidebarLabels(*window), englishSections);
+        for (int row = 0; row < window->sectionList()->count(); ++row)
+            QVERIFY(!window->sectionList()->item(row)->icon().isNull());
+        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Dashboard"));
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Dashboard"));
+        QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Search clients, invoices and services"));
+        QCOMPARE(window->businessLabel()->text(), QStringLiteral("Creative Studio"));
+        QCOMPARE(screenTitle(), QStringLiteral("Dashboard"));
+        QVERIFY(!window->setupSheet());
+        QVERIFY(!window->alert());
+        QCOMPARE(window->locale().name(), QStringLiteral("en_GB"));
+    }
+
+    void businessNameInTheFooter_data()
+    {
+        QTest::addColumn<QString>("trading");
+        QTest::addColumn<QString>("legal");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("trading name") << "Studio" << "Studio Ltd" << "Studio";
+        QTest::newRow("no trading name") << "" << "Studio Ltd" << "Studio Ltd";
+        QTest::newRow("blank trading name") << "  " << "Studio Ltd" << "  ";
+        QTest::newRow("neither") << "" << "" << "";
+    }
+
+    void businessNameInTheFooter()
+    {
+        QFETCH(QString, trading);
+        QFETCH(QString, legal);
+        QFETCH(QString, shown);
+        open(true);
+        AppData data = model->data();
+        data.business.tradingName = trading;
+        data.business.legalName = legal;
+        model->setData(data);
+        QCOMPARE(window->businessLabel()->text(), shown);
+    }
+
+    void languageSwitchRelabelsTheWindow()
+    {
+        open(true);
+        model->setSection(QStringLiteral("Clients"));
+        const QString englishDetail = screenState(*window)->detailLabel()->text();
+        QWidget *screen = window->screen();
+
+        model->setLanguage(Language::pl);
+        QCOMPARE(sidebarLabels(*window), polishSections);
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Klienci"));
+        QCOMPARE(window->newInvoiceButton()->text(), QStringLiteral("Nowa faktura"));
+        QCOMPARE(window->newProformaButton()->text(), QStringLiteral("Nowa pro forma"));
+        QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Szukaj klientów, faktur i usług"));
+        QCOMPARE(window->fileMenu()->title(), QStringLiteral("Plik"));
+        QCOMPARE(window->helpMenu()->title(), QStringLiteral("Pomoc"));
+        QCOMPARE(window->newInvoiceAction()->text(), QStringLiteral("Nowa faktura"));
+        QCOMPARE(window->newProformaAction()->text(), QStringLiteral("Nowa pro forma"));
+        QCOMPARE(window->searchAction()->text(), QStringLiteral("Szukaj"));
+        QCOMPARE(window->settingsAction()->text(), QStringLiteral("Ustawienia"));
+        QCOMPARE(window->quitAction()->text(), QStringLiteral("Zakończ"));
+        QCOMPARE(window->helpAction()->text(), QStringLiteral("Pomoc Tavix"));
+        QCOMPARE(window->locale().name(), QStringLiteral("pl_PL"));
+        QCOMPARE(QLocale().name(), QStringLiteral("pl_PL"));
+        // The screen stays and relabels itself.
+        QCOMPARE(window->screen(), screen);
+        QCOMPARE(screenTitle(), QStringLiteral("Klienci"));
+        QVERIFY(screenState(*window)->detailLabel()->text() != englishDetail);
+        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Klienci"));
+
+        model->setLanguage(Language::en);
+        QCOMPARE(sidebarLabels(*window), englishSections);
+        QCOMPARE(window->locale().name(), QStringLiteral("en_GB"));
+        QCOMPARE(screenState(*window)->detailLabel()->text(), englishDetail);
+    }
+
+    void everySectionHasItsScreenInBothLanguages()
+    {
+        open(true);
+        for (const Language language : {Language::en, Language::pl}) {
+            model->setLanguage(language);
+            for (const MainWindow::Section &section : MainWindow::sections) {
+                model->setSection(QString::fromLatin1(section.title));
+                EmptyState *state = screenState(*window);
+                QVERIFY(state);
+                QCOMPARE(state->titleLabel()->text(), model->text(QString::fromLatin1(section.title)));
+                if (language == Language::pl)
+                    QVERIFY2(state->detailLabel()->text().contains(QStringLiteral("Tego ekranu nie ma")),
+                             section.title);
+            }
+        }
+    }
+
+    void searchRouting()
+    {
+        open(true);
+        model->setSection(QStringLiteral("Invoices"));
+        QWidget *invoices = window->screen();
+
+        QTest::keyClicks(window->searchField(), QStringLiteral("  "));
+        QCOMPARE(model->search(), QStringLiteral("  "));
+        QVERIFY(!window->showsSearchResults()); // blank: the section stays
+        QCOMPARE(window->screen(), invoices);
+
+        QTest::keyClicks(window->searchField(), QStringLiteral("Studio"));
+        QCOMPARE(model->search(), QStringLiteral("  Studio"));
+        QVERIFY(window->showsSearchResults());
+        QCOMPARE(screenTitle(), QStringLiteral("Search results"));
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Invoices")); // the header keeps the section
+
+        // Choosing the selected section again changes nothing.
+        window->sectionList()->setCurrentRow(1);
+        QCOMPARE(model->search(), QStringLiteral("  Studio"));
+        QVERIFY(window->showsSearchResults());
+
+        // Another section clears the search and shows its screen.
+        window->sectionList()->setCurrentRow(3);
+        QCOMPARE(model->section(), QStringLiteral("Clients"));
+        QVERIFY(model->search().isEmpty());
+        QVERIFY(window->searchField()->text().isEmpty());
+        QVERIFY(!window->showsSearchResults());
+        QCOMPARE(screenTitle(), QStringLiteral("Clients"));
+
+        // A search set from elsewhere shows in the field.
+        model->setSearch(QStringLiteral("photo"));
+        QCOMPARE(window->searchField()->text(), QStringLiteral("photo"));
+        QVERIFY(window->showsSearchResults());
+        model->setSearch(QStringLiteral("\n"));
+        QVERIFY(!window->showsSearchResults());
+    }
+
+    void sectionsAreBuiltAfresh()
+    {
+        open(true);
+        model->setSection(QStringLiteral("Invoices"));
+        const QPointer<QWidget> invoices = window->screen();
+        model->setSection(QStringLiteral("Pro formas"));
+        QVERIFY(window->screen() != invoices.data());
+        QTRY_VERIFY(invoices.isNull());
+        QCOMPARE(screenTitle(), QStringLiteral("Pro formas"));
+        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Pro formas"));
+    }
+
+    void unknownSectionShowsTheDashboard()
+    {
+        open(true);
+        model->setSection(QStringLiteral("Nowhere"));
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Nowhere"));
+        QCOMPARE(screenTitle(), QStringLiteral("Dashboard"));
+        QVERIFY(!window->sectionList()->currentItem());
+        QVERIFY(window->sectionList()->selectedItems().isEmpty());
+    }
+
+    void menuShortcuts()
+    {
+        open(true);
+        QCOMPARE(window->newInvoiceAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QCOMPARE(window->newProformaAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+        QCOMPARE(window->searchAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(window->settingsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        QCOMPARE(window->quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QVERIFY(window->helpAction()->shortcut().isEmpty());
+        QVERIFY(window->fileMenu()->actions().contains(window->settingsAction()));
+        QVERIFY(window->fileMenu()->actions().contains(window->quitAction()));
+        QVERIFY(window->helpMenu()->actions().contains(window->helpAction()));
+
+        QTest::keyClick(window.get(), Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(model->section(), QStringLiteral("Settings"));
+
+        window->sectionList()->setFocus();
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(model->searchFocusToken(), 1);
+        QVERIFY(window->searchField()->hasFocus());
+
+        window->helpAction()->trigger();
+        QCOMPARE(model->section(), QStringLiteral("Help"));
+
+        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(model->editor());
+        QCOMPARE(model->editor()->kind, std::optional<InvoiceKind>(InvoiceKind::proforma));
+        QVERIFY(window->editorSheet());
+        QVERIFY(window->editorSheet()->isVisible());
+    }
+
+    void newDocumentBeforeSetupOpensTheSetupSheet()
+    {
+        open(false);
+        QVERIFY(model->showSetup());
+        const QPointer<Sheet> setup = window->setupSheet();
+        QVERIFY(setup);
+        QTRY_VERIFY(setup->isVisible());
+        QVERIFY(!setup->isDismissable());
+
+        // It cannot be dismissed by the user.
+        QTest::keyClick(setup.data(), Qt::Key_Escape);
+        setup->close();
+        QVERIFY(setup->isVisible());
+        QVERIFY(model->showSetup());
+
+        // Only the controller closes it; a new document then opens it again.
+        model->setShowSetup(false);
+        QTRY_VERIFY(setup.isNull() || !setup->isVisible());
+        QVERIFY(!window->setupSheet());
+        window->newInvoiceButton()->click();
+        QVERIFY(model->showSetup());
+        QVERIFY(window->setupSheet());
+        QVERIFY(!model->editor());
+        QVERIFY(model->data().invoices.empty());
+    }
+
+    void editorSheetFollowsTheDocument()
+    {
+        open(true);
+        Invoice first;
+        model->setEditor(first);
+        const QPointer<Sheet> sheet = window->editorSheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+
+        Invoice same = first;
+        same.notes = QStringLiteral("changed");
+        model->setEditor(same); // same identifier: the open editor stays
+        QCOMPARE(window->editorSheet(), sheet.data());
+
+        model->setEditor(Invoice()); // another document: a new sheet
+        QVERIFY(window->editorSheet());
+        QVERIFY(window->editorSheet() != sheet.data());
+        QTRY_VERIFY(sheet.isNull());
+        QVERIFY(model->editor());
+
+        // Closing the sheet clears the editor.
+        window->editorSheet()->reject();
+        QVERIFY(!model->editor());
+        QVERIFY(!window->editorSheet());
+    }
+
+    void errorAlert()
+    {
+        open(true);
+        model->setError(QStringLiteral("Invoice not found."));
+        QMessageBox *alert = window->alert();
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->isVisible());
+        QCOMPARE(alert->text(), QStringLiteral("Something needs attention"));
+        QVERIFY(alert->informativeText().contains(QStringLiteral("Invoice not found.")));
+        QCOMPARE(alert->buttons().size(), 1);
+        QCOMPARE(alert->buttons().front()->text(), QStringLiteral("OK"));
+
+        // A new message replaces the one shown; markup is shown as text.
+        model->setError(QStringLiteral("Parsed JSON number <1e999> does not fit"));
+        QCOMPARE(window->alert(), alert);
+        QVERIFY(alert->informativeText().contains(QStringLiteral("&lt;1e999&gt;")));
+
+        alert->buttons().front()->click();
+        QVERIFY(!model->error());
+        QVERIFY(!window->alert());
+    }
+
+    void toastAtTheBottom()
+    {
+        open(true);
+        model->setLanguage(Language::pl);
+        model->notify(QStringLiteral("PDF saved"));
+        Toast *toast = window->toast();
+        QVERIFY(toast->isShowing());
+        QCOMPARE(toast->message(), QStringLiteral("Zapisano PDF"));
+        const QRect area = toast->parentWidget()->rect();
+        QCOMPARE(toast->geometry().bottom(), area.bottom() - 24);
+        QVERIFY(qAbs(toast->geometry().center().x() - area.center().x()) <= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(toast->isHidden(), 4500);
+    }
+
+    void failedStartUpStillOpensTheWindowWithTheAlert()
+    {
+        QVERIFY(QDir().mkpath(folder->filePath(QStringLiteral("data"))));
+        QFile garbage(folder->filePath(QStringLiteral("data/Tavix.sqlite")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x'));
+        garbage.close();
+        open(false);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->alert());
+        QVERIFY(!window->alert()->informativeText().isEmpty());
+        QVERIFY(!window->setupSheet());
+        window->newInvoiceButton()->click();
+        QVERIFY(window->alert()->informativeText().contains(QStringLiteral("Database is unavailable.")));
+    }
+
+    // Pictures of the window for a person to look at: set TAVIX_SCREENSHOT_DIR.
+    void screenshots()
+    {
+        const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        if (target.isEmpty())
+            QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        Theme::applyDarkAppearance(*qApp);
+        open(true);
+        QDir().mkpath(target);
+        for (const Language language : {Language::en, Language::pl}) {
+            model->setLanguage(language);
+            const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
+            for (const char *section : {"Dashboard", "Clients"}) {
+                model->setSection(QString::fromLatin1(section));
+                QTest::qWait(50);
+                QVERIFY(window->grab().save(target + QStringLiteral("/Window-%1-%2.png").arg(section, suffix)));
+            }
+            model->notify(QStringLiteral("Export complete"));
+            QTest::qWait(300);
+            QVERIFY(window->grab().save(target + QStringLiteral("/Toast-%1.png").arg(suffix)));
+            model->setError(model->text(QStringLiteral("Database is unavailable.")));
+            QTRY_VERIFY(window->alert() && window->alert()->isVisible());
+            QVERIFY(window->alert()->grab().save(target + QStringLiteral("/Alert-%1.png").arg(suffix)));
+            model->setError(std::nullopt);
+            model->setShowSetup(true);
+            QTRY_VERIFY(window->setupSheet() && window->setupSheet()->isVisible());
+            QVERIFY(window->setupSheet()->grab().save(target + QStringLiteral("/Setup-%1.png").arg(suffix)));
+            model->setShowSetup(false);
+        }
+    }
+};
+
+TAVIX_APP_TEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
