@@ -87,12 +87,16 @@ AppModel::Desktop systemDesktop()
     desktop.chooseSaveLocation = [](AppModel::FileKind kind, const QString &suggestedName) -> std::optional<QString> {
         const bool pdf = kind == AppModel::FileKind::PDF;
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString chosen = QFileDialog::getSaveFileName(
-            QApplication::activeWindow(), QString(), QDir(folder).filePath(suggestedName),
-            pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)"));
-        if (chosen.isEmpty())
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)"));
+        dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
+        dialog.setDirectory(folder);
+        dialog.selectFile(suggestedName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return chosen;
+        return dialog.selectedFiles().constFirst();
     };
     desktop.open = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     desktop.startProgram = [](const QString &program, const QStringList &arguments) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPainter>
 
 #include <array>
 #include <utility>
@@ -99,6 +100,23 @@ QIcon symbol(const QString &name)
     const QIcon icon = breeze.isEmpty() ? QIcon() : load(breeze);
     cache.insert(name, icon);
     return icon;
+}
+
+QIcon symbol(const QString &name, const QColor &colour)
+{
+    const QIcon plain = symbol(name);
+    if (plain.isNull())
+        return plain;
+    QIcon tinted;
+    for (const int size : sizes) {
+        QPixmap pixmap = plain.pixmap(size, size);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), colour);
+        painter.end();
+        tinted.addPixmap(pixmap);
+    }
+    return tinted;
 }
 
 } // namespace tavix::Icons

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 
@@ -18,6 +19,9 @@ QString breezeName(const QString &symbol);
 
 // The icon of a symbol; a null icon for an unknown symbol or a missing file.
 QIcon symbol(const QString &name);
+
+// The same symbol drawn in one colour (the black glyph on an accent button).
+QIcon symbol(const QString &name, const QColor &colour);
 
 } // namespace Icons
 

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -155,8 +156,7 @@ QWidget *MainWindow::buildSidebar()
     buttonLayout->setSpacing(10);
     m_newInvoiceButton = new QPushButton;
     m_newInvoiceButton->setObjectName(QStringLiteral("NewInvoiceButton"));
-    QIcon plus = Icons::symbol(QStringLiteral("plus"));
-    m_newInvoiceButton->setIcon(plus);
+    m_newInvoiceButton->setIcon(Icons::symbol(QStringLiteral("plus"), Qt::black));
     m_newInvoiceButton->setCursor(Qt::PointingHandCursor);
     connect(m_newInvoiceButton, &QPushButton::clicked, this, [this] { m_model.newInvoice(std::nullopt, false); });
     buttonLayout->addWidget(m_newInvoiceButton);
@@ -447,6 +447,14 @@ void MainWindow::followError()
     if (m_setupSheet)
         owner = m_setupSheet;
     auto *alert = new QMessageBox(owner);
+    // A sheet that closes takes its alert along; a message still waiting
+    // then comes back over the window.
+    connect(alert, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_alert && m_model.error())
+                followError();
+        });
+    });
     alert->setObjectName(QStringLiteral("ErrorAlert"));
     alert->setIcon(QMessageBox::Warning);
     alert->setWindowModality(Qt::WindowModal);
@@ -455,6 +463,8 @@ void MainWindow::followError()
     alert->setTextFormat(Qt::PlainText);
     alert->setInformativeText(message);
     alert->addButton(m_model.text(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    if (auto *label = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setMinimumWidth(300);
     connect(alert, &QDialog::finished, this, [this, alert] {
         if (m_alert == alert) {
             m_alert = nullptr;

@@ -18,6 +18,16 @@ Sheet::Sheet(QWidget *content, bool dismissable, QWidget *parent)
     layout->addWidget(content);
 }
 
+void Sheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Over the middle of the window it belongs to, near its top like a sheet.
+    if (const QWidget *owner = parentWidget()) {
+        const QRect frame = owner->window()->geometry();
+        move(frame.x() + (frame.width() - width()) / 2, frame.y() + qMax(0, (frame.height() - height()) / 3));
+    }
+}
+
 void Sheet::dismiss()
 {
     m_dismissing = true;

@@ -92,6 +92,19 @@ private slots:
         QVERIFY(drawn);
     }
 
+    void tintedSymbolIsDrawnInItsColour()
+    {
+        const QImage image = Icons::symbol(QStringLiteral("plus"), Qt::black).pixmap(22, 22).toImage();
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0) {
+                    ++drawn;
+                    QCOMPARE(qRed(image.pixel(x, y)) + qGreen(image.pixel(x, y)) + qBlue(image.pixel(x, y)), 0);
+                }
+        QVERIFY(drawn > 0);
+    }
+
     void unknownSymbolGivesNoIcon()
     {
         QVERIFY(Icons::breezeName(QStringLiteral("no.such.symbol")).isEmpty());

@@ -346,6 +346,19 @@ private slots:
         QVERIFY(!window->alert());
     }
 
+    void alertOutlivesTheSheetItOpenedOver()
+    {
+        open(true);
+        model->setEditor(Invoice());
+        QVERIFY(window->editorSheet());
+        model->setError(QStringLiteral("Invoice not found."));
+        QCOMPARE(window->alert()->parentWidget(), static_cast<QWidget *>(window->editorSheet()));
+        model->setEditor(std::nullopt); // the sheet closes while the message waits
+        QTRY_VERIFY(window->alert() && window->alert()->parentWidget() == window.get());
+        QTRY_VERIFY(window->alert()->isVisible());
+        QVERIFY(window->alert()->informativeText().contains(QStringLiteral("Invoice not found.")));
+    }
+
     void toastAtTheBottom()
     {
         open(true);
