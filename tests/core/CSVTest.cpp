@@ -2,6 +2,7 @@
 
 #include "LocalZone.h"
 #include "TavError.h"
+#include "TestDecimal.h"
 #include "UuidText.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,11 @@
 #include <functional>
 
 using namespace tavix;
+using tavix::testing::dec;
 using tavix::testing::LocalZone;
 using tavix::testing::localTime;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    const auto value = Decimal::parse(std::string_view(text));
-    EXPECT_TRUE(value) << text;
-    return value.value_or(Decimal::nan());
-}
 
 QString q(const char *utf8)
 {

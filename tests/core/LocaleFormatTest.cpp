@@ -1,6 +1,7 @@
 #include "LocaleFormat.h"
 
 #include "LocalZone.h"
+#include "TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,9 @@
 #include <limits>
 
 using namespace tavix;
+using tavix::testing::dec;
 using tavix::testing::LocalZone;
 using tavix::testing::localTime;
-
-namespace {
-
-Decimal dec(const char *text)
-{
-    const auto value = Decimal::parse(std::string_view(text));
-    EXPECT_TRUE(value) << text;
-    return value.value_or(Decimal::nan());
-}
-
-} // namespace
 
 TEST(LocaleFormat, LocaleNames)
 {

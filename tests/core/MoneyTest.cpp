@@ -2,6 +2,7 @@
 
 #include "LocalZone.h"
 #include "TavError.h"
+#include "TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,11 @@
 #include <string>
 
 using namespace tavix;
+using tavix::testing::dec;
 using tavix::testing::LocalZone;
 using tavix::testing::localTime;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    const auto value = Decimal::parse(std::string_view(text));
-    EXPECT_TRUE(value) << text;
-    return value.value_or(Decimal::nan());
-}
 
 InvoiceLine line(const char *quantity, const char *price, const char *discount, TaxTreatment tax, const char *rate)
 {

@@ -1,6 +1,7 @@
 #include "Reports.h"
 
 #include "LocalZone.h"
+#include "TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,11 @@
 #include <utility>
 
 using namespace tavix;
+using tavix::testing::dec;
 using tavix::testing::LocalZone;
 using tavix::testing::localTime;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    const auto value = Decimal::parse(std::string_view(text));
-    EXPECT_TRUE(value) << text;
-    return value.value_or(Decimal::nan());
-}
 
 InvoiceLine line(const char *category, const char *price, TaxTreatment tax = TaxTreatment::noVAT, int rate = 0)
 {

@@ -1,39 +1,17 @@
 #include "Timestamp.h"
 
+#include "LocalZone.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 
 using namespace tavix;
+using tavix::testing::LocalZone;
 
 namespace {
-
-// Switches the process's local time zone for the lifetime of the object.
-class LocalZone
-{
-public:
-    explicit LocalZone(const char *zone) : m_previous(qgetenv("TZ")), m_hadPrevious(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone()
-    {
-        if (m_hadPrevious)
-            qputenv("TZ", m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-    bool m_hadPrevious;
-};
 
 // Every test runs in Warsaw: one hour ahead of UTC in winter, two in summer;
 // clocks go forward on 2026-03-29 and back on 2026-10-25.
