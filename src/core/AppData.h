@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -61,5 +62,12 @@ struct AppData
 
     friend bool operator==(const AppData &a, const AppData &b) { return Records::equal(a, b); }
 };
+
+// The first record with the id in one of the lists above, or the list's end().
+template<class RecordList>
+auto findById(RecordList &records, const QUuid &id)
+{
+    return std::find_if(records.begin(), records.end(), [&](const auto &record) { return record.id == id; });
+}
 
 } // namespace tavix

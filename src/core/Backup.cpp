@@ -304,11 +304,6 @@ bool uniqueIds(const std::vector<Record> &records)
     return true;
 }
 
-bool isIssuedOrSent(const Invoice &invoice)
-{
-    return invoice.state == DocumentState::issued || invoice.state == DocumentState::sent;
-}
-
 // The rules a state must meet before it may replace the stored one; throws
 // the first broken rule.
 void validate(const AppData &data)
@@ -359,7 +354,7 @@ void validate(const AppData &data)
         } else {
             const Invoice *source = documents.value(*invoice.sourceProformaID, nullptr);
             if (invoice.isProforma() || invoice.isCredit || !source || !source->isProforma()
-                || !isIssuedOrSent(*source) || !invoice.sourceProformaNumber
+                || !source->isIssuedOrSent() || !invoice.sourceProformaNumber
                 || *invoice.sourceProformaNumber != source->number) {
                 invalid("Invalid pro forma reference.");
             }

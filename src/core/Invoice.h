@@ -62,6 +62,8 @@ struct Invoice
     KSeFRecord ksef;
 
     bool isProforma() const { return kind == InvoiceKind::proforma; }
+    // Issued or sent: in force, not a draft and neither corrected nor cancelled.
+    bool isIssuedOrSent() const { return state == DocumentState::issued || state == DocumentState::sent; }
     // "Pro forma", "Credit note" or "Invoice": an English key screens translate.
     QString documentType() const;
     // Issued, sent or corrected invoices and credit notes; never a pro forma.

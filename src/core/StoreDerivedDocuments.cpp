@@ -11,17 +11,6 @@ namespace tavix {
 
 namespace {
 
-std::vector<Invoice>::iterator findDocument(AppData &data, const QUuid &id)
-{
-    return std::find_if(data.invoices.begin(), data.invoices.end(),
-                        [&](const Invoice &invoice) { return invoice.id == id; });
-}
-
-bool isIssuedOrSent(const Invoice &invoice)
-{
-    return invoice.state == DocumentState::issued || invoice.state == DocumentState::sent;
-}
-
 // Whole calendar days after `from`; `from` itself when the calendar gives no date.
 Timestamp daysAfter(Timestamp from, qint64 days)
 {
@@ -51,7 +40,7 @@ Invoice Store::duplicate(const QUuid &id)
 {
     Invoice result;
     transaction([&](AppData &data) {
-        const auto source = findDocument(data, id);
+        const auto source = findById(data.invoices, id);
         if (source == data.invoices.end() || source->isCredit)
             throw TavError::invalid(QStringLiteral("Invoice not found or cannot be duplicated."));
 
@@ -77,8 +66,7 @@ Invoice Store::duplicate(const QUuid &id)
 
         // The client's current record, archived or not; issuing checks that it is active.
         if (copy.clientID) {
-            const auto client = std::find_if(data.clients.begin(), data.clients.end(),
-                                             [&](const Client &c) { return c.id == *copy.clientID; });
+            const auto client = findById(data.clients, *copy.clientID);
             if (client != data.clients.end())
                 copy.customer = *client;
         }
@@ -97,8 +85,8 @@ Invoice Store::convertProforma(const QUuid &id)
 {
     Invoice result;
     transaction([&](AppData &data) {
-        const auto proforma = findDocument(data, id);
-        if (proforma == data.invoices.end() || !proforma->isProforma() || !isIssuedOrSent(*proforma))
+        const auto proforma = findById(data.invoices, id);
+        if (proforma == data.invoices.end() || !proforma->isProforma() || !proforma->isIssuedOrSent())
             throw TavError::invalid(QStringLiteral("Select an issued pro forma to create an invoice."));
 
         // A pro forma leads to at most one invoice: hand back the one it already has.
@@ -140,8 +128,8 @@ Invoice Store::createCredit(const QUuid &id, const RenderFunction &render)
 {
     Invoice result;
     transaction([&](AppData &data) {
-        const auto credited = findDocument(data, id);
-        if (credited == data.invoices.end() || !isIssuedOrSent(*credited) || credited->isCredit
+        const auto credited = findById(data.invoices, id);
+        if (credited == data.invoices.end() || !credited->isIssuedOrSent() || credited->isCredit
             || credited->isProforma())
             throw TavError::invalid(QStringLiteral("Select an issued invoice that has not already been credited."));
         if (!Money::paid(*credited, data.payments).isZero())

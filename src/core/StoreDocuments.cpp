@@ -10,26 +10,13 @@ namespace tavix {
 
 namespace {
 
-// The first document with the id, as every operation naming a document by id uses it.
-std::vector<Invoice>::iterator findDocument(AppData &data, const QUuid &id)
-{
-    return std::find_if(data.invoices.begin(), data.invoices.end(),
-                        [&](const Invoice &invoice) { return invoice.id == id; });
-}
-
-bool isIssuedOrSent(const Invoice &invoice)
-{
-    return invoice.state == DocumentState::issued || invoice.state == DocumentState::sent;
-}
-
 // Whether a draft that is new or keeps its link may point at this pro forma.
 bool validProformaLink(const AppData &data, const Invoice &draft)
 {
     if (draft.isProforma())
         return false;
-    const auto proforma = std::find_if(data.invoices.begin(), data.invoices.end(),
-                                       [&](const Invoice &invoice) { return invoice.id == *draft.sourceProformaID; });
-    if (proforma == data.invoices.end() || !proforma->isProforma() || !isIssuedOrSent(*proforma))
+    const auto proforma = findById(data.invoices, *draft.sourceProformaID);
+    if (proforma == data.invoices.end() || !proforma->isProforma() || !proforma->isIssuedOrSent())
         return false;
     if (!draft.sourceProformaNumber || *draft.sourceProformaNumber != proforma->number)
         return false;
@@ -59,7 +46,7 @@ void Store::saveDraft(const Invoice &draft)
             throw TavError::invalid(QStringLiteral("Invalid pro forma reference."));
         }
 
-        const auto stored = findDocument(data, copy.id);
+        const auto stored = findById(data.invoices, copy.id);
         if (stored == data.invoices.end()) {
             data.invoices.push_back(copy);
             return;
@@ -76,7 +63,7 @@ void Store::saveDraft(const Invoice &draft)
 void Store::deleteDraft(const QUuid &id)
 {
     transaction([&](AppData &data) {
-        const auto stored = findDocument(data, id);
+        const auto stored = findById(data.invoices, id);
         if (stored == data.invoices.end() || stored->state != DocumentState::draft)
             throw TavError::invalid(QStringLiteral("Only draft invoices can be deleted."));
         data.invoices.erase(stored);
@@ -86,7 +73,7 @@ void Store::deleteDraft(const QUuid &id)
 void Store::markSent(const QUuid &id)
 {
     transaction([&](AppData &data) {
-        const auto stored = findDocument(data, id);
+        const auto stored = findById(data.invoices, id);
         if (stored == data.invoices.end() || stored->state != DocumentState::issued)
             throw TavError::invalid(QStringLiteral("Only issued invoices can be marked as sent."));
         stored->state = DocumentState::sent;
@@ -97,7 +84,7 @@ void Store::markSent(const QUuid &id)
 void Store::archiveInvoice(const QUuid &id)
 {
     transaction([&](AppData &data) {
-        const auto stored = findDocument(data, id);
+        const auto stored = findById(data.invoices, id);
         if (stored == data.invoices.end())
             throw TavError::invalid(QStringLiteral("Invoice not found."));
         stored->archived = !stored->archived;
@@ -109,7 +96,7 @@ void Store::addNote(const QUuid &id, const QString &text)
     if (Text::isBlank(text))
         return;
     transaction([&](AppData &data) {
-        if (findDocument(data, id) == data.invoices.end())
+        if (findById(data.invoices, id) == data.invoices.end())
             throw TavError::invalid(QStringLiteral("Invoice not found."));
         data.audit.push_back(AuditEvent::make(id, QStringLiteral("note.added"), text));
     });
@@ -118,8 +105,8 @@ void Store::addNote(const QUuid &id, const QString &text)
 void Store::recordPayment(const Payment &payment)
 {
     transaction([&](AppData &data) {
-        const auto stored = findDocument(data, payment.invoiceID);
-        if (stored == data.invoices.end() || !isIssuedOrSent(*stored) || stored->isCredit || stored->isProforma())
+        const auto stored = findById(data.invoices, payment.invoiceID);
+        if (stored == data.invoices.end() || !stored->isIssuedOrSent() || stored->isCredit || stored->isProforma())
             throw TavError::invalid(QStringLiteral("Payments can only be recorded against issued invoices."));
 
         const Decimal &amount = payment.amount;

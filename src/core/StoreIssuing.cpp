@@ -5,8 +5,6 @@
 #include "Money.h"
 #include "TavError.h"
 
-#include <algorithm>
-
 namespace tavix {
 
 namespace {
@@ -22,8 +20,7 @@ Invoice Store::issue(const QUuid &id, const RenderFunction &render)
 {
     Invoice issued;
     transaction([&](AppData &data) {
-        auto stored = std::find_if(data.invoices.begin(), data.invoices.end(),
-                                   [&](const Invoice &invoice) { return invoice.id == id; });
+        const auto stored = findById(data.invoices, id);
         if (stored == data.invoices.end() || stored->state != DocumentState::draft)
             throw TavError::invalid(QStringLiteral("Select a saved draft to issue."));
 
@@ -34,8 +31,7 @@ Invoice Store::issue(const QUuid &id, const RenderFunction &render)
 
         if (!copy.clientID)
             throw TavError::invalid(QStringLiteral("Select an active client."));
-        const auto client = std::find_if(data.clients.begin(), data.clients.end(),
-                                         [&](const Client &c) { return c.id == *copy.clientID; });
+        const auto client = findById(data.clients, *copy.clientID);
         if (client == data.clients.end() || client->archived)
             throw TavError::invalid(QStringLiteral("Select an active client."));
 

@@ -5,8 +5,6 @@
 #include "TextRules.h"
 #include "UuidText.h"
 
-#include <algorithm>
-
 namespace tavix {
 
 namespace {
@@ -67,8 +65,7 @@ void Store::putClient(const Client &client, AppData &data)
 
     Client copy = client;
     copy.businessID = data.business.id;
-    const auto stored = std::find_if(data.clients.begin(), data.clients.end(),
-                                     [&](const Client &c) { return c.id == client.id; });
+    const auto stored = findById(data.clients, client.id);
     if (stored != data.clients.end())
         *stored = copy;
     else
@@ -99,8 +96,7 @@ void Store::saveService(const Service &service)
         throw TavError::invalid(QStringLiteral("Enter a service name and valid price and tax rate."));
 
     transaction([&](AppData &data) {
-        const auto stored = std::find_if(data.services.begin(), data.services.end(),
-                                         [&](const Service &s) { return s.id == service.id; });
+        const auto stored = findById(data.services, service.id);
         if (stored != data.services.end())
             *stored = service;
         else
