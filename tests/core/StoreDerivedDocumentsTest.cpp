@@ -13,12 +13,11 @@ namespace {
 class StoreDerivedDocumentsTest : public StoreFixture
 {
 protected:
+    // Nor may it reserve a number.
     void expectRefusedUnchanged(const std::function<void()> &action, const QString &message)
     {
-        const QByteArray before = raw().payload();
         const auto reservations = raw().reservations();
-        expectInvalid(action, message);
-        EXPECT_EQ(raw().payload(), before);
+        StoreFixture::expectRefusedUnchanged(action, message);
         EXPECT_EQ(raw().reservations(), reservations);
     }
 

@@ -9,13 +9,6 @@ namespace {
 class StoreDocumentsTest : public StoreFixture
 {
 protected:
-    void expectRefusedUnchanged(const std::function<void()> &action, const QString &message)
-    {
-        const QByteArray before = raw().payload();
-        expectInvalid(action, message);
-        EXPECT_EQ(raw().payload(), before);
-    }
-
     Payment payment(const Invoice &invoice, const char *amount) const
     {
         Payment p;

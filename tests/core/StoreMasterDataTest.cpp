@@ -8,17 +8,7 @@ using namespace tavix::testing;
 
 namespace {
 
-class StoreMasterDataTest : public StoreFixture
-{
-protected:
-    // The stored document must not change when an operation fails.
-    void expectRefusedUnchanged(const std::function<void()> &action, const QString &message)
-    {
-        const QByteArray before = raw().payload();
-        expectInvalid(action, message);
-        EXPECT_EQ(raw().payload(), before);
-    }
-};
+using StoreMasterDataTest = StoreFixture;
 
 TEST_F(StoreMasterDataTest, BusinessLimits)
 {

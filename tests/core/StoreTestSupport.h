@@ -255,6 +255,14 @@ protected:
 
     RawDatabase raw() const { return RawDatabase(store->databasePath()); }
 
+    // A refused operation must leave the stored document as it was.
+    void expectRefusedUnchanged(const std::function<void()> &action, const QString &message)
+    {
+        const QByteArray before = raw().payload();
+        expectInvalid(action, message);
+        EXPECT_EQ(raw().payload(), before);
+    }
+
     QTemporaryDir m_folder;
     std::unique_ptr<Store> store;
     Business business;
