@@ -15,13 +15,9 @@
 using namespace tavix;
 using tavix::testing::PdfReadback;
 using tavix::testing::PdfTextLine;
+using tavix::samples::read;
 
 namespace {
-
-PdfReadback read(const Invoice &invoice)
-{
-    return PdfReadback(samples::render(invoice));
-}
 
 // The footer line: the text cells drawn at H - 39.
 PdfTextLine footerLine(const PdfReadback &pdf, int page)

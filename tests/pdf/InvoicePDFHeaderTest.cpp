@@ -13,21 +13,9 @@
 using namespace tavix;
 using tavix::testing::PdfReadback;
 using tavix::testing::PdfTextLine;
+using tavix::samples::read;
 
 namespace {
-
-PdfReadback read(const Invoice &invoice)
-{
-    return PdfReadback(samples::render(invoice));
-}
-
-QStringList lineTexts(const PdfReadback &pdf, int page = 0)
-{
-    QStringList texts;
-    for (const PdfTextLine &line : pdf.lines(page))
-        texts << line.text;
-    return texts;
-}
 
 // White bars on transparency, 200 x 70 pixels: a logo made for dark backgrounds.
 QImage whiteLogo(QRgb background = qRgba(0, 0, 0, 0))
@@ -92,18 +80,18 @@ TEST(InvoicePDFHeaderTest, NumberLineAndProFormaNotice)
 {
     Invoice invoice = samples::polishInvoice();
     invoice.language = Language::en;
-    EXPECT_EQ(lineTexts(read(invoice)).value(1), QStringLiteral("TEST-2026-001"));
+    EXPECT_EQ(read(invoice).lineTexts().value(1), QStringLiteral("TEST-2026-001"));
 
     invoice.number.clear();
     invoice.state = DocumentState::draft;
-    EXPECT_EQ(lineTexts(read(invoice)).value(1), QStringLiteral("Draft · not issued"));
+    EXPECT_EQ(read(invoice).lineTexts().value(1), QStringLiteral("Draft · not issued"));
     invoice.language = Language::pl;
-    EXPECT_EQ(lineTexts(read(invoice)).value(1), QStringLiteral("Wersja robocza · niewystawiona"));
+    EXPECT_EQ(read(invoice).lineTexts().value(1), QStringLiteral("Wersja robocza · niewystawiona"));
 
     invoice.kind = InvoiceKind::proforma;
-    EXPECT_EQ(lineTexts(read(invoice)).value(2), QStringLiteral("Dokument do celów płatności. Nie jest fakturą VAT."));
+    EXPECT_EQ(read(invoice).lineTexts().value(2), QStringLiteral("Dokument do celów płatności. Nie jest fakturą VAT."));
     invoice.language = Language::en;
-    const QStringList lines = lineTexts(read(invoice));
+    const QStringList lines = read(invoice).lineTexts();
     EXPECT_EQ(lines.value(0), QStringLiteral("PRO FORMA INVOICE"));
     EXPECT_EQ(lines.value(2), QStringLiteral("Payment request only. This is not a VAT invoice."));
 }
@@ -135,7 +123,7 @@ TEST(InvoicePDFHeaderTest, PartiesListWhatTheSnapshotsHold)
     const double headings = pdf.lineContaining(0, QStringLiteral("FROM")).box.top();
     EXPECT_NEAR(pdf.lineContaining(0, QStringLiteral("Przykładowy Klient")).box.top(), headings + 20, 0.5);
     // The trading name equal to the legal name is left out: the address follows the name.
-    EXPECT_TRUE(lineTexts(pdf).contains(QStringLiteral("ul. Źródlana 14 Anna Nowak")));
+    EXPECT_TRUE(pdf.lineTexts().contains(QStringLiteral("ul. Źródlana 14 Anna Nowak")));
 
     invoice.language = Language::pl;
     invoice.issuer.tradingName = QStringLiteral("Studio Foto");
@@ -145,7 +133,7 @@ TEST(InvoicePDFHeaderTest, PartiesListWhatTheSnapshotsHold)
     for (const char *expected : {"SPRZEDAWCA", "NABYWCA", "Studio Foto", "Numer rejestracyjny: 0000123456",
                                  "Numer podatkowy: 7251234567", "Numer podatkowy: DE123456789"})
         EXPECT_TRUE(polishText.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_TRUE(lineTexts(polish).contains(QStringLiteral("XX Niemcy")));
+    EXPECT_TRUE(polish.lineTexts().contains(QStringLiteral("XX Niemcy")));
 }
 
 TEST(InvoicePDFHeaderTest, DatesRowAndReferences)
@@ -157,7 +145,7 @@ TEST(InvoicePDFHeaderTest, DatesRowAndReferences)
     invoice.sourceProformaNumber = QString(); // an empty number still prints
     invoice.correctsID = QUuid(QStringLiteral("{6f1c2a8e-1d2b-4c3d-9e4f-5a6b7c8d9e0f}"));
     const PdfReadback pdf = read(invoice);
-    const QStringList lines = lineTexts(pdf);
+    const QStringList lines = pdf.lineTexts();
     EXPECT_TRUE(lines.contains(QStringLiteral("Issue date Service date Payment due")));
     EXPECT_TRUE(lines.contains(QStringLiteral("17 Dec 2026 17 Dec 2026 / 31 Dec 2026 16 Jan 2027")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Purchase order: PO-778")));
@@ -169,7 +157,7 @@ TEST(InvoicePDFHeaderTest, DatesRowAndReferences)
     invoice.sourceProformaNumber = QStringLiteral("PF-2026-004");
     invoice.correctsNumber = QStringLiteral("INV-7");
     invoice.correctsIssueDate = invoice.issuedAt;
-    const QStringList polish = lineTexts(read(invoice));
+    const QStringList polish = read(invoice).lineTexts();
     EXPECT_TRUE(polish.contains(QStringLiteral("Data wystawienia Data wykonania usługi Termin płatności")));
     EXPECT_TRUE(polish.contains(QStringLiteral("Numer zamówienia: PO-778")));
     EXPECT_TRUE(polish.contains(QStringLiteral("Na podstawie proformy: PF-2026-004")));

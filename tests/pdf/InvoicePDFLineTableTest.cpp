@@ -9,26 +9,14 @@
 using namespace tavix;
 using tavix::testing::PdfReadback;
 using tavix::testing::PdfTextLine;
+using tavix::samples::read;
 
 namespace {
-
-PdfReadback read(const Invoice &invoice)
-{
-    return PdfReadback(samples::render(invoice));
-}
-
-QStringList lineTexts(const PdfReadback &pdf, int page = 0)
-{
-    QStringList texts;
-    for (const PdfTextLine &line : pdf.lines(page))
-        texts << line.text;
-    return texts;
-}
 
 TEST(InvoicePDFLineTableTest, LineBlockShowsCellsAndMeta)
 {
     const PdfReadback pdf = read(samples::polishInvoice());
-    const QStringList lines = lineTexts(pdf);
+    const QStringList lines = pdf.lineTexts();
     EXPECT_TRUE(lines.contains(QStringLiteral("OPIS ILOŚĆ CENA NETTO PODATEK NETTO")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Fotografia produktów 2 250,10 zł 23% 450,18 zł")));
     EXPECT_TRUE(lines.contains(QStringLiteral("produkt · Rabat 10%")));
@@ -66,7 +54,7 @@ TEST(InvoicePDFLineTableTest, TaxTextsFollowTheTreatment)
             invoice.lines = {samples::line(QStringLiteral("Item"), QString(), "1", "10", c.tax, c.rate)};
             invoice.lines[0].unit = QStringLiteral("hour");
             const bool pl = language == Language::pl;
-            const QStringList lines = lineTexts(read(invoice));
+            const QStringList lines = read(invoice).lineTexts();
             const QString cell = QString::fromUtf8(pl ? c.polishCell : c.cell);
             const QString row = QStringLiteral("Item 1 %1 %2 %1").arg(pl ? QStringLiteral("10,00 GBP") : QStringLiteral("£10.00"), cell);
             EXPECT_TRUE(lines.contains(row)) << row.toStdString();
@@ -83,7 +71,7 @@ TEST(InvoicePDFLineTableTest, CreditNoteShowsNegativeNetAndPositivePrice)
     invoice.isCredit = true;
     invoice.language = Language::en;
     invoice.currency = Currency::GBP;
-    EXPECT_TRUE(lineTexts(read(invoice)).contains(QStringLiteral("Fotografia produktów 2 £250.10 23% -£450.18")));
+    EXPECT_TRUE(read(invoice).lineTexts().contains(QStringLiteral("Fotografia produktów 2 £250.10 23% -£450.18")));
 }
 
 TEST(InvoicePDFLineTableTest, RoundingRuleAppliesToTheNet)

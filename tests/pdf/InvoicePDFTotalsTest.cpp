@@ -9,13 +9,9 @@
 using namespace tavix;
 using tavix::testing::PdfReadback;
 using tavix::testing::PdfTextLine;
+using tavix::samples::read;
 
 namespace {
-
-PdfReadback read(const Invoice &invoice)
-{
-    return PdfReadback(samples::render(invoice));
-}
 
 // The lines of the totals block (right-hand column), top to bottom, across pages.
 QStringList totalsRows(const PdfReadback &pdf)

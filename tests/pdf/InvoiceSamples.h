@@ -3,6 +3,7 @@
 #include "Invoice.h"
 #include "InvoicePDFCanvas.h"
 #include "Money.h"
+#include "PdfReadback.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -33,6 +34,12 @@ inline InvoiceLine line(const QString &title, const QString &details, const char
 inline QByteArray render(const Invoice &invoice)
 {
     return InvoicePDFCanvas(invoice).make();
+}
+
+// The invoice rendered and opened again, as a reader sees it.
+inline testing::PdfReadback read(const Invoice &invoice)
+{
+    return testing::PdfReadback(render(invoice));
 }
 
 inline void recalculate(Invoice &invoice)

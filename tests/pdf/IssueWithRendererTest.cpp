@@ -1,7 +1,7 @@
 // Issuing and crediting through the store with the real renderer as the
 // render function: the documents keep their PDF and the PDFs folder gets a copy.
 
-#include "InvoicePDFCanvas.h"
+#include "InvoiceSamples.h"
 #include "PdfReadback.h"
 #include "Store.h"
 
@@ -17,11 +17,6 @@ using namespace tavix;
 using tavix::testing::PdfReadback;
 
 namespace {
-
-QByteArray renderPdf(const Invoice &invoice)
-{
-    return InvoicePDFCanvas(invoice).make();
-}
 
 Timestamp localNoon(int year, int month, int day)
 {
@@ -107,7 +102,7 @@ protected:
 
 TEST_F(IssueWithRendererTest, InvoiceIsIssuedWithItsRenderedPdf)
 {
-    const Invoice invoice = store->issue(draft().id, renderPdf);
+    const Invoice invoice = store->issue(draft().id, samples::render);
     EXPECT_EQ(invoice.number, QStringLiteral("INV-2026-001"));
     const QString text = checkedPdf(invoice).text();
     for (const char *expected : {"INVOICE", "INV-2026-001", "Halvaren Studio Ltd", "Acme Ltd", "Design work", "Hosting",
@@ -119,7 +114,7 @@ TEST_F(IssueWithRendererTest, InvoiceIsIssuedWithItsRenderedPdf)
 
 TEST_F(IssueWithRendererTest, ProFormaIsIssuedWithItsDisclaimerAndConvertedInvoiceNamesIt)
 {
-    const Invoice proforma = store->issue(draft(InvoiceKind::proforma).id, renderPdf);
+    const Invoice proforma = store->issue(draft(InvoiceKind::proforma).id, samples::render);
     EXPECT_EQ(proforma.number, QStringLiteral("INV-PF-2026-001"));
     const PdfReadback pdf = checkedPdf(proforma);
     const QString text = pdf.text();
@@ -131,14 +126,14 @@ TEST_F(IssueWithRendererTest, ProFormaIsIssuedWithItsDisclaimerAndConvertedInvoi
         EXPECT_TRUE(pdf.pageText(page).contains(QStringLiteral("PRO FORMA · This is not a VAT invoice."))) << page;
 
     const Invoice converted = store->convertProforma(proforma.id);
-    const Invoice invoice = store->issue(converted.id, renderPdf);
+    const Invoice invoice = store->issue(converted.id, samples::render);
     EXPECT_TRUE(checkedPdf(invoice).text().contains(QStringLiteral("Based on pro forma: INV-PF-2026-001")));
 }
 
 TEST_F(IssueWithRendererTest, CreditNoteIsCreatedWithItsRenderedPdf)
 {
-    const Invoice invoice = store->issue(draft().id, renderPdf);
-    const Invoice credit = store->createCredit(invoice.id, renderPdf);
+    const Invoice invoice = store->issue(draft().id, samples::render);
+    const Invoice credit = store->createCredit(invoice.id, samples::render);
     EXPECT_TRUE(credit.isCredit);
     const QString text = checkedPdf(credit).text();
     for (const char *expected : {"CREDIT NOTE", "Correction of invoice: INV-2026-001 · 10 Mar 2026", "-£120.00",

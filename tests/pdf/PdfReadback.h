@@ -116,6 +116,15 @@ public:
         return texts;
     }
 
+    // The texts of the page's lines, top to bottom.
+    QStringList lineTexts(int index = 0) const
+    {
+        QStringList texts;
+        for (const PdfTextLine &line : lines(index))
+            texts << line.text;
+        return texts;
+    }
+
     // The first line of the page that contains `needle`; an empty line when none does.
     PdfTextLine lineContaining(int index, const QString &needle) const
     {
