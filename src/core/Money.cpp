@@ -47,6 +47,19 @@ bool lineInRange(const InvoiceLine &line)
         && line.taxRate >= zero && line.taxRate <= hundred;
 }
 
+struct LineAmounts
+{
+    Decimal gross;
+    Decimal discount;
+};
+
+LineAmounts lineAmounts(const InvoiceLine &line, Currency currency, RoundingRule rule)
+{
+    static const Decimal hundred(100);
+    const Decimal gross = round(line.quantity * line.unitPrice, currency, rule);
+    return {gross, round(gross * line.discountPercent / hundred, currency, rule)};
+}
+
 } // namespace
 
 std::optional<Decimal> parse(const QString &text)
@@ -73,8 +86,7 @@ Totals calculate(const std::vector<InvoiceLine> &lines, Currency currency, Round
     for (const InvoiceLine &line : lines) {
         if (!lineInRange(line))
             throw TavError::invalid(QStringLiteral("Invalid quantity, price, discount or tax rate."));
-        const Decimal gross = round(line.quantity * line.unitPrice, currency, rule);
-        const Decimal discount = round(gross * line.discountPercent / hundred, currency, rule);
+        const auto [gross, discount] = lineAmounts(line, currency, rule);
         const Decimal tax = line.tax == TaxTreatment::standard
             ? round((gross - discount) * line.taxRate / hundred, currency, rule)
             : Decimal();
@@ -84,6 +96,12 @@ Totals calculate(const std::vector<InvoiceLine> &lines, Currency currency, Round
     }
     totals.total = (totals.subtotal - totals.discount) + totals.tax;
     return totals;
+}
+
+Decimal lineNet(const InvoiceLine &line, Currency currency, RoundingRule rule)
+{
+    const auto [gross, discount] = lineAmounts(line, currency, rule);
+    return gross - discount;
 }
 
 Decimal paid(const Invoice &invoice, const std::vector<Payment> &payments)

@@ -34,6 +34,10 @@ Decimal round(const Decimal &value, Currency currency, RoundingRule rule);
 // "Invalid quantity, price, discount or tax rate." for a line out of range.
 Totals calculate(const std::vector<InvoiceLine> &lines, Currency currency, RoundingRule rule);
 
+// One line's rounded gross less its rounded discount, as calculate() counts
+// it, without the range check.
+Decimal lineNet(const InvoiceLine &line, Currency currency, RoundingRule rule);
+
 // What was received on the document (0 for a pro forma). `payments` is the
 // whole payment list; the document's own are picked out by id.
 Decimal paid(const Invoice &invoice, const std::vector<Payment> &payments);

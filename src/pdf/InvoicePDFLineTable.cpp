@@ -72,11 +72,7 @@ void InvoicePDFCanvas::drawLine(const InvoiceLine &line)
         metaParts << fullTreatment(line.tax);
     const QStringList metaLines = wrap(metaParts.join(QStringLiteral(" · ")), c.description, 8, false);
 
-    const Currency currency = invoice.currency;
-    const RoundingRule rule = invoice.rounding;
-    const Decimal gross = Money::round(line.quantity * line.unitPrice, currency, rule);
-    const Decimal lineDiscount = Money::round(gross * line.discountPercent / Decimal(100), currency, rule);
-    const Decimal net = (gross - lineDiscount) * Decimal(invoice.isCredit ? -1 : 1);
+    const Decimal net = Money::lineNet(line, invoice.currency, invoice.rounding) * Decimal(invoice.isCredit ? -1 : 1);
 
     if (height - 70 < y + 44)
         breakPage();

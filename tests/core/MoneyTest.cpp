@@ -141,6 +141,17 @@ TEST(MoneyCalculate, AddsLinesRoundedOneByOne)
     EXPECT_EQ(totals.total.toStdString(), "17.01");
 }
 
+TEST(MoneyLineNet, RoundedGrossLessRoundedDiscountWithoutRangeCheck)
+{
+    // gross 100.005 -> 100.01 (plain) or 100 (bankers), discount 10.001 or 10 -> 10
+    const InvoiceLine work = line("3", "33.335", "10", TaxTreatment::standard, "23");
+    EXPECT_EQ(Money::lineNet(work, Currency::GBP, RoundingRule::plain).toStdString(), "90.01");
+    EXPECT_EQ(Money::lineNet(work, Currency::GBP, RoundingRule::bankers).toStdString(), "90");
+    // A line calculate() refuses still has its net.
+    EXPECT_EQ(Money::lineNet(line("0", "12.5", "0", TaxTreatment::noVAT, "0"), Currency::GBP, RoundingRule::plain),
+              Decimal());
+}
+
 TEST(MoneyCalculate, EmptyListGivesZeros)
 {
     const Totals totals = Money::calculate({}, Currency::GBP, RoundingRule::plain);
