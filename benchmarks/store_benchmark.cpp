@@ -7,6 +7,7 @@
 // Usage: store_benchmark [sizes...]   (default: 100 1000 5000)
 
 #include "AppData.h"
+#include "ProcessMemory.h"
 #include "Store.h"
 #include "Timestamp.h"
 
@@ -272,6 +273,8 @@ void run(int count, std::mt19937 &random)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Measure the store as the application runs it.
+    ProcessMemory::reuseLargeAllocations();
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));

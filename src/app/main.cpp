@@ -1,6 +1,7 @@
 #include "AppModel.h"
 #include "CommandLine.h"
 #include "MainWindow.h"
+#include "ProcessMemory.h"
 #include "Theme.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
 {
     // Everything the program writes (data, exports, temporary PDFs) is the user's alone.
     ::umask(077);
+    tavix::ProcessMemory::reuseLargeAllocations();
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
