@@ -2,6 +2,7 @@
 
 #include "Backup.h"
 #include "BackupCrypto.h"
+#include "FileSystem.h"
 #include "Money.h"
 #include "SelfTestFiles.h"
 #include "SelfTestPdfReader.h"
@@ -85,7 +86,7 @@ void runIntegrationSelfTest(const QString &output, QTextStream &out, const Store
     const QString restoredFolder = run.filePath(QStringLiteral("Restored"));
     const QString password = SelfTest::newBackupPassword();
     const auto writeSample = [&](const Invoice &document, const QString &name) {
-        SelfTest::writeAtomically(outputDir.filePath(name), document.pdfData.value_or(QByteArray()));
+        FileSystem::writePrivateFile(outputDir.filePath(name), document.pdfData.value_or(QByteArray()));
     };
 
     // 2. A fresh data folder is empty.
@@ -247,7 +248,7 @@ void runIntegrationSelfTest(const QString &output, QTextStream &out, const Store
     // 19. - 20. The PDF checks, then the results.
     const QStringList results = workflowResults + runPDFTests(output, render);
     const QString text = results.join(QLatin1Char('\n'));
-    SelfTest::writeAtomically(outputDir.filePath(QStringLiteral("Workflow-Test-Results.txt")), text.toUtf8());
+    FileSystem::writePrivateFile(outputDir.filePath(QStringLiteral("Workflow-Test-Results.txt")), text.toUtf8());
     for (const QString &result : results)
         out << result << '\n';
     out << "Verification data: " << QDir::toNativeSeparators(runFolder) << '\n';

@@ -1,5 +1,6 @@
 #include "PDFSelfTest.h"
 
+#include "FileSystem.h"
 #include "InvoicePDFCanvas.h"
 #include "Money.h"
 #include "SelfTestFiles.h"
@@ -122,7 +123,7 @@ QStringList runPDFTests(const QString &output, const Store::RenderFunction &rend
 {
     SelfTest::createFolders(output);
     const auto write = [&](const QByteArray &bytes, const QString &name) {
-        SelfTest::writeAtomically(QDir(output).filePath(name), bytes);
+        FileSystem::writePrivateFile(QDir(output).filePath(name), bytes);
     };
     const auto preview = [&](const PdfReader &reader, int page, const QString &name) {
         if (page < 0 || page >= reader.pageCount())

@@ -1,5 +1,6 @@
 #include "SelfTestFiles.h"
 
+#include "FileSystem.h"
 #include "TavError.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,29 +24,6 @@ fs::path nativePath(const QString &path)
     return fs::path(QFile::encodeName(path).toStdString());
 }
 
-[[noreturn]] void fileError(const char *what, const QString &path, int error)
-{
-    throw fs::filesystem_error(what, nativePath(path), std::error_code(error, std::generic_category()));
-}
-
-// Writes all bytes, resuming after interruptions; false with errno set on failure.
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 [[noreturn]] void unsafeFolder(const QString &path, const QString &reason)
 {
     throw TavError::storage(QStringLiteral("The verification folder \"%1\" %2. Remove it or name an output folder "
@@ -61,47 +38,18 @@ void createFolders(const QString &path)
     fs::create_directories(nativePath(path));
 }
 
-void writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data()); // created with mode 0600
-    if (fd < 0)
-        fileError("Cannot create file", path, errno);
-    const auto fail = [&](const char *what) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.constData());
-        fileError(what, path, error);
-    };
-    if (!writeAll(fd, bytes))
-        fail("Cannot write file");
-    if (::fsync(fd) != 0)
-        fail("Cannot write file");
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        fileError("Cannot write file", path, error);
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        fileError("Cannot replace file", path, error);
-    }
-}
-
 void writePlainly(const QString &path, const QByteArray &bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
-        fileError("Cannot create file", path, errno);
-    if (!writeAll(fd, bytes)) {
+        FileSystem::throwError("Cannot create file", path, errno);
+    if (!FileSystem::writeAll(fd, bytes)) {
         const int error = errno;
         ::close(fd);
-        fileError("Cannot write file", path, error);
+        FileSystem::throwError("Cannot write file", path, error);
     }
     if (::close(fd) != 0)
-        fileError("Cannot write file", path, errno);
+        FileSystem::throwError("Cannot write file", path, errno);
 }
 
 void preparePrivateFolder(const QString &path)
@@ -110,13 +58,13 @@ void preparePrivateFolder(const QString &path)
     if (::mkdir(native.constData(), 0700) == 0)
         return; // new: mode 0700 at most, narrowed only by the umask
     if (errno != EEXIST)
-        fileError("Cannot create folder", path, errno);
+        FileSystem::throwError("Cannot create folder", path, errno);
 
     // Someone else may have made this name first in the shared folder; never
     // follow a link or write into a folder another user can change.
     struct stat status {};
     if (::lstat(native.constData(), &status) != 0)
-        fileError("Cannot read folder", path, errno);
+        FileSystem::throwError("Cannot read folder", path, errno);
     if (S_ISLNK(status.st_mode))
         unsafeFolder(path, QStringLiteral("is a symbolic link"));
     if (!S_ISDIR(status.st_mode))

@@ -5,15 +5,12 @@
 
 namespace tavix::SelfTest {
 
-// File work of the verification runs. File-system failures are thrown as
+// File work of the verification runs; their sample files are replaced with
+// FileSystem::writePrivateFile. File-system failures are thrown as
 // std::filesystem::filesystem_error with the system's reason.
 
 // Creates the folder with all missing parents; an existing folder is reused.
 void createFolders(const QString &path);
-
-// Replaces the file at `path` in one step (write a temporary file beside it,
-// flush, rename), so a reader never sees a half-written file. Mode 0600.
-void writeAtomically(const QString &path, const QByteArray &bytes);
 
 // Writes the bytes straight into the file, creating or truncating it.
 void writePlainly(const QString &path, const QByteArray &bytes);

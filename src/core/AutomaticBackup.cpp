@@ -1,6 +1,7 @@
 #include "AutomaticBackup.h"
 
 #include "Backup.h"
+#include "FileSystem.h"
 #include "Store.h"
 #include "TavError.h"
 #include "TextRules.h"
@@ -15,12 +16,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <dirent.h>
@@ -62,12 +61,6 @@ bool isAutomaticBackupName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-[[noreturn]] void fileError(const char *what, const QString &path, int error)
-{
-    throw std::filesystem::filesystem_error(what, std::filesystem::path(QFile::encodeName(path).toStdString()),
-                                            std::error_code(error, std::generic_category()));
-}
-
 QString entryPath(const QString &folder, const std::string &name)
 {
     return QDir(folder).filePath(QFile::decodeName(name.c_str()));
@@ -80,7 +73,7 @@ void prune(const QString &folder, qint64 keeping)
 {
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
-        fileError("Cannot list the automatic backup folder", folder, errno);
+        FileSystem::throwError("Cannot list the automatic backup folder", folder, errno);
     const std::unique_ptr<DIR, int (*)(DIR *)> closer(dir, ::closedir);
     const int dirFd = ::dirfd(dir);
 
@@ -90,7 +83,7 @@ void prune(const QString &folder, qint64 keeping)
         const dirent *entry = ::readdir(dir);
         if (!entry) {
             if (errno != 0)
-                fileError("Cannot list the automatic backup folder", folder, errno);
+                FileSystem::throwError("Cannot list the automatic backup folder", folder, errno);
             break;
         }
         const std::string name = entry->d_name;
@@ -98,7 +91,7 @@ void prune(const QString &folder, qint64 keeping)
             continue;
         struct stat info{};
         if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-            fileError("Cannot read the properties of an automatic backup", entryPath(folder, name), errno);
+            FileSystem::throwError("Cannot read the properties of an automatic backup", entryPath(folder, name), errno);
         if (S_ISREG(info.st_mode)) // not a folder, not a symbolic link
             backups.push_back(name);
     }
@@ -107,7 +100,7 @@ void prune(const QString &folder, qint64 keeping)
     std::sort(backups.begin(), backups.end(), std::greater<>());
     for (std::size_t i = std::size_t(std::max<qint64>(keeping, 0)); i < backups.size(); ++i) {
         if (::unlinkat(dirFd, backups[i].c_str(), 0) != 0)
-            fileError("Cannot delete an old automatic backup", entryPath(folder, backups[i]), errno);
+            FileSystem::throwError("Cannot delete an old automatic backup", entryPath(folder, backups[i]), errno);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "BackupCrypto.h"
 #include "BackupFormat.h"
+#include "FileSystem.h"
 #include "RecordJson.h"
 #include "Store.h"
 #include "TavError.h"
@@ -40,38 +41,12 @@ namespace fs = std::filesystem;
     throw TavError::invalid(QString::fromUtf8(message));
 }
 
-[[noreturn]] void fileError(const char *what, const QString &path, int error = errno)
-{
-    throw fs::filesystem_error(what, fs::path(QFile::encodeName(path).toStdString()),
-                               std::error_code(error, std::generic_category()));
-}
-
 QByteArray nativePath(const QString &path)
 {
     return QFile::encodeName(path);
 }
 
 // Files and folders ---------------------------------------------------------
-
-// Creates `path` and any missing parents, each with mode 0700 from the
-// start; folders that exist already are left as they are.
-void makePrivateFolders(const QString &path)
-{
-    const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    struct stat info{};
-    if (::stat(nativePath(clean).constData(), &info) == 0) {
-        if (!S_ISDIR(info.st_mode))
-            fileError("Cannot create folder", clean, ENOTDIR);
-        return;
-    }
-    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0)
-        makePrivateFolders(clean.left(slash));
-    const QByteArray native = nativePath(clean);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        fileError("Cannot create folder", clean);
-    ::chmod(native.constData(), 0700); // in case the umask took owner bits away
-}
 
 // A private folder in the user's temporary folder, removed with everything
 // in it when the operation ends, however it ends.
@@ -81,10 +56,10 @@ public:
     explicit WorkFolder(const char *prefix)
     {
         const QString temp = QDir::tempPath();
-        makePrivateFolders(temp);
+        FileSystem::createPrivateFolders(temp);
         m_path = temp + QLatin1Char('/') + QLatin1String(prefix) + UuidText::format(QUuid::createUuid());
         if (::mkdir(nativePath(m_path).constData(), 0700) != 0)
-            fileError("Cannot create work folder", m_path);
+            FileSystem::throwError("Cannot create work folder", m_path);
         ::chmod(nativePath(m_path).constData(), 0700);
     }
     ~WorkFolder()
@@ -101,58 +76,12 @@ private:
     QString m_path;
 };
 
-// Writes bytes to a new file beside `path`, created 0600 so that nobody else
-// can ever read it, then moves it over `path` in one step.
-void writePrivateFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    const QString absolute = QDir::current().absoluteFilePath(path);
-    const QString folder = QFileInfo(absolute).absolutePath();
-    const QString temporary = folder + QStringLiteral("/.tavix-")
-                              + QString::fromLatin1(BackupCrypto::randomBytes(8).toHex()) + QStringLiteral(".tmp");
-    const QByteArray nativeTemporary = nativePath(temporary);
-
-    const int fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        fileError("Cannot write file", absolute);
-    const auto discard = [&](int error) {
-        ::close(fd);
-        ::unlink(nativeTemporary.constData());
-        fileError("Cannot write file", absolute, error);
-    };
-    if (::fchmod(fd, 0600) != 0)
-        discard(errno);
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            discard(errno);
-        }
-        data += written;
-        left -= written;
-    }
-    if (::fsync(fd) != 0)
-        discard(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(nativeTemporary.constData());
-        fileError("Cannot write file", absolute, error);
-    }
-    if (::rename(nativeTemporary.constData(), nativePath(absolute).constData()) != 0) {
-        const int error = errno;
-        ::unlink(nativeTemporary.constData());
-        fileError("Cannot write file", absolute, error);
-    }
-}
-
 // Reads a whole file of at most `limit` bytes; nothing when it is larger.
 std::optional<QByteArray> readFile(const QString &path, qint64 limit)
 {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        fileError("Cannot read file", path);
+        FileSystem::throwError("Cannot read file", path);
     QByteArray bytes;
     struct stat info{};
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
@@ -165,7 +94,7 @@ std::optional<QByteArray> readFile(const QString &path, qint64 limit)
                 continue;
             const int error = errno;
             ::close(fd);
-            fileError("Cannot read file", path, error);
+            FileSystem::throwError("Cannot read file", path, error);
         }
         if (count == 0)
             break;
@@ -441,8 +370,7 @@ void create(Store &store, const QString &destination, const std::optional<QStrin
     const QByteArray file = Json::encode(envelope);
     if (file.size() > maxFileBytes)
         invalid("This backup is too large for this version of Tavix.");
-    writePrivateFileAtomically(destination, file);
-    ::chmod(nativePath(destination).constData(), 0600); // already 0600; a failure changes nothing
+    FileSystem::writePrivateFile(destination, file);
 }
 
 // Inspection ------------------------------------------------------------------
@@ -451,7 +379,7 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
 {
     struct stat info{};
     if (::stat(nativePath(path).constData(), &info) != 0)
-        fileError("Cannot read the backup file", path);
+        FileSystem::throwError("Cannot read the backup file", path);
     // Only a regular file has a size to go by.
     if (!S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > maxFileBytes)
         invalid("The backup is empty or exceeds the supported 512 MB size.");
@@ -522,7 +450,7 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
 
     const WorkFolder work("tavix-inspect-");
     const QString snapshotPath = work.file("snapshot.sqlite");
-    writePrivateFileAtomically(snapshotPath, manifest.database);
+    FileSystem::writePrivateFile(snapshotPath, manifest.database);
     manifest.database.clear();
 
     AppData data = readSnapshot(snapshotPath);
@@ -545,7 +473,7 @@ void restore(Store &store, const QString &path, const std::optional<QString> &pa
     const AppData data = inspect(path, password);
 
     const QString folder = store.directory() + QStringLiteral("/Safety Backups");
-    makePrivateFolders(folder);
+    FileSystem::createPrivateFolders(folder);
     // Safety backups are never replaced: a name already taken gets another suffix.
     QString safety;
     do {

@@ -1,13 +1,11 @@
 #include "Store.h"
 
+#include "FileSystem.h"
 #include "TavError.h"
 #include "UuidText.h"
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include <sys/stat.h>
@@ -43,36 +41,6 @@ Statement prepare(sqlite3 *db, const char *sql)
 QString sqliteMessage(sqlite3 *db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-// Creates `path` and any missing parents; what is created gets mode 0700,
-// existing folders keep theirs.
-void createFolder(const std::filesystem::path &path)
-{
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (fs::is_directory(path, ignored))
-        return;
-    const fs::path parent = path.parent_path();
-    if (!parent.empty() && parent != path)
-        createFolder(parent);
-    if (::mkdir(path.c_str(), 0700) != 0) {
-        const int error = errno;
-        if (error == EEXIST && fs::is_directory(path, ignored))
-            return;
-        throw fs::filesystem_error("Cannot create folder", path,
-                                   std::error_code(error == EEXIST ? ENOTDIR : error, std::generic_category()));
-    }
-    // mkdir narrows the mode by the umask; the folder holds private data either way.
-    ::chmod(path.c_str(), 0700);
-}
-
-std::filesystem::path folderPath(const QString &directory)
-{
-    std::filesystem::path path = std::filesystem::path(directory.toStdString()).lexically_normal();
-    if (!path.has_filename() && path.has_parent_path())
-        path = path.parent_path(); // drop a trailing separator
-    return path;
 }
 
 // The database and its write-ahead files hold the business data: owner only.
@@ -113,9 +81,8 @@ QString Store::pdfDirectory() const
 
 void Store::open()
 {
-    const std::filesystem::path folder = folderPath(m_directory);
-    createFolder(folder);
-    createFolder(folder / pdfFolderName);
+    FileSystem::createPrivateFolders(m_directory);
+    FileSystem::createPrivateFolders(pdfDirectory());
 
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(databasePath().toUtf8().constData(), &raw,

@@ -52,28 +52,15 @@ TEST(SelfTestFilesTest, AFileInTheWayOfAFolderIsAFileSystemError)
                  std::filesystem::filesystem_error);
 }
 
-TEST(SelfTestFilesTest, AtomicWriteReplacesTheFileAndLeavesNothingElse)
-{
-    QTemporaryDir root;
-    const QString path = root.filePath(QStringLiteral("Sample.pdf"));
-    SelfTest::writeAtomically(path, QByteArrayLiteral("first, longer content"));
-    SelfTest::writeAtomically(path, QByteArrayLiteral("second"));
-    EXPECT_EQ(readAll(path), QByteArrayLiteral("second"));
-    EXPECT_EQ(modeOf(path), mode_t(0600));
-    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Sample.pdf")});
-}
-
 TEST(SelfTestFilesTest, WritesIntoAMissingFolderFailWithTheSystemReason)
 {
     QTemporaryDir root;
     const QString path = root.filePath(QStringLiteral("missing/file.txt"));
-    for (const auto &write : {SelfTest::writeAtomically, SelfTest::writePlainly}) {
-        try {
-            write(path, "bytes");
-            ADD_FAILURE() << "write into a missing folder succeeded";
-        } catch (const std::filesystem::filesystem_error &error) {
-            EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
-        }
+    try {
+        SelfTest::writePlainly(path, "bytes");
+        ADD_FAILURE() << "write into a missing folder succeeded";
+    } catch (const std::filesystem::filesystem_error &error) {
+        EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
     }
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cerrno>
+
+namespace tavix {
+
+// POSIX file work on paths given as text, for the files and folders that hold
+// business data and must stay the owner's alone. Failures are thrown as
+// std::filesystem::filesystem_error with the system's reason.
+namespace FileSystem {
+
+// Throws the error of a failed call on `path`.
+[[noreturn]] void throwError(const char *what, const QString &path, int error = errno);
+
+// Writes all bytes to the descriptor, resuming after interruptions; false,
+// with errno set, on failure.
+bool writeAll(int fd, const QByteArray &bytes);
+
+// Creates `path` and any missing parents, each with mode 0700 from the start;
+// folders that exist already keep their mode. Something other than a folder
+// in the way fails with ENOTDIR, an empty path with ENOENT.
+void createPrivateFolders(const QString &path);
+
+// Replaces the file at `path` in one step: the bytes go to a new file beside
+// it, mode 0600 from its first byte, which is flushed to disk and then renamed
+// over `path`. A failure leaves no temporary file behind.
+void writePrivateFile(const QString &path, const QByteArray &bytes);
+
+} // namespace FileSystem
+
+} // namespace tavix
