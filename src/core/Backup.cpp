@@ -4,6 +4,7 @@
 #include "BackupFormat.h"
 #include "FileSystem.h"
 #include "RecordJson.h"
+#include "SqliteHandles.h"
 #include "Store.h"
 #include "TavError.h"
 #include "TextRules.h"
@@ -129,26 +130,8 @@ QString fileStamp(Timestamp t)
 
 // The embedded database -----------------------------------------------------
 
-struct SqliteClose
-{
-    void operator()(sqlite3 *db) const { sqlite3_close(db); }
-};
-struct SqliteFinalize
-{
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using Connection = std::unique_ptr<sqlite3, SqliteClose>;
-using Statement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
-
-Statement prepare(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return nullptr;
-    }
-    return Statement(statement);
-}
+using Sqlite::prepare;
+using Sqlite::Statement;
 
 // Checks a standalone database from outside and returns its business state.
 // It is untrusted input: opened read-only, defensively, with its schema
@@ -158,7 +141,7 @@ AppData readSnapshot(const QString &path)
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(nativePath(path).constData(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr);
-    const Connection db(raw);
+    const Sqlite::Connection db(raw);
     if (opened != SQLITE_OK || !db
         || sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
         || sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK) {

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <utility>
 
 #include <sys/stat.h>
@@ -14,29 +15,16 @@ namespace tavix {
 
 namespace {
 
+using Sqlite::prepare;
+using Sqlite::Statement;
+
 const char *const databaseName = "Tavix.sqlite";
 const char *const pdfFolderName = "PDFs";
-
-struct StatementFinalizer
-{
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 struct BlobCloser
 {
     void operator()(sqlite3_blob *blob) const { sqlite3_blob_close(blob); }
 };
-
-Statement prepare(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return nullptr;
-    }
-    return Statement(raw);
-}
 
 QString sqliteMessage(sqlite3 *db)
 {
@@ -54,11 +42,6 @@ void restrictDatabaseFiles(const QString &databasePath)
 }
 
 } // namespace
-
-void Store::ConnectionCloser::operator()(sqlite3 *db) const
-{
-    sqlite3_close(db);
-}
 
 Store::Store(const QString &directory)
     : m_directory(directory)

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "AppData.h"
+#include "SqliteHandles.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
 
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
-
-struct sqlite3;
 
 namespace tavix {
 
@@ -96,11 +94,6 @@ public:
     void rebuildPDFMirrors();
 
 private:
-    struct ConnectionCloser
-    {
-        void operator()(sqlite3 *db) const;
-    };
-
     void open();
     void execute(const char *sql);
     qint64 scalar(const char *sql);
@@ -122,7 +115,7 @@ private:
     void copyPdfAfterCommit(const Invoice &invoice) noexcept;
 
     QString m_directory;
-    std::unique_ptr<sqlite3, ConnectionCloser> m_db;
+    Sqlite::Connection m_db;
     std::recursive_mutex m_lock;
 };
 

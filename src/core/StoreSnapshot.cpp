@@ -10,26 +10,15 @@ namespace tavix {
 
 namespace {
 
-struct ConnectionCloser
-{
-    void operator()(sqlite3 *db) const { sqlite3_close(db); }
-};
-
 // Switches the copy to a rollback journal so that it is one file.
 bool useDeleteJournal(sqlite3 *db)
 {
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return false;
-    }
+    const Sqlite::Statement statement = Sqlite::prepare(db, "PRAGMA journal_mode=DELETE");
     // The pragma answers with the mode now in force; it reports no error when it keeps the old one.
-    const bool switched = sqlite3_step(raw) == SQLITE_ROW
-        && QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)))
+    return statement && sqlite3_step(statement.get()) == SQLITE_ROW
+        && QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement.get(), 0)))
                .compare(QLatin1String("delete"), Qt::CaseInsensitive)
             == 0;
-    sqlite3_finalize(raw);
-    return switched;
 }
 
 } // namespace
@@ -41,7 +30,7 @@ void Store::databaseSnapshot(const QString &path)
     sqlite3 *raw = nullptr;
     const QByteArray target = path.toUtf8();
     const int opened = sqlite3_open_v2(target.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const std::unique_ptr<sqlite3, ConnectionCloser> copy(raw);
+    const Sqlite::Connection copy(raw);
     if (opened != SQLITE_OK)
         throw TavError::storage(QStringLiteral("Cannot create database backup."));
     // The copy holds all business data; its journal files take this mode too.
