@@ -128,7 +128,7 @@ void InvoicePDFCanvas::endPage()
     if (invoice.isProforma())
         footer = tr("PRO FORMA · This is not a VAT invoice.", "PRO FORMA · Ten dokument nie jest fakturą VAT.");
     else if (!invoice.issuer.footer.isEmpty())
-        footer = wrap(invoice.issuer.footer, width - 166, 8, false).constFirst();
+        footer = footerLines().constFirst();
     cell(footer, {margin, height - 39, width - 166, 12.8}, 8, false, muted, Align::left);
     cell(tr("Page", "Strona") + u' ' + QString::number(page), {width - 118, height - 39, 70, 12.8}, 8, false, muted,
          Align::right, Fit::shrink);
@@ -229,9 +229,13 @@ void InvoicePDFCanvas::drawClosingParagraphs()
     // The page footer holds one line: a footer that does not fit it, or that
     // the pro forma disclaimer displaces, is printed here in full.
     const QString &footer = invoice.issuer.footer;
-    if (!footer.isEmpty()
-        && (invoice.isProforma() || wrap(footer, width - 166, 8, false).size() >= 2))
+    if (!footer.isEmpty() && (invoice.isProforma() || footerLines().size() >= 2))
         paragraph(tr("Additional information", "Informacje dodatkowe"), footer);
+}
+
+QStringList InvoicePDFCanvas::footerLines() const
+{
+    return wrap(invoice.issuer.footer, width - 166, 8, false);
 }
 
 // Texts -------------------------------------------------------------------------

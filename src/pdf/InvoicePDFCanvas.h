@@ -60,6 +60,7 @@ private:
     void flowing(const QString &text, double size, bool bold, std::optional<PdfColour> colour = std::nullopt);
     void paragraph(const QString &title, const QString &text);
     void drawClosingParagraphs();
+    QStringList footerLines() const; // the issuer's footer wrapped to the page footer's width
 
     // Texts in the document's language.
     QString tr(const char *english, const char *polish) const;

@@ -4,8 +4,7 @@
 #include "InvoicePDFCanvas.h"
 
 #include "PdfLogo.h"
-
-#include <QUuid>
+#include "UuidText.h"
 
 #include <cairo.h>
 
@@ -214,9 +213,8 @@ void InvoicePDFCanvas::drawDates()
         y += 8;
     }
     if (invoice.correctsID) {
-        QString corrected = invoice.correctsNumber.isEmpty()
-                                ? invoice.correctsID->toString(QUuid::WithoutBraces).toUpper()
-                                : invoice.correctsNumber;
+        QString corrected =
+            invoice.correctsNumber.isEmpty() ? UuidText::format(*invoice.correctsID) : invoice.correctsNumber;
         if (invoice.correctsIssueDate)
             corrected += QStringLiteral(" · ") + date(*invoice.correctsIssueDate);
         flowing(tr("Correction of invoice", "Korekta faktury") + separator + corrected, 9, false, muted);
