@@ -39,13 +39,11 @@ std::mutex &runLock()
     return lock;
 }
 
-constexpr qint64 referenceOffsetMs = 978307200000;
-
 // "Auto-Tavix-" + the UTC time with milliseconds, ":" replaced by "-" (fixed
 // width, so newer names sort after older ones) + "-" + a new UUID.
 QString fileName(Timestamp now)
 {
-    const qint64 ms = std::llround(now * 1000.0) + referenceOffsetMs;
+    const qint64 ms = std::llround(now * 1000.0) + Clock::referenceOffsetMs;
     const QString stamp =
         QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss.zzz'Z'"));
     return QStringLiteral("Auto-Tavix-") + stamp + QLatin1Char('-') + UuidText::format(QUuid::createUuid())

@@ -7,6 +7,7 @@ namespace tavix::Base64 {
 
 namespace {
 
+constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::uint8_t invalid = 0xFF;
 
 constexpr std::array<std::uint8_t, 256> makeDecodeTable()
@@ -14,7 +15,6 @@ constexpr std::array<std::uint8_t, 256> makeDecodeTable()
     std::array<std::uint8_t, 256> table{};
     for (auto &entry : table)
         entry = invalid;
-    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (std::uint8_t i = 0; i < 64; ++i)
         table[static_cast<unsigned char>(alphabet[i])] = i;
     return table;
@@ -31,7 +31,6 @@ std::uint8_t sextet(char c)
 
 void encodeTo(const QByteArray &bytes, char *dest)
 {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const auto *src = reinterpret_cast<const std::uint8_t *>(bytes.constData());
     const size_t length = size_t(bytes.size());
     const size_t whole = length / 3 * 3;

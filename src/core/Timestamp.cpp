@@ -9,7 +9,7 @@ namespace tavix {
 
 namespace {
 
-constexpr qint64 referenceOffsetMs = 978307200000;
+using Clock::referenceOffsetMs;
 
 // Beyond this QDateTime cannot represent the instant (and the millisecond
 // count would overflow); calendar rules leave such values alone.

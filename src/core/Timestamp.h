@@ -11,8 +11,9 @@ using Timestamp = double;
 
 namespace Clock {
 
-// Seconds between 1970-01-01 and 2001-01-01.
+// Seconds between 1970-01-01 and 2001-01-01, and the same in milliseconds.
 constexpr double referenceOffset = 978307200.0;
+constexpr qint64 referenceOffsetMs = 978307200000;
 
 // The current time with sub-millisecond precision.
 Timestamp now();
