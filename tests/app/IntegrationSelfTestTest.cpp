@@ -2,6 +2,7 @@
 
 #include "Backup.h"
 #include "SelfTestPdfReader.h"
+#include "SelfTestSupport.h"
 #include "TavError.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <set>
 
 using namespace tavix;
+using namespace tavix::test;
 
 namespace {
 
@@ -32,12 +34,6 @@ const QStringList workflowLines{
     QStringLiteral("PASS encrypted restore of pro formas and linked invoices"),
 };
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -46,15 +42,6 @@ QStringList entries(const QString &folder)
 QStringList runFolders(const QString &output)
 {
     return QDir(output).entryList({QStringLiteral("run-*")}, QDir::Dirs, QDir::Name);
-}
-
-Store::RenderFunction changedBeforeRendering(std::function<void(Invoice &)> change)
-{
-    return [change](const Invoice &document) {
-        Invoice changed = document;
-        change(changed);
-        return renderInvoicePDF(changed);
-    };
 }
 
 } // namespace
@@ -85,16 +72,11 @@ TEST(IntegrationSelfTestTest, AFullRunWritesAndPrintsTheFifteenResults)
     ASSERT_EQ(runs.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^run-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")).match(runs.front()).hasMatch())
         << runs.front().toStdString();
-    const QStringList expectedOutput{
-        QStringLiteral("Invoice-English-Letter-First.png"), QStringLiteral("Invoice-English-Letter-Last.png"),
-        QStringLiteral("Invoice-English-Letter-Multipage.pdf"), QStringLiteral("Invoice-Logo-Contrast.pdf"),
-        QStringLiteral("Invoice-Logo-Contrast.png"), QStringLiteral("Invoice-Polish-A4.pdf"),
-        QStringLiteral("Invoice-Polish-A4.png"), QStringLiteral("Proforma-English-Letter.pdf"),
-        QStringLiteral("Proforma-English-Letter.png"), QStringLiteral("Proforma-Polish-A4.pdf"),
-        QStringLiteral("Proforma-Polish-A4.png"), QStringLiteral("Workflow-Converted-Invoice.pdf"),
-        QStringLiteral("Workflow-Invoice.pdf"), QStringLiteral("Workflow-Proforma.pdf"),
-        QStringLiteral("Workflow-Test-Results.txt"), runs.front(),
-    };
+    const QStringList expectedOutput = pdfSampleFiles
+                                       + QStringList{QStringLiteral("Workflow-Converted-Invoice.pdf"),
+                                                     QStringLiteral("Workflow-Invoice.pdf"),
+                                                     QStringLiteral("Workflow-Proforma.pdf"),
+                                                     QStringLiteral("Workflow-Test-Results.txt"), runs.front()};
     const QStringList written = entries(output);
     EXPECT_EQ(std::set<QString>(written.begin(), written.end()),
               std::set<QString>(expectedOutput.begin(), expectedOutput.end()));

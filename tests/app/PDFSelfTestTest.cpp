@@ -1,6 +1,7 @@
 #include "PDFSelfTest.h"
 
 #include "SelfTestPdfReader.h"
+#include "SelfTestSupport.h"
 #include "TavError.h"
 
 #include <QDir>
@@ -13,33 +14,9 @@
 #include <functional>
 
 using namespace tavix;
+using namespace tavix::test;
 
 namespace {
-
-const QStringList sampleFiles{
-    QStringLiteral("Invoice-English-Letter-First.png"), QStringLiteral("Invoice-English-Letter-Last.png"),
-    QStringLiteral("Invoice-English-Letter-Multipage.pdf"), QStringLiteral("Invoice-Logo-Contrast.pdf"),
-    QStringLiteral("Invoice-Logo-Contrast.png"), QStringLiteral("Invoice-Polish-A4.pdf"),
-    QStringLiteral("Invoice-Polish-A4.png"), QStringLiteral("Proforma-English-Letter.pdf"),
-    QStringLiteral("Proforma-English-Letter.png"), QStringLiteral("Proforma-Polish-A4.pdf"),
-    QStringLiteral("Proforma-Polish-A4.png"),
-};
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The real renderer, after `change` has altered the document it is handed.
-Store::RenderFunction changedBeforeRendering(std::function<void(Invoice &)> change)
-{
-    return [change](const Invoice &document) {
-        Invoice changed = document;
-        change(changed);
-        return renderInvoicePDF(changed);
-    };
-}
 
 bool isLongLetterVariant(const Invoice &document)
 {
@@ -66,7 +43,7 @@ TEST(PDFSelfTestTest, RealRendererPassesAndWritesTheElevenSamples)
                      }));
 
     QStringList written = QDir(output).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    EXPECT_EQ(written, sampleFiles);
+    EXPECT_EQ(written, pdfSampleFiles);
 
     // The page images: the first A4 page, and the first and last Letter pages.
     const auto image = [&](const char *name) { return QImage(QDir(output).filePath(QString::fromLatin1(name))); };

@@ -1,5 +1,6 @@
 #include "SelfTestFiles.h"
 
+#include "SelfTestSupport.h"
 #include "TavError.h"
 
 #include <QDir>
@@ -15,16 +16,9 @@
 #include <unistd.h>
 
 using namespace tavix;
+using tavix::test::readAll;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<unreadable>");
-    return file.readAll();
-}
 
 mode_t modeOf(const QString &path)
 {

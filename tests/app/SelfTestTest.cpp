@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "PDFSelfTest.h"
+#include "SelfTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 using namespace tavix;
+using tavix::test::readAll;
 
 namespace {
 
@@ -33,12 +35,6 @@ int selfTestCommand(const QStringList &arguments, const Store::RenderFunction &r
     out.flush();
     printed += failure;
     return status;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Points the shared temporary folder elsewhere for the life of the object.
