@@ -29,11 +29,6 @@ using SelfTest::PdfReader;
 // Page images are drawn as large as fits into this box.
 constexpr QSize previewBox(1000, 1400);
 
-Decimal exact(const char *text)
-{
-    return *Decimal::parse(text);
-}
-
 void check(bool passed, const char *name)
 {
     if (!passed)
@@ -98,7 +93,7 @@ Invoice baseDocument()
     line.details = QStringLiteral("Zażółć gęślą jaźń. Sesja zdjęciowa i retusz dwóch produktów.");
     line.quantity = 2;
     line.unit = QStringLiteral("produkt");
-    line.unitPrice = exact("250.10");
+    line.unitPrice = *Decimal::parse("250.10");
     line.discountPercent = 10;
     line.tax = TaxTreatment::standard;
     line.taxRate = 23;

@@ -5,7 +5,6 @@
 #include "PDFSelfTest.h"
 #include "SelfTestFiles.h"
 
-
 namespace tavix {
 
 void runSelfTestWith(const QString &folder, QTextStream &out, const Store::RenderFunction &render)
