@@ -1,5 +1,7 @@
 #include "PdfTypesetter.h"
 
+#include "TextRules.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -27,17 +29,6 @@ bool isBlank(QChar c)
 bool isHyphen(QChar c)
 {
     return c == u'-' || c.unicode() == 0x2010;
-}
-
-QString trimmedBlanks(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start).toString();
 }
 
 struct LayoutUnref
@@ -189,7 +180,8 @@ void PdfTypesetter::Impl::breakSegment(const QString &segment, double width, dou
         const auto byteEnd = std::size_t(std::clamp(line->start_index + line->length, 0, int(utf8.size())));
         const qsizetype from = origin[std::size_t(utf16At[byteStart])];
         const qsizetype to = origin[std::size_t(utf16At[byteEnd])];
-        lines.append(trimmedBlanks(QStringView(segment).mid(from, to - from)));
+        // A segment holds no line breaks, so only blanks are trimmed.
+        lines.append(Text::trimmed(segment.mid(from, to - from)));
     }
 }
 
