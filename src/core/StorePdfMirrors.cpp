@@ -1,28 +1,22 @@
 #include "Store.h"
 
+#include "FileSystem.h"
 #include "TavError.h"
 
-#include <QSaveFile>
-
 #include <exception>
+#include <filesystem>
 
 namespace tavix {
 
 void Store::writePdfCopy(const Invoice &invoice)
 {
     const QString name = invoice.filename();
-    QSaveFile file(pdfDirectory() + QLatin1Char('/') + name);
-    const auto fail = [&] {
-        throw TavError::storage(QStringLiteral("Could not write the PDF copy \"%1\": %2").arg(name, file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    // Applies to the temporary file, so the copy is never readable by others.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        fail();
-    const QByteArray &bytes = *invoice.pdfData;
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        fail();
+    try {
+        FileSystem::writePrivateFile(pdfDirectory() + QLatin1Char('/') + name, *invoice.pdfData);
+    } catch (const std::filesystem::filesystem_error &error) {
+        throw TavError::storage(QStringLiteral("Could not write the PDF copy \"%1\": %2")
+                                    .arg(name, QString::fromStdString(error.code().message())));
+    }
 }
 
 void Store::copyPdfAfterCommit(const Invoice &invoice) noexcept
