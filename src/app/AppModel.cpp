@@ -2,6 +2,7 @@
 
 #include "AutomaticBackup.h"
 #include "CSV.h"
+#include "FileSystem.h"
 #include "InvoicePDFCanvas.h"
 #include "TavError.h"
 #include "Timestamp.h"
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -43,26 +42,6 @@ QSettings userSettings()
     return QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"));
 }
 
-std::runtime_error systemError(const QString &path, int error)
-{
-    return std::runtime_error(QStringLiteral("%1: %2")
-                                  .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)))
-                                  .toStdString());
-}
-
-// Writes the whole file or nothing: a temporary file renamed into place.
-void writeAtomically(const QString &path, const QByteArray &bytes, std::optional<QFile::Permissions> permissions = {})
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()).toStdString());
-    if (permissions && !QFile::setPermissions(path, *permissions))
-        throw systemError(path, errno);
-}
-
-constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
-
 // A folder for this user alone: made with mode 0700, or, when it exists,
 // accepted only as a real folder (not a link) owned by this user.
 void makePrivateFolder(const QString &path)
@@ -71,14 +50,14 @@ void makePrivateFolder(const QString &path)
     if (::mkdir(native.constData(), 0700) == 0)
         return;
     if (errno != EEXIST)
-        throw systemError(path, errno);
+        FileSystem::throwError("Cannot prepare folder", path);
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0)
-        throw systemError(path, errno);
+        FileSystem::throwError("Cannot prepare folder", path);
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        throw systemError(path, EACCES);
+        FileSystem::throwError("Cannot use folder", path, EACCES);
     if ((info.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
-        throw systemError(path, errno);
+        FileSystem::throwError("Cannot prepare folder", path);
 }
 
 AppModel::Desktop systemDesktop()
@@ -395,7 +374,7 @@ void AppModel::exportPDF(const Invoice &invoice)
     if (!path)
         return;
     report([&] {
-        writeAtomically(*path, bytes);
+        FileSystem::writePrivateFile(*path, bytes);
         notify(QStringLiteral("PDF saved"));
     });
 }
@@ -408,7 +387,7 @@ void AppModel::openPDF(const Invoice &invoice)
         const QString folder = openFolder();
         makePrivateFolder(folder);
         path = QDir(folder).filePath(invoice.filename());
-        writeAtomically(path, bytes, ownerOnlyFile);
+        FileSystem::writePrivateFile(path, bytes);
     });
     if (written)
         m_desktop.open(path);
@@ -427,11 +406,11 @@ void AppModel::sharePDF(const Invoice &invoice)
         folder = QDir::temp().filePath(QStringLiteral("Tavix-Share-")
                                        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
         if (!QDir().mkpath(QDir::tempPath()))
-            throw systemError(QDir::tempPath(), errno);
+            FileSystem::throwError("Cannot create folder", QDir::tempPath());
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
-            throw systemError(folder, errno);
+            FileSystem::throwError("Cannot create folder", folder);
         path = QDir(folder).filePath(invoice.filename());
-        writeAtomically(path, bytes, ownerOnlyFile);
+        FileSystem::writePrivateFile(path, bytes);
     });
     if (!written)
         return;
@@ -477,7 +456,7 @@ void AppModel::exportText(const QString &text, const QString &name)
     const std::optional<QString> path = m_desktop.chooseSaveLocation(FileKind::CSV, name);
     if (!path)
         return;
-    perform([&](Store &) { writeAtomically(*path, text.toUtf8()); }, QStringLiteral("Export complete"));
+    perform([&](Store &) { FileSystem::writePrivateFile(*path, text.toUtf8()); }, QStringLiteral("Export complete"));
 }
 
 void AppModel::exportCSV(const QStringList &headers, const std::vector<QStringList> &rows, const QString &name)

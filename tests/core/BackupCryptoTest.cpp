@@ -73,7 +73,7 @@ TEST(BackupCrypto, SecretBytesMoveLeavesNothingBehind)
     EXPECT_EQ(toArray(b), QByteArray("other"));
 }
 
-// AES-256-GCM vectors: test cases 13 to 16 of McGrew and Viega's original GCM paper
+// AES-256-GCM vectors: test cases 13 to 16 of the original GCM paper
 // (McGrew and Viega), as used in NIST's GCM validation.
 TEST(BackupCrypto, AesGcmKnownAnswers)
 {
