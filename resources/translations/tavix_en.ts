@@ -116,6 +116,10 @@
         <translation>Copy File</translation>
     </message>
     <message>
+        <source>The mail program could not be started.</source>
+        <translation>The mail program could not be started.</translation>
+    </message>
+    <message>
         <source>Save PDF</source>
         <translation>Save PDF</translation>
     </message>

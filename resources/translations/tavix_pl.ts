@@ -116,6 +116,10 @@
         <translation>Kopiuj plik</translation>
     </message>
     <message>
+        <source>The mail program could not be started.</source>
+        <translation>Nie udało się uruchomić programu pocztowego.</translation>
+    </message>
+    <message>
         <source>Save PDF</source>
         <translation>Zapisz PDF</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "InvoicePDFCanvas.h"
 #include "TavError.h"
 #include "Timestamp.h"
+#include "UuidText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -403,10 +404,9 @@ void AppModel::sharePDF(const Invoice &invoice)
     QString path;
     const bool written = report([&] {
         const QByteArray bytes = documentPDF(invoice);
-        folder = QDir::temp().filePath(QStringLiteral("Tavix-Share-")
-                                       + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-        if (!QDir().mkpath(QDir::tempPath()))
-            FileSystem::throwError("Cannot create folder", QDir::tempPath());
+        folder = QDir::temp().filePath(QStringLiteral("Tavix-Share-") + UuidText::format(QUuid::createUuid()));
+        FileSystem::createPrivateFolders(QDir::tempPath());
+        // A new folder each time: one that exists already is never reused.
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
             FileSystem::throwError("Cannot create folder", folder);
         path = QDir(folder).filePath(invoice.filename());
@@ -424,7 +424,8 @@ void AppModel::sharePDF(const Invoice &invoice)
     if (!mailer.isEmpty()) {
         QAction *email = menu->addAction(text(QStringLiteral("Email…")));
         connect(email, &QAction::triggered, this, [this, mailer, path] {
-            m_desktop.startProgram(mailer, {QStringLiteral("--attach"), path});
+            if (!m_desktop.startProgram(mailer, {QStringLiteral("--attach"), path}))
+                setError(text(QStringLiteral("The mail program could not be started.")));
         });
     }
     QAction *show = menu->addAction(text(QStringLiteral("Show in Folder")));

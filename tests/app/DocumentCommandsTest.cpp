@@ -51,6 +51,7 @@ class DocumentCommandsTest : public QObject
     QStringList opened;
     QList<QStringList> started;
     QString mailer;
+    bool programStarts = true;
 
     Invoice issued;
 
@@ -64,7 +65,7 @@ class DocumentCommandsTest : public QObject
         desktop.open = [this](const QString &path) { opened.append(path); };
         desktop.startProgram = [this](const QString &program, const QStringList &arguments) {
             started.append(QStringList{program} + arguments);
-            return true;
+            return programStarts;
         };
         desktop.findProgram = [this](const QString &name) {
             return name == QLatin1String("xdg-email") ? mailer : QString();
@@ -113,6 +114,7 @@ private slots:
         opened.clear();
         started.clear();
         mailer = QStringLiteral("/usr/bin/xdg-email");
+        programStarts = true;
         installDesktop();
         seedIssuedInvoice();
     }
@@ -273,6 +275,23 @@ private slots:
         QCOMPARE(second.size(), 2);
         QCOMPARE(second.at(0)->text(), QStringLiteral("Pokaż w folderze"));
         QCOMPARE(second.at(1)->text(), QStringLiteral("Kopiuj plik"));
+        model->setLanguage(Language::en);
+    }
+
+    void aMailProgramThatDoesNotStartGoesToTheAlert()
+    {
+        QWidget window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        programStarts = false;
+        model->setLanguage(Language::pl);
+
+        model->sharePDF(issued);
+        QVERIFY(model->shareMenu());
+        model->shareMenu()->actions().at(0)->trigger();
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(model->error(), std::optional<QString>(QStringLiteral("Nie udało się uruchomić programu pocztowego.")));
         model->setLanguage(Language::en);
     }
 
