@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -391,6 +392,23 @@ private slots:
         QCOMPARE(reloaded.count(), 1);
         QVERIFY(!model->toast());
         QCOMPARE(QDir(backups.path()).entryList({QStringLiteral("Auto-Tavix-*.tavixbackup")}).size(), 1);
+    }
+
+    void aControllerReleasedDuringARunLetsTheRunFinish()
+    {
+        QTemporaryDir backups;
+        BackupSchedule schedule;
+        schedule.enabled = true;
+        schedule.folder = backups.path();
+        seed(setUpBusiness(), schedule);
+
+        auto model = start();
+        QVERIFY(model->backupRunning());
+        model.reset(); // the window closed while the backup is written
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QCoreApplication::processEvents(); // a result with no controller to take it is dropped
+        QCOMPARE(QDir(backups.path()).entryList({QStringLiteral("Auto-Tavix-*.tavixbackup")}).size(), 1);
+        QVERIFY(Store(dataFolder()).load().backupSchedule.lastSuccess);
     }
 
     void automaticBackupFailureGoesToTheAlert()
