@@ -17,7 +17,7 @@ struct Rewrite
 };
 
 // Dynamic messages that cannot have a table entry of their own, tried in order.
-constexpr std::array<Rewrite, 7> polishRewrites{{
+constexpr std::array<Rewrite, 8> polishRewrites{{
     {"^CSV row ([0-9]+) has an incorrect number of columns[.]$", "Wiersz $1 pliku CSV ma nieprawidłową liczbę kolumn."},
     {"^Unsupported currency in CSV row ([0-9]+)[.]$", "Nieobsługiwana waluta w wierszu $1 pliku CSV."},
     {"^Unsupported language in CSV row ([0-9]+)[.]$", "Nieobsługiwany język w wierszu $1 pliku CSV."},
@@ -25,6 +25,8 @@ constexpr std::array<Rewrite, 7> polishRewrites{{
     {"^A client name is missing in CSV row ([0-9]+)[.]$", "Brakuje nazwy klienta w wierszu $1 pliku CSV."},
     {"^Database operation failed: (.*)$", "Nie udało się wykonać operacji w bazie danych. Szczegóły: $1"},
     {"^The backup database is damaged: .*$", "Nie można odczytać bazy danych z kopii."},
+    // A file or folder the system refused, with its reason and path.
+    {"^filesystem error: (.*)$", "Nie udało się wykonać operacji na pliku. Szczegóły: $1"},
 }};
 
 QString rewritten(const QString &key)

@@ -171,8 +171,14 @@ private slots:
     void aFailedWriteGoesToTheAlert()
     {
         saveAnswer = folder->filePath(QStringLiteral("missing folder/x.pdf"));
+        model->setLanguage(Language::pl);
         model->exportPDF(issued);
+        model->setLanguage(Language::en);
         QVERIFY(model->error());
+        // The system's refusal, with its reason and the path, under a translated lead.
+        QVERIFY2(model->error()->startsWith(QStringLiteral("Nie udało się wykonać operacji na pliku. Szczegóły: ")),
+                 qPrintable(*model->error()));
+        QVERIFY(model->error()->contains(*saveAnswer));
         QVERIFY(!model->toast());
         QVERIFY(!QFileInfo::exists(*saveAnswer));
     }

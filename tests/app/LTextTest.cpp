@@ -38,7 +38,7 @@ private slots:
         QTest::newRow("pl miss") << "Not a key of any table" << true << "Not a key of any table";
         QTest::newRow("empty key") << "" << true << "";
 
-        // The seven rewrites, for Polish texts without an entry.
+        // The rewrites, for Polish texts without an entry.
         QTest::newRow("columns, row 12") << "CSV row 12 has an incorrect number of columns." << true
                                          << "Wiersz 12 pliku CSV ma nieprawidłową liczbę kolumn.";
         QTest::newRow("currency") << "Unsupported currency in CSV row 3." << true
@@ -54,6 +54,10 @@ private slots:
         QTest::newRow("database detail with a backslash") << "Database operation failed: a\\1b $1" << true
                                                           << "Nie udało się wykonać operacji w bazie danych. "
                                                              "Szczegóły: a\\1b $1";
+        QTest::newRow("file detail") << "filesystem error: Cannot write file: No space left on device [/a/b.pdf]"
+                                     << true
+                                     << "Nie udało się wykonać operacji na pliku. Szczegóły: Cannot write file: No "
+                                        "space left on device [/a/b.pdf]";
         QTest::newRow("damaged backup, detail dropped") << "The backup database is damaged: no such table: x" << true
                                                         << "Nie można odczytać bazy danych z kopii.";
 
