@@ -8,6 +8,7 @@
 #include "InvoicePDFCanvas.h"
 #include "PDFPreview.h"
 #include "SectionHeading.h"
+#include "TestDecimal.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -16,13 +17,9 @@
 #include <QVBoxLayout>
 
 using namespace tavix;
+using tavix::testing::dec;
 
 namespace {
-
-Decimal number(const char *text)
-{
-    return *Decimal::parse(std::string_view(text));
-}
 
 QByteArray samplePDF(int lines)
 {
@@ -180,7 +177,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, value);
         QWidget window;
-        auto *input = new DecimalInput(QStringLiteral("Unit price"), number("7"), &window);
+        auto *input = new DecimalInput(QStringLiteral("Unit price"), dec("7"), &window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(input->text(), QStringLiteral("7"));
@@ -189,28 +186,28 @@ private slots:
         input->selectAll();
         QTest::keyClick(input, Qt::Key_Backspace);
         QTest::keyClicks(input, typed);
-        QCOMPARE(input->value(), number(value.toLatin1().constData()));
+        QCOMPARE(input->value(), dec(value.toLatin1().constData()));
         QVERIFY(!written.isEmpty());
         QCOMPARE(input->text(), typed); // typing is never rewritten
     }
 
     void decimalInputShowsPlainText()
     {
-        QCOMPARE(DecimalInput::plainText(number("1234567.50")), QStringLiteral("1234567.5"));
-        QCOMPARE(DecimalInput::plainText(number("-0.25")), QStringLiteral("-0.25"));
-        QCOMPARE(DecimalInput::plainText(number("100")), QStringLiteral("100"));
-        QCOMPARE(DecimalInput::valueOf(QStringLiteral("NaN")), number("-1"));
+        QCOMPARE(DecimalInput::plainText(dec("1234567.50")), QStringLiteral("1234567.5"));
+        QCOMPARE(DecimalInput::plainText(dec("-0.25")), QStringLiteral("-0.25"));
+        QCOMPARE(DecimalInput::plainText(dec("100")), QStringLiteral("100"));
+        QCOMPARE(DecimalInput::valueOf(QStringLiteral("NaN")), dec("-1"));
 
-        DecimalInput input(QStringLiteral("Quantity"), number("2.50"));
+        DecimalInput input(QStringLiteral("Quantity"), dec("2.50"));
         QCOMPARE(input.placeholderText(), QStringLiteral("Quantity"));
         QCOMPARE(input.accessibleName(), QStringLiteral("Quantity"));
         input.show();
         QCOMPARE(input.text(), QStringLiteral("2.5"));
-        QCOMPARE(input.value(), number("2.5"));
+        QCOMPARE(input.value(), dec("2.5"));
 
         // Leaving the field keeps what was typed, trailing zeros included.
         input.setText(QStringLiteral("3.10"));
-        QCOMPARE(input.value(), number("3.1"));
+        QCOMPARE(input.value(), dec("3.1"));
         input.clearFocus();
         QCOMPARE(input.text(), QStringLiteral("3.10"));
     }
@@ -219,7 +216,7 @@ private slots:
     {
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
-        auto *input = new DecimalInput(QStringLiteral("Amount"), number("1"));
+        auto *input = new DecimalInput(QStringLiteral("Amount"), dec("1"));
         auto *other = new QLineEdit;
         layout->addWidget(input);
         layout->addWidget(other);
@@ -232,17 +229,17 @@ private slots:
         QTest::keyClick(input, Qt::Key_End);
         QTest::keyClicks(input, QStringLiteral("2"));
         QCOMPARE(input->text(), QStringLiteral("12"));
-        input->setValue(number("99.9")); // from the catalogue, say
-        QCOMPARE(input->value(), number("99.9"));
+        input->setValue(dec("99.9")); // from the catalogue, say
+        QCOMPARE(input->value(), dec("99.9"));
         QCOMPARE(input->text(), QStringLiteral("12"));
         QCOMPARE(input->cursorPosition(), 2);
 
         other->setFocus();
         QVERIFY(!input->hasFocus());
         QCOMPARE(input->text(), QStringLiteral("12"));
-        input->setValue(number("45.5"));
+        input->setValue(dec("45.5"));
         QCOMPARE(input->text(), QStringLiteral("45.5"));
-        QCOMPARE(input->value(), number("45.5"));
+        QCOMPARE(input->value(), dec("45.5"));
 
         input->setValue(Decimal::nan()); // not a number: the text stays
         QCOMPARE(input->text(), QStringLiteral("45.5"));

@@ -2,18 +2,20 @@
 
 #include "Decimal.h"
 
-#include <gtest/gtest.h>
-
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace tavix::testing {
 
-// The decimal written in `text`; a text that does not read fails the test.
+// The decimal written in `text`. A text that does not read throws, which
+// fails the test under GoogleTest and QtTest alike.
 inline Decimal dec(const char *text)
 {
     const auto value = Decimal::parse(std::string_view(text));
-    EXPECT_TRUE(value) << text;
-    return value.value_or(Decimal::nan());
+    if (!value)
+        throw std::invalid_argument(std::string("not a decimal: ") + text);
+    return *value;
 }
 
 } // namespace tavix::testing
