@@ -4,6 +4,7 @@
 #include "CSV.h"
 #include "FileSystem.h"
 #include "InvoicePDFCanvas.h"
+#include "Json.h"
 #include "TavError.h"
 #include "Timestamp.h"
 #include "UuidText.h"
@@ -216,6 +217,9 @@ QString AppModel::failureText(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const TavError &error) {
         return error.message();
+    } catch (const JsonError &error) {
+        // The decoder's own text names the member; the lead says what failed.
+        return QStringLiteral("The data could not be read: ") + QString::fromUtf8(error.what());
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());
     } catch (...) {

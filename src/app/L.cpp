@@ -17,7 +17,7 @@ struct Rewrite
 };
 
 // Dynamic messages that cannot have a table entry of their own, tried in order.
-constexpr std::array<Rewrite, 8> polishRewrites{{
+constexpr std::array<Rewrite, 9> polishRewrites{{
     {"^CSV row ([0-9]+) has an incorrect number of columns[.]$", "Wiersz $1 pliku CSV ma nieprawidłową liczbę kolumn."},
     {"^Unsupported currency in CSV row ([0-9]+)[.]$", "Nieobsługiwana waluta w wierszu $1 pliku CSV."},
     {"^Unsupported language in CSV row ([0-9]+)[.]$", "Nieobsługiwany język w wierszu $1 pliku CSV."},
@@ -27,6 +27,7 @@ constexpr std::array<Rewrite, 8> polishRewrites{{
     {"^The backup database is damaged: .*$", "Nie można odczytać bazy danych z kopii."},
     // A file or folder the system refused, with its reason and path.
     {"^filesystem error: (.*)$", "Nie udało się wykonać operacji na pliku. Szczegóły: $1"},
+    {"^The data could not be read: (.*)$", "Nie można odczytać danych. Szczegóły: $1"},
 }};
 
 QString rewritten(const QString &key)

@@ -211,8 +211,12 @@ private slots:
     {
         { Store store(dataFolder()); }
         runSql(dataFolder() + QStringLiteral("/Tavix.sqlite"), "UPDATE app_state SET payload = 'not json'");
+        settings().setValue(QStringLiteral("interfaceLanguage"), QStringLiteral("pl"));
         const auto model = start();
         QVERIFY(model->error());
+        // The decoder's detail under a translated lead.
+        QVERIFY2(model->error()->startsWith(QStringLiteral("Nie można odczytać danych. Szczegóły: ")),
+                 qPrintable(*model->error()));
         QVERIFY(!model->backupTimer());
         QVERIFY(!model->showSetup());
         QVERIFY(model->data().invoices.empty());

@@ -58,6 +58,10 @@ private slots:
                                      << true
                                      << "Nie udało się wykonać operacji na pliku. Szczegóły: Cannot write file: No "
                                         "space left on device [/a/b.pdf]";
+        QTest::newRow("data detail") << "The data could not be read: business.name: required member is missing or null"
+                                     << true
+                                     << "Nie można odczytać danych. Szczegóły: business.name: required member is "
+                                        "missing or null";
         QTest::newRow("damaged backup, detail dropped") << "The backup database is damaged: no such table: x" << true
                                                         << "Nie można odczytać bazy danych z kopii.";
 

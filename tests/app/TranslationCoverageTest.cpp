@@ -193,6 +193,8 @@ private slots:
             QStringLiteral("A client name is missing in CSV row "),
             QStringLiteral("Database operation failed: "),
             QStringLiteral("The backup database is damaged: "),
+            QStringLiteral("filesystem error: "),
+            QStringLiteral("The data could not be read: "),
         };
         for (const QString &prefix : rewritten)
             QVERIFY2(translated(prefix + (prefix.endsWith(QLatin1String("row ")) ? QStringLiteral("7.") : QStringLiteral("x")))
