@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace tavix::L {
 
@@ -32,18 +33,17 @@ constexpr std::array<Rewrite, 9> polishRewrites{{
 
 QString rewritten(const QString &key)
 {
-    for (const Rewrite &rule : polishRewrites) {
-        const QRegularExpression expression(QString::fromUtf8(rule.pattern));
-        if (!expression.isValid())
-            continue;
-        if (!expression.match(key).hasMatch())
-            continue;
-        // Qt writes group references as \1; the table keeps the $1 form.
-        QString replacement = QString::fromUtf8(rule.replacement);
-        replacement.replace(QStringLiteral("$1"), QStringLiteral("\\1"));
-        QString result = key;
-        result.replace(expression, replacement);
-        return result;
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> compiled;
+        for (const Rewrite &rule : polishRewrites)
+            compiled.emplace_back(QString::fromUtf8(rule.pattern));
+        return compiled;
+    }();
+
+    for (std::size_t i = 0; i < polishRewrites.size(); ++i) {
+        const QRegularExpressionMatch match = patterns[i].match(key);
+        if (match.hasMatch())
+            return QString::fromUtf8(polishRewrites[i].replacement).replace(QStringLiteral("$1"), match.captured(1));
     }
     return key;
 }
