@@ -87,6 +87,23 @@ AppModel::Desktop systemDesktop()
     return desktop;
 }
 
+// The message of a failure as the user reads it, untranslated.
+QString failureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TavError &error) {
+        return error.message();
+    } catch (const JsonError &error) {
+        // The decoder's own text names the member; the lead says what failed.
+        return QStringLiteral("The data could not be read: ") + QString::fromUtf8(error.what());
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("An unexpected error occurred.");
+    }
+}
+
 // What a background automatic-backup run hands back to the main thread.
 struct BackupOutcome
 {
@@ -209,22 +226,6 @@ void AppModel::setLanguage(Language language)
         return;
     m_language = language;
     emit languageChanged();
-}
-
-QString AppModel::failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const TavError &error) {
-        return error.message();
-    } catch (const JsonError &error) {
-        // The decoder's own text names the member; the lead says what failed.
-        return QStringLiteral("The data could not be read: ") + QString::fromUtf8(error.what());
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("An unexpected error occurred.");
-    }
 }
 
 bool AppModel::report(const std::function<void()> &body)

@@ -171,9 +171,6 @@ public:
     // The menu of the last share, while it exists.
     QMenu *shareMenu() const { return m_shareMenu; }
 
-    // The message of a failure as the user reads it, untranslated.
-    static QString failureText(std::exception_ptr failure);
-
 signals:
     void dataChanged();
     void sectionChanged();
