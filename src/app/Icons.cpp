@@ -12,6 +12,9 @@ namespace tavix::Icons {
 
 namespace {
 
+// The folder the icons are read from: the dark variant, for the dark window.
+const QString themeFolder = QStringLiteral("/usr/share/icons/breeze-dark");
+
 // Every symbol name the screens use, with the Breeze icon drawn for it.
 constexpr std::array<std::pair<const char *, const char *>, 36> table{{
     {"square.grid.2x2", "view-grid"},
@@ -61,7 +64,7 @@ constexpr std::array<int, 6> sizes{16, 22, 24, 32, 48, 64};
 QIcon load(const QString &breeze)
 {
     QIcon icon;
-    const QDir root(themeFolder());
+    const QDir root(themeFolder);
     for (const char *context : contexts) {
         for (const int size : sizes) {
             const QString path = root.filePath(
@@ -76,11 +79,6 @@ QIcon load(const QString &breeze)
 }
 
 } // namespace
-
-QString themeFolder()
-{
-    return QStringLiteral("/usr/share/icons/breeze-dark");
-}
 
 QString breezeName(const QString &symbol)
 {

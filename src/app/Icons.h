@@ -11,8 +11,6 @@ namespace tavix {
 // platform plugin, the offscreen one included.
 namespace Icons {
 
-// The folder the icons are read from (the dark variant, for the dark window).
-QString themeFolder();
 
 // The Breeze icon name for a symbol name; empty for a name not in the table.
 QString breezeName(const QString &symbol);

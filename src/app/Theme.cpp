@@ -24,11 +24,6 @@ QColor contentBackground()
     return QColor::fromRgbF(0.075f, 0.08f, 0.09f);
 }
 
-QColor panel()
-{
-    return QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.04f);
-}
-
 void applyDarkAppearance(QApplication &application)
 {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

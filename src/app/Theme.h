@@ -16,8 +16,6 @@ QColor cyan();
 
 // Behind every section screen.
 QColor contentBackground();
-// Panels and cards: white at 4 % opacity.
-QColor panel();
 
 // Fusion with a dark palette, whatever the desktop's own setting.
 void applyDarkAppearance(QApplication &application);
