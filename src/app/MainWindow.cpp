@@ -47,6 +47,23 @@ QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
+// Opens `dialog` as the one held in `slot`. When the user closes it,
+// `closed` tells the controller; one the window replaced or closed itself
+// is only deleted.
+template<class Dialog, class Closed>
+void present(QObject *window, Dialog *dialog, QPointer<Dialog> &slot, Closed closed)
+{
+    QObject::connect(dialog, &QDialog::finished, window, [dialog, &slot, closed] {
+        if (slot == dialog) {
+            slot = nullptr;
+            closed();
+        }
+        dialog->deleteLater();
+    });
+    slot = dialog;
+    dialog->open();
+}
+
 const char *const sidebarStyle = R"(
 #Sidebar { background: #1d1e21; }
 #Tagline { color: #8d9098; }
@@ -386,15 +403,7 @@ void MainWindow::followEditor()
     sheet->setProperty("documentID", draft->id);
     sheet->addAction(m_quit);
     sheet->resize(1180, 780);
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (m_editorSheet == sheet) {
-            m_editorSheet = nullptr;
-            m_model.setEditor(std::nullopt);
-        }
-        sheet->deleteLater();
-    });
-    m_editorSheet = sheet;
-    sheet->open();
+    present(this, sheet, m_editorSheet, [this] { m_model.setEditor(std::nullopt); });
 }
 
 void MainWindow::followSetup()
@@ -412,15 +421,7 @@ void MainWindow::followSetup()
     sheet->setObjectName(QStringLiteral("SetupSheet"));
     sheet->addAction(m_quit);
     sheet->resize(860, 640);
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (m_setupSheet == sheet) {
-            m_setupSheet = nullptr;
-            m_model.setShowSetup(false);
-        }
-        sheet->deleteLater();
-    });
-    m_setupSheet = sheet;
-    sheet->open();
+    present(this, sheet, m_setupSheet, [this] { m_model.setShowSetup(false); });
 }
 
 void MainWindow::followError()
@@ -465,15 +466,7 @@ void MainWindow::followError()
     alert->addButton(m_model.text(QStringLiteral("OK")), QMessageBox::AcceptRole);
     if (auto *label = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
         label->setMinimumWidth(300);
-    connect(alert, &QDialog::finished, this, [this, alert] {
-        if (m_alert == alert) {
-            m_alert = nullptr;
-            m_model.setError(std::nullopt);
-        }
-        alert->deleteLater();
-    });
-    m_alert = alert;
-    alert->open();
+    present(this, alert, m_alert, [this] { m_model.setError(std::nullopt); });
 }
 
 } // namespace tavix
