@@ -82,6 +82,20 @@ class AppModelTest : public QObject
         store.saveBackupSchedule(schedule);
     }
 
+    // A set-up business whose automatic backups go to `backups`, due at once.
+    void seedAutomaticBackups(const QString &backups)
+    {
+        BackupSchedule schedule;
+        schedule.enabled = true;
+        schedule.folder = backups;
+        seed(setUpBusiness(), schedule);
+    }
+
+    static qsizetype automaticBackupsIn(const QString &backups)
+    {
+        return QDir(backups).entryList({QStringLiteral("Auto-Tavix-*.tavixbackup")}).size();
+    }
+
 private slots:
     void init()
     {
@@ -373,17 +387,14 @@ private slots:
     void automaticBackupAtStartUp()
     {
         QTemporaryDir backups;
-        BackupSchedule schedule;
-        schedule.enabled = true;
-        schedule.folder = backups.path();
-        seed(setUpBusiness(), schedule);
+        seedAutomaticBackups(backups.path());
 
         const auto model = start();
         QVERIFY(model->backupRunning()); // started at once, in the background
         QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 20000);
         QVERIFY(!model->error());
         QCOMPARE(*model->toast(), QStringLiteral("Automatic backup created"));
-        QCOMPARE(QDir(backups.path()).entryList({QStringLiteral("Auto-Tavix-*.tavixbackup")}).size(), 1);
+        QCOMPARE(automaticBackupsIn(backups.path()), 1);
         QVERIFY(model->data().backupSchedule.lastSuccess); // reloaded
 
         // Not due again: reloaded all the same, no toast; a request while a run
@@ -395,33 +406,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 20000);
         QCOMPARE(reloaded.count(), 1);
         QVERIFY(!model->toast());
-        QCOMPARE(QDir(backups.path()).entryList({QStringLiteral("Auto-Tavix-*.tavixbackup")}).size(), 1);
+        QCOMPARE(automaticBackupsIn(backups.path()), 1);
     }
 
     void aControllerReleasedDuringARunLetsTheRunFinish()
     {
         QTemporaryDir backups;
-        BackupSchedule schedule;
-        schedule.enabled = true;
-        schedule.folder = backups.path();
-        seed(setUpBusiness(), schedule);
+        seedAutomaticBackups(backups.path());
 
         auto model = start();
         QVERIFY(model->backupRunning());
         model.reset(); // the window closed while the backup is written
         QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
         QCoreApplication::processEvents(); // a result with no controller to take it is dropped
-        QCOMPARE(QDir(backups.path()).entryList({QStringLiteral("Auto-Tavix-*.tavixbackup")}).size(), 1);
+        QCOMPARE(automaticBackupsIn(backups.path()), 1);
         QVERIFY(Store(dataFolder()).load().backupSchedule.lastSuccess);
     }
 
     void automaticBackupFailureGoesToTheAlert()
     {
         settings().setValue(QStringLiteral("interfaceLanguage"), QStringLiteral("pl"));
-        BackupSchedule schedule;
-        schedule.enabled = true;
-        schedule.folder = folder->filePath(QStringLiteral("unplugged drive"));
-        seed(setUpBusiness(), schedule);
+        seedAutomaticBackups(folder->filePath(QStringLiteral("unplugged drive")));
 
         const auto model = start();
         QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 20000);
