@@ -368,7 +368,13 @@ QByteArray AppModel::documentPDF(const Invoice &invoice)
 
 QString AppModel::openFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(QStringLiteral("Tavix"));
+    // Without a usable runtime folder the temporary one serves; the folder is
+    // checked as the user's own either way. Never a path relative to the
+    // current folder.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    return QDir(base).filePath(QStringLiteral("Tavix"));
 }
 
 void AppModel::exportPDF(const Invoice &invoice)

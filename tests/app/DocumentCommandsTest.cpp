@@ -7,8 +7,11 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QStandardPaths>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -197,6 +200,29 @@ private slots:
         QCOMPARE(mode(path), 0600);
         QCOMPARE(mode(AppModel::openFolder()), 0700);
         QCOMPARE(QDir(AppModel::openFolder()).entryList(QDir::Files).size(), 1);
+    }
+
+    void openingWithoutARuntimeFolderUsesTheTemporaryFolder()
+    {
+        // XDG_RUNTIME_DIR unset and the fallback runtime folder blocked by a file.
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray temporary = qgetenv("TMPDIR");
+        QTemporaryDir blocked;
+        QFile blocker(blocked.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(blocked.path()));
+        const bool runtimeMissing = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty();
+        model->openPDF(issued);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("TMPDIR", temporary);
+
+        QVERIFY(runtimeMissing);
+        QVERIFY(!model->error());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QFileInfo(opened.front()).absolutePath(), blocked.filePath(QStringLiteral("Tavix")));
+        QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("Tavix"))));
     }
 
     void openingRefusesAFolderThatIsNotItsOwn()
