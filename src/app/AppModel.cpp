@@ -463,7 +463,7 @@ void AppModel::duplicate(const Invoice &invoice)
     });
 }
 
-void AppModel::exportText(const QString &text, const QString &name)
+void AppModel::exportText(QString text, const QString &name)
 {
     const std::optional<QString> path = m_desktop.chooseSaveLocation(FileKind::CSV, name);
     if (!path)

@@ -163,7 +163,9 @@ public:
     void openPDF(const Invoice &invoice);
     void sharePDF(const Invoice &invoice);
     void duplicate(const Invoice &invoice);
-    void exportText(const QString &text, const QString &name);
+    // Takes its own copy of the text: the save dialog runs an event loop, during
+    // which a reload may replace the data a caller's text came from.
+    void exportText(QString text, const QString &name);
     void exportCSV(const QStringList &headers, const std::vector<QStringList> &rows, const QString &name);
 
     // The private folder (mode 0700) that "Open PDF" writes into.
