@@ -158,6 +158,8 @@ JsonDocument parse(QByteArray bytes)
         throw JsonError("The data is not valid JSON: unexpected NUL byte");
 
     // The reader unescapes strings in place, so it works on its own copy.
+    // Reallocates only when the buffer is shared or has too little room.
+    bytes.reserve(bytes.size() + parsePadding);
     JsonDocument document;
     document.buffer = std::move(bytes);
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag

@@ -47,6 +47,11 @@ struct JsonDocument
 
 namespace Json {
 
+// Spare capacity the parser needs after the text: its SSE2 scanner reads whole
+// aligned 16-byte blocks, up to 15 bytes past the terminating NUL. A buffer
+// reserved with this much room is parsed without a copy.
+constexpr qsizetype parsePadding = 16;
+
 // Parses UTF-8 JSON text (validated, iteratively, so deeply nested input from
 // a foreign file cannot exhaust the stack). Throws JsonError. The text is
 // taken by value: pass it with std::move to let the parser work in its buffer

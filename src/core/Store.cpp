@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include "FileSystem.h"
+#include "Json.h"
 #include "TavError.h"
 #include "UuidText.h"
 
@@ -160,7 +161,9 @@ AppData Store::readData()
     const int size = sqlite3_blob_bytes(blob.get());
     if (size <= 0)
         throw TavError::storage(QStringLiteral("The local database could not be read."));
-    QByteArray payload(size, Qt::Uninitialized);
+    QByteArray payload;
+    payload.reserve(size + Json::parsePadding); // room the parser needs, so it works in place
+    payload.resize(size);
     if (sqlite3_blob_read(blob.get(), payload.data(), size, 0) != SQLITE_OK)
         throw TavError::storage(QStringLiteral("The local database could not be read."));
     return AppData::fromJson(std::move(payload));
