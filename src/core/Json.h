@@ -16,7 +16,27 @@ namespace tavix {
 class JsonError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit JsonError(const std::string &message)
+        : std::runtime_error(message), m_message(message)
+    {}
+
+    // The same error one level further out: the step ("business", "[2]") goes
+    // in front of the path, as in "business.banks[0].iban: Expected a string…".
+    JsonError nested(const std::string &step) const
+    {
+        const std::string path = m_path.empty() ? step
+                                 : m_path.front() == '[' ? step + m_path
+                                                          : step + "." + m_path;
+        return JsonError(path, m_message);
+    }
+
+private:
+    JsonError(const std::string &path, const std::string &message)
+        : std::runtime_error(path + ": " + message), m_path(path), m_message(message)
+    {}
+
+    std::string m_path;
+    std::string m_message;
 };
 
 // A parsed JSON value. Numbers keep their raw text so decimals are read

@@ -169,7 +169,7 @@ void readValue(const JsonValue &value, std::vector<T> &out)
         try {
             readValue(value.elements[i], list.emplace_back());
         } catch (const JsonError &error) {
-            throw JsonError("[" + std::to_string(i) + "]" + (error.what()[0] == '[' ? "" : ": ") + error.what());
+            throw error.nested("[" + std::to_string(i) + "]");
         }
     }
     out = std::move(list);
@@ -207,12 +207,12 @@ void readMember(const JsonValue &object, const char *name, T &out)
     if (!member || member->isNull()) {
         if (defaultedOnRead<R>(name))
             return;
-        throw JsonError(std::string(name) + ": required member is missing or null");
+        throw JsonError("required member is missing or null").nested(name);
     }
     try {
         readValue(*member, out);
     } catch (const JsonError &error) {
-        throw JsonError(std::string(name) + (error.what()[0] == '[' ? "" : ".") + error.what());
+        throw error.nested(name);
     }
 }
 
@@ -228,7 +228,7 @@ void readMember(const JsonValue &object, const char *name, std::optional<T> &out
     try {
         readValue(*member, value);
     } catch (const JsonError &error) {
-        throw JsonError(std::string(name) + (error.what()[0] == '[' ? "" : ".") + error.what());
+        throw error.nested(name);
     }
     out = std::move(value);
 }

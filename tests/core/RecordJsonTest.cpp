@@ -126,6 +126,26 @@ TEST(RecordJson, DamagedDocumentsAreRefusedWhole)
         EXPECT_THROW(AppData::fromJson(c.json), JsonError) << c.name;
 }
 
+TEST(RecordJson, ErrorsNameThePathOfTheBadMember)
+{
+    const struct {
+        QByteArray json;
+        const char *expected;
+    } cases[] = {
+        {damaged("\"iban\": \"PL61", "\"iban\": 61, \"x\": \"PL61"),
+         "business.banks[0].iban: Expected a string but found a number instead"},
+        {damaged("\"tags\": \"\", ", ""), "clients[0].tags: required member is missing or null"},
+    };
+    for (const auto &c : cases) {
+        try {
+            AppData::fromJson(c.json);
+            ADD_FAILURE() << c.expected;
+        } catch (const JsonError &error) {
+            EXPECT_STREQ(error.what(), c.expected);
+        }
+    }
+}
+
 TEST(RecordJson, NullScheduleReadsAsDefault)
 {
     const AppData data = AppData::fromJson(damaged("\"sequences\"", "\"backupSchedule\": null, \"sequences\""));
