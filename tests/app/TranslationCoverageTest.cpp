@@ -93,7 +93,8 @@ QStringList literalsOf(const QString &path)
 QStringList sources(const QString &folder)
 {
     QStringList files;
-    QDirIterator it(sourceRoot() + u'/' + folder, {QStringLiteral("*.cpp")}, QDir::Files);
+    QDirIterator it(sourceRoot() + u'/' + folder, {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(it.next());
     files.sort();
