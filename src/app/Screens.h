@@ -3,6 +3,7 @@
 #include "Invoice.h"
 
 #include <QString>
+#include <QUuid>
 
 class QWidget;
 
@@ -23,6 +24,9 @@ QWidget *searchResults(AppModel &model);
 
 // The content of the editor sheet for a draft.
 QWidget *editor(AppModel &model, const Invoice &draft);
+
+// The content of the detail sheet of a stored document.
+QWidget *documentDetail(AppModel &model, const QUuid &invoiceID);
 
 // The content of the first-run setup sheet.
 QWidget *setup(AppModel &model);
