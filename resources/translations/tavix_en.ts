@@ -843,5 +843,253 @@
         <source>Your data stays on this Mac. You can move it with a full backup at any time.</source>
         <translation>Your data stays on this computer. You can move it with a full backup at any time.</translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Currency</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filters</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Minimum amount</source>
+        <translation>Minimum amount</translation>
+    </message>
+    <message>
+        <source>Maximum amount</source>
+        <translation>Maximum amount</translation>
+    </message>
+    <message>
+        <source>Show archived</source>
+        <translation>Show archived</translation>
+    </message>
+    <message>
+        <source>Filter by issue date</source>
+        <translation>Filter by issue date</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Due date</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>newest</source>
+        <translation>newest</translation>
+    </message>
+    <message>
+        <source>oldest</source>
+        <translation>oldest</translation>
+    </message>
+    <message>
+        <source>client</source>
+        <translation>client</translation>
+    </message>
+    <message>
+        <source>amount</source>
+        <translation>amount</translation>
+    </message>
+    <message>
+        <source>due</source>
+        <translation>due</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>status</translation>
+    </message>
+    <message>
+        <source>A fresh page for your business</source>
+        <translation>A fresh page for your business</translation>
+    </message>
+    <message>
+        <source>Create your first pro forma, or adjust the current filters.</source>
+        <translation>Create your first pro forma, or adjust the current filters.</translation>
+    </message>
+    <message>
+        <source>Create your first invoice, or adjust the current filters.</source>
+        <translation>Create your first invoice, or adjust the current filters.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Unarchive</source>
+        <translation>Unarchive</translation>
+    </message>
+    <message>
+        <source>Mark as sent</source>
+        <translation>Mark as sent</translation>
+    </message>
+    <message>
+        <source>Create or open linked invoice</source>
+        <translation>Create or open linked invoice</translation>
+    </message>
+    <message>
+        <source>Record payment</source>
+        <translation>Record payment</translation>
+    </message>
+    <message>
+        <source>Create credit note</source>
+        <translation>Create credit note</translation>
+    </message>
+    <message>
+        <source>Delete draft</source>
+        <translation>Delete draft</translation>
+    </message>
+    <message>
+        <source>Create a full credit note?</source>
+        <translation>Create a full credit note?</translation>
+    </message>
+    <message>
+        <source>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</source>
+        <translation>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Credit note created</source>
+        <translation>Credit note created</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Draft</translation>
+    </message>
+    <message>
+        <source>Select a client</source>
+        <translation>Select a client</translation>
+    </message>
+    <message>
+        <source>Outstanding</source>
+        <translation>Outstanding</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Payment date</source>
+        <translation>Payment date</translation>
+    </message>
+    <message>
+        <source>Payment reference</source>
+        <translation>Payment reference</translation>
+    </message>
+    <message>
+        <source>Payment method: Bank transfer</source>
+        <translation>Payment method: Bank transfer</translation>
+    </message>
+    <message>
+        <source>Payment recorded</source>
+        <translation>Payment recorded</translation>
+    </message>
+    <message>
+        <source>Invoice not found</source>
+        <translation>Invoice not found</translation>
+    </message>
+    <message>
+        <source>Open PDF</source>
+        <translation>Open PDF</translation>
+    </message>
+    <message>
+        <source>Share PDF</source>
+        <translation>Share PDF</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
+        <translation>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</translation>
+    </message>
+    <message>
+        <source>Linked invoice</source>
+        <translation>Linked invoice</translation>
+    </message>
+    <message>
+        <source>Open linked invoice</source>
+        <translation>Open linked invoice</translation>
+    </message>
+    <message>
+        <source>Create invoice</source>
+        <translation>Create invoice</translation>
+    </message>
+    <message>
+        <source>Record any payment against the issued invoice, not the pro forma.</source>
+        <translation>Record any payment against the issued invoice, not the pro forma.</translation>
+    </message>
+    <message>
+        <source>Based on pro forma</source>
+        <translation>Based on pro forma</translation>
+    </message>
+    <message>
+        <source>Pro forma total</source>
+        <translation>Pro forma total</translation>
+    </message>
+    <message>
+        <source>Copy payment reference</source>
+        <translation>Copy payment reference</translation>
+    </message>
+    <message>
+        <source>Payment history</source>
+        <translation>Payment history</translation>
+    </message>
+    <message>
+        <source>Internal notes</source>
+        <translation>Internal notes</translation>
+    </message>
+    <message>
+        <source>Add a note</source>
+        <translation>Add a note</translation>
+    </message>
+    <message>
+        <source>Save note</source>
+        <translation>Save note</translation>
+    </message>
+    <message>
+        <source>Activity</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
 </context>
 </TS>

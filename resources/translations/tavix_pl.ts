@@ -843,5 +843,253 @@
         <source>Your data stays on this Mac. You can move it with a full backup at any time.</source>
         <translation>Twoje dane pozostają na tym komputerze. W każdej chwili możesz je przenieść za pomocą pełnej kopii zapasowej.</translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Waluta</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtry</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortowanie</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Klient</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>wszystkie</translation>
+    </message>
+    <message>
+        <source>Minimum amount</source>
+        <translation>Kwota minimalna</translation>
+    </message>
+    <message>
+        <source>Maximum amount</source>
+        <translation>Kwota maksymalna</translation>
+    </message>
+    <message>
+        <source>Show archived</source>
+        <translation>Pokaż zarchiwizowane</translation>
+    </message>
+    <message>
+        <source>Filter by issue date</source>
+        <translation>Filtruj według daty wystawienia</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Od</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Termin płatności</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Suma</translation>
+    </message>
+    <message>
+        <source>newest</source>
+        <translation>Ostatnio zmienione</translation>
+    </message>
+    <message>
+        <source>oldest</source>
+        <translation>Najstarsze</translation>
+    </message>
+    <message>
+        <source>client</source>
+        <translation>Klient</translation>
+    </message>
+    <message>
+        <source>amount</source>
+        <translation>Kwota</translation>
+    </message>
+    <message>
+        <source>due</source>
+        <translation>Termin płatności</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>A fresh page for your business</source>
+        <translation>Czysta karta dla Twojej firmy</translation>
+    </message>
+    <message>
+        <source>Create your first pro forma, or adjust the current filters.</source>
+        <translation>Utwórz pierwszą pro formę albo zmień bieżące filtry.</translation>
+    </message>
+    <message>
+        <source>Create your first invoice, or adjust the current filters.</source>
+        <translation>Utwórz pierwszą fakturę albo zmień bieżące filtry.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplikuj</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiwizuj</translation>
+    </message>
+    <message>
+        <source>Unarchive</source>
+        <translation>Przywróć z archiwum</translation>
+    </message>
+    <message>
+        <source>Mark as sent</source>
+        <translation>Oznacz jako wysłaną</translation>
+    </message>
+    <message>
+        <source>Create or open linked invoice</source>
+        <translation>Utwórz lub otwórz powiązaną fakturę</translation>
+    </message>
+    <message>
+        <source>Record payment</source>
+        <translation>Zarejestruj płatność</translation>
+    </message>
+    <message>
+        <source>Create credit note</source>
+        <translation>Utwórz fakturę korygującą</translation>
+    </message>
+    <message>
+        <source>Delete draft</source>
+        <translation>Usuń szkic</translation>
+    </message>
+    <message>
+        <source>Create a full credit note?</source>
+        <translation>Utworzyć pełną fakturę korygującą?</translation>
+    </message>
+    <message>
+        <source>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</source>
+        <translation>Oryginalna faktura zostanie zachowana. Powiązana faktura korygująca odwróci jej wartość. Tej operacji nie można cofnąć.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Credit note created</source>
+        <translation>Utworzono fakturę korygującą</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Szkic</translation>
+    </message>
+    <message>
+        <source>Select a client</source>
+        <translation>Wybierz klienta</translation>
+    </message>
+    <message>
+        <source>Outstanding</source>
+        <translation>Do zapłaty</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Kwota</translation>
+    </message>
+    <message>
+        <source>Payment date</source>
+        <translation>Data płatności</translation>
+    </message>
+    <message>
+        <source>Payment reference</source>
+        <translation>Tytuł płatności</translation>
+    </message>
+    <message>
+        <source>Payment method: Bank transfer</source>
+        <translation>Metoda płatności: przelew bankowy</translation>
+    </message>
+    <message>
+        <source>Payment recorded</source>
+        <translation>Zarejestrowano płatność</translation>
+    </message>
+    <message>
+        <source>Invoice not found</source>
+        <translation>Nie znaleziono faktury</translation>
+    </message>
+    <message>
+        <source>Open PDF</source>
+        <translation>Otwórz PDF</translation>
+    </message>
+    <message>
+        <source>Share PDF</source>
+        <translation>Udostępnij PDF</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
+        <translation>Pro forma jest wezwaniem do zapłaty, a nie fakturą VAT. Nie jest uwzględniana w raportach finansowych.</translation>
+    </message>
+    <message>
+        <source>Linked invoice</source>
+        <translation>Powiązana faktura</translation>
+    </message>
+    <message>
+        <source>Open linked invoice</source>
+        <translation>Otwórz powiązaną fakturę</translation>
+    </message>
+    <message>
+        <source>Create invoice</source>
+        <translation>Utwórz fakturę</translation>
+    </message>
+    <message>
+        <source>Record any payment against the issued invoice, not the pro forma.</source>
+        <translation>Płatności rejestruj na wystawionej fakturze, nie na pro formie.</translation>
+    </message>
+    <message>
+        <source>Based on pro forma</source>
+        <translation>Na podstawie pro formy</translation>
+    </message>
+    <message>
+        <source>Pro forma total</source>
+        <translation>Suma pro formy</translation>
+    </message>
+    <message>
+        <source>Copy payment reference</source>
+        <translation>Kopiuj tytuł płatności</translation>
+    </message>
+    <message>
+        <source>Payment history</source>
+        <translation>Historia płatności</translation>
+    </message>
+    <message>
+        <source>Internal notes</source>
+        <translation>Notatki wewnętrzne</translation>
+    </message>
+    <message>
+        <source>Add a note</source>
+        <translation>Dodaj notatkę</translation>
+    </message>
+    <message>
+        <source>Save note</source>
+        <translation>Zapisz notatkę</translation>
+    </message>
+    <message>
+        <source>Activity</source>
+        <translation>Aktywność</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Skopiowano</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "EmptyState.h"
+#include "documents/InvoicesView.h"
 
 namespace tavix::Screens {
 
@@ -16,10 +17,6 @@ struct Placeholder
 
 // What each section holds, said plainly until its screen is part of the build.
 constexpr Placeholder placeholders[] = {
-    {"Invoices", "doc.text",
-     "Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet."},
-    {"Pro formas", "doc.text.magnifyingglass",
-     "Your pro forma invoices and the invoices created from them. This screen is not part of this build yet."},
     {"Clients", "person.2",
      "Your clients with their billing details and invoice history. This screen is not part of this build yet."},
     {"Services", "square.stack.3d.up",
@@ -45,6 +42,8 @@ QWidget *dashboard(AppModel &model)
 
 QWidget *section(AppModel &model, const QString &title)
 {
+    if (title == QLatin1String("Invoices") || title == QLatin1String("Pro formas"))
+        return new InvoicesView(model);
     for (const Placeholder &entry : placeholders)
         if (title == QLatin1String(entry.section))
             return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));

@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "EmptyState.h"
 #include "MainWindow.h"
+#include "documents/InvoicesView.h"
 #include "Theme.h"
 #include "Toast.h"
 
@@ -171,6 +172,8 @@ private slots:
             model->setLanguage(language);
             for (const MainWindow::Section &section : MainWindow::sections) {
                 model->setSection(QString::fromLatin1(section.title));
+                if (qobject_cast<InvoicesView *>(window->screen()))
+                    continue; // a screen of its own, tested with its area
                 EmptyState *state = screenState(*window);
                 QVERIFY(state);
                 QCOMPARE(state->titleLabel()->text(), model->text(QString::fromLatin1(section.title)));
@@ -227,7 +230,8 @@ private slots:
         model->setSection(QStringLiteral("Pro formas"));
         QVERIFY(window->screen() != invoices.data());
         QTRY_VERIFY(invoices.isNull());
-        QCOMPARE(screenTitle(), QStringLiteral("Pro formas"));
+        auto *proformas = qobject_cast<InvoicesView *>(window->screen());
+        QVERIFY(proformas && proformas->proformas());
         QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Pro formas"));
     }
 
