@@ -64,12 +64,6 @@ QWidget *editor(AppModel &model, const Invoice &)
                           QStringLiteral("Close"), [&model] { model.setEditor(std::nullopt); });
 }
 
-QWidget *documentDetail(AppModel &model, const QUuid &)
-{
-    // TEMPORARY-UNTIL-DOCUMENTS-LAND
-    return new EmptyState(model, QStringLiteral("doc.text"), QStringLiteral("Invoice editor"), QString());
-}
-
 QWidget *setup(AppModel &model)
 {
     return new EmptyState(model, QStringLiteral("sparkles"), QStringLiteral("First-run setup"),

@@ -3,7 +3,6 @@
 #include "Invoice.h"
 
 #include <QString>
-#include <QUuid>
 
 class QWidget;
 
@@ -24,9 +23,6 @@ QWidget *searchResults(AppModel &model);
 
 // The content of the editor sheet for a draft.
 QWidget *editor(AppModel &model, const Invoice &draft);
-
-// The content of the detail sheet of a stored document.
-QWidget *documentDetail(AppModel &model, const QUuid &invoiceID);
 
 // The content of the first-run setup sheet.
 QWidget *setup(AppModel &model);

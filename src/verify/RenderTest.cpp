@@ -6,6 +6,7 @@
 #include "Screens.h"
 #include "TavError.h"
 #include "UuidText.h"
+#include "documents/DocumentDetail.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -219,7 +220,7 @@ void runRenderTest(const QString &folder)
     }
 
     snapshot(output, RenderTest::renders().at(std::size_t(index)).name,
-             Screens::documentDetail(model, seeded.proformaID), size(index));
+             new InvoiceDetailView(model, seeded.proformaID), size(index));
     ++index;
 
     snapshot(output, RenderTest::renders().at(std::size_t(index)).name, Screens::setup(model), size(index));
