@@ -2,6 +2,8 @@
 
 #include "AppModel.h"
 #include "EmptyState.h"
+#include "clients/ClientsScreen.h"
+#include "services/ServicesScreen.h"
 
 namespace tavix::Screens {
 
@@ -20,10 +22,6 @@ constexpr Placeholder placeholders[] = {
      "Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet."},
     {"Pro formas", "doc.text.magnifyingglass",
      "Your pro forma invoices and the invoices created from them. This screen is not part of this build yet."},
-    {"Clients", "person.2",
-     "Your clients with their billing details and invoice history. This screen is not part of this build yet."},
-    {"Services", "square.stack.3d.up",
-     "Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet."},
     {"Reports", "chart.bar.xaxis",
      "Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet."},
     {"Backups", "externaldrive",
@@ -45,6 +43,10 @@ QWidget *dashboard(AppModel &model)
 
 QWidget *section(AppModel &model, const QString &title)
 {
+    if (title == QLatin1String("Clients"))
+        return new ClientsScreen(model);
+    if (title == QLatin1String("Services"))
+        return new ServicesScreen(model);
     for (const Placeholder &entry : placeholders)
         if (title == QLatin1String(entry.section))
             return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));
