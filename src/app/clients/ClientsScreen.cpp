@@ -4,6 +4,7 @@
 #include "Buttons.h"
 #include "CSV.h"
 #include "EmptyState.h"
+#include "clients/RowChoice.h"
 #include "Icons.h"
 #include "TavError.h"
 #include "Theme.h"
@@ -88,7 +89,7 @@ ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent)
     m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
     connect(m_list, &QListView::customContextMenuRequested, this, &ClientsScreen::showRowMenu);
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) {
+    whenRowChosen(m_list, [this](const QModelIndex &index) {
         if (const Client *client = m_listModel->client(index.row()))
             emit openClient(client->id);
     });

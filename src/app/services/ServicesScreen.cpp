@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "Buttons.h"
 #include "EmptyState.h"
+#include "clients/RowChoice.h"
 #include "Icons.h"
 #include "services/ServiceForm.h"
 #include "services/ServiceListModel.h"
@@ -49,7 +50,7 @@ ServicesScreen::ServicesScreen(AppModel &model, QWidget *parent) : QWidget(paren
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->viewport()->setAutoFillBackground(false);
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) {
+    whenRowChosen(m_list, [this](const QModelIndex &index) {
         if (const Service *service = m_listModel->service(index.row()))
             openService(*service);
     });
