@@ -874,6 +874,8 @@
     <message>
         <source>Maximum amount</source>
         <translation>Maximum amount</translation>
+        <source>clients</source>
+        <translation>clients</translation>
     </message>
     <message>
         <source>Show archived</source>
@@ -942,6 +944,16 @@
     <message>
         <source>Duplicate</source>
         <translation>Duplicate</translation>
+        <source>Import clients CSV</source>
+        <translation>Import clients CSV</translation>
+    </message>
+    <message>
+        <source>New client</source>
+        <translation>New client</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
     </message>
     <message>
         <source>Archive</source>
@@ -978,6 +990,20 @@
     <message>
         <source>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</source>
         <translation>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</translation>
+        <source>Clients imported</source>
+        <translation>Clients imported</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>The file could not be read.</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text. Save it as UTF-8 and import it again.</source>
+        <translation>The file is not UTF-8 text. Save it as UTF-8 and import it again.</translation>
+    </message>
+    <message>
+        <source>Client details</source>
+        <translation>Client details</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -990,6 +1016,136 @@
     <message>
         <source>Draft</source>
         <translation>Draft</translation>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Billing</source>
+        <translation>Billing</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>Business or individual name</source>
+        <translation>Business or individual name</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Contact name</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Full address</source>
+        <translation>Full address</translation>
+    </message>
+    <message>
+        <source>Country code</source>
+        <translation>Country code</translation>
+    </message>
+    <message>
+        <source>Tax ID</source>
+        <translation>Tax ID</translation>
+    </message>
+    <message>
+        <source>Invoice language</source>
+        <translation>Invoice language</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>Archived</translation>
+    </message>
+    <message>
+        <source>Payment terms</source>
+        <translation>Payment terms</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>A client with this name or email already exists. Check before saving.</source>
+        <translation>A client with this name or email already exists. Check before saving.</translation>
+    </message>
+    <message>
+        <source>New service</source>
+        <translation>New service</translation>
+    </message>
+    <message>
+        <source>Your expertise, ready to invoice</source>
+        <translation>Your expertise, ready to invoice</translation>
+    </message>
+    <message>
+        <source>Save services, descriptions and prices to make your next invoice faster.</source>
+        <translation>Save services, descriptions and prices to make your next invoice faster.</translation>
+    </message>
+    <message>
+        <source>per</source>
+        <translation>per</translation>
+    </message>
+    <message>
+        <source>Service details</source>
+        <translation>Service details</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>Service name</source>
+        <translation>Service name</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>Tax treatment</source>
+        <translation>Tax treatment</translation>
+    </message>
+    <message>
+        <source>Tax %</source>
+        <translation>Tax %</translation>
+    </message>
+    <message>
+        <source>Client-specific prices</source>
+        <translation>Client-specific prices</translation>
     </message>
     <message>
         <source>Select a client</source>
@@ -1090,6 +1246,12 @@
     <message>
         <source>Copied</source>
         <translation>Copied</translation>
+        <source>Save client price</source>
+        <translation>Save client price</translation>
+    </message>
+    <message>
+        <source>Remove client price</source>
+        <translation>Remove client price</translation>
     </message>
 </context>
 </TS>

@@ -874,6 +874,8 @@
     <message>
         <source>Maximum amount</source>
         <translation>Kwota maksymalna</translation>
+        <source>clients</source>
+        <translation>klientów</translation>
     </message>
     <message>
         <source>Show archived</source>
@@ -942,6 +944,16 @@
     <message>
         <source>Duplicate</source>
         <translation>Duplikuj</translation>
+        <source>Import clients CSV</source>
+        <translation>Importuj klientów z CSV</translation>
+    </message>
+    <message>
+        <source>New client</source>
+        <translation>Nowy klient</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edytuj</translation>
     </message>
     <message>
         <source>Archive</source>
@@ -978,6 +990,20 @@
     <message>
         <source>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</source>
         <translation>Oryginalna faktura zostanie zachowana. Powiązana faktura korygująca odwróci jej wartość. Tej operacji nie można cofnąć.</translation>
+        <source>Clients imported</source>
+        <translation>Zaimportowano klientów</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>Nie udało się odczytać pliku.</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text. Save it as UTF-8 and import it again.</source>
+        <translation>Plik nie jest tekstem w kodowaniu UTF-8. Zapisz go jako UTF-8 i zaimportuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Client details</source>
+        <translation>Dane klienta</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -990,6 +1016,136 @@
     <message>
         <source>Draft</source>
         <translation>Szkic</translation>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Billing</source>
+        <translation>Rozliczenia</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Informacje wewnętrzne</translation>
+    </message>
+    <message>
+        <source>Business or individual name</source>
+        <translation>Nazwa firmy lub imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Osoba kontaktowa</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Strona internetowa</translation>
+    </message>
+    <message>
+        <source>Full address</source>
+        <translation>Pełny adres</translation>
+    </message>
+    <message>
+        <source>Country code</source>
+        <translation>Kod kraju</translation>
+    </message>
+    <message>
+        <source>Tax ID</source>
+        <translation>Numer identyfikacji podatkowej</translation>
+    </message>
+    <message>
+        <source>Invoice language</source>
+        <translation>Język faktury</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tagi</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notatki</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>W archiwum</translation>
+    </message>
+    <message>
+        <source>Payment terms</source>
+        <translation>Termin płatności</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>dni</translation>
+    </message>
+    <message>
+        <source>A client with this name or email already exists. Check before saving.</source>
+        <translation>Klient o tej nazwie lub adresie e-mail już istnieje. Sprawdź przed zapisaniem.</translation>
+    </message>
+    <message>
+        <source>New service</source>
+        <translation>Nowa usługa</translation>
+    </message>
+    <message>
+        <source>Your expertise, ready to invoice</source>
+        <translation>Twoje usługi, gotowe do fakturowania</translation>
+    </message>
+    <message>
+        <source>Save services, descriptions and prices to make your next invoice faster.</source>
+        <translation>Zapisz usługi, opisy i ceny, aby szybciej wystawić kolejną fakturę.</translation>
+    </message>
+    <message>
+        <source>per</source>
+        <translation>za</translation>
+    </message>
+    <message>
+        <source>Service details</source>
+        <translation>Szczegóły usługi</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Usługa</translation>
+    </message>
+    <message>
+        <source>Service name</source>
+        <translation>Nazwa usługi</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategoria</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Jednostka</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>Cena jednostkowa</translation>
+    </message>
+    <message>
+        <source>Tax treatment</source>
+        <translation>Rodzaj opodatkowania</translation>
+    </message>
+    <message>
+        <source>Tax %</source>
+        <translation>Stawka podatku %</translation>
+    </message>
+    <message>
+        <source>Client-specific prices</source>
+        <translation>Ceny dla klientów</translation>
     </message>
     <message>
         <source>Select a client</source>
@@ -1090,6 +1246,12 @@
     <message>
         <source>Copied</source>
         <translation>Skopiowano</translation>
+        <source>Save client price</source>
+        <translation>Zapisz cenę klienta</translation>
+    </message>
+    <message>
+        <source>Remove client price</source>
+        <translation>Usuń cenę klienta</translation>
     </message>
 </context>
 </TS>
