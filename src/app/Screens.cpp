@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "EmptyState.h"
+#include "editor/InvoiceEditor.h"
 
 namespace tavix::Screens {
 
@@ -58,11 +59,11 @@ QWidget *searchResults(AppModel &model)
                                          "part of this build yet."));
 }
 
-QWidget *editor(AppModel &model, const Invoice &)
+QWidget *editor(AppModel &model, const Invoice &draft)
 {
-    return new EmptyState(model, QStringLiteral("doc.text"), QStringLiteral("Invoice editor"),
-                          QStringLiteral("The draft is saved. Editing it is not part of this build yet."),
-                          QStringLiteral("Close"), [&model] { model.setEditor(std::nullopt); });
+    auto *editor = new InvoiceEditor(model, draft);
+    QObject::connect(editor, &InvoiceEditor::closeRequested, &model, [&model] { model.setEditor(std::nullopt); });
+    return editor;
 }
 
 QWidget *setup(AppModel &model)
