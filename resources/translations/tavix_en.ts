@@ -1004,6 +1004,48 @@
     <message>
         <source>Client details</source>
         <translation>Client details</translation>
+        <source>Draft</source>
+        <translation>Draft</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
+        <source>Draft saved</source>
+        <translation>Draft saved</translation>
+    </message>
+    <message>
+        <source>Check invoice values</source>
+        <translation>Check invoice values</translation>
+    </message>
+    <message>
+        <source>Save draft</source>
+        <translation>Save draft</translation>
+    </message>
+    <message>
+        <source>Issue invoice</source>
+        <translation>Issue invoice</translation>
+    </message>
+    <message>
+        <source>Issue pro forma</source>
+        <translation>Issue pro forma</translation>
+    </message>
+    <message>
+        <source>Issue this invoice?</source>
+        <translation>Issue this invoice?</translation>
+    </message>
+    <message>
+        <source>Issue this pro forma?</source>
+        <translation>Issue this pro forma?</translation>
+    </message>
+    <message>
+        <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
+        <translation>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</translation>
+    </message>
+    <message>
+        <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
+        <translation>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1062,6 +1104,16 @@
     <message>
         <source>Tax ID</source>
         <translation>Tax ID</translation>
+        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
+        <translation>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</translation>
+    </message>
+    <message>
+        <source>Based on pro forma</source>
+        <translation>Based on pro forma</translation>
+    </message>
+    <message>
+        <source>LIVE PREVIEW</source>
+        <translation>LIVE PREVIEW</translation>
     </message>
     <message>
         <source>Invoice language</source>
@@ -1114,6 +1166,64 @@
     <message>
         <source>Service</source>
         <translation>Service</translation>
+        <source>Who is this for?</source>
+        <translation>Who is this for?</translation>
+    </message>
+    <message>
+        <source>Select a client</source>
+        <translation>Select a client</translation>
+    </message>
+    <message>
+        <source>Issue date</source>
+        <translation>Issue date</translation>
+    </message>
+    <message>
+        <source>Service date</source>
+        <translation>Service date</translation>
+    </message>
+    <message>
+        <source>Service date range</source>
+        <translation>Service date range</translation>
+    </message>
+    <message>
+        <source>Service end date</source>
+        <translation>Service end date</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Purchase order reference</source>
+        <translation>Purchase order reference</translation>
+    </message>
+    <message>
+        <source>The work</source>
+        <translation>The work</translation>
+    </message>
+    <message>
+        <source>Add a saved service or create a custom item.</source>
+        <translation>Add a saved service or create a custom item.</translation>
+    </message>
+    <message>
+        <source>Find a service</source>
+        <translation>Find a service</translation>
+    </message>
+    <message>
+        <source>Add service</source>
+        <translation>Add service</translation>
+    </message>
+    <message>
+        <source>Custom item</source>
+        <translation>Custom item</translation>
+    </message>
+    <message>
+        <source>Previously invoiced items</source>
+        <translation>Previously invoiced items</translation>
+    </message>
+    <message>
+        <source>Your services will appear here.</source>
+        <translation>Your services will appear here.</translation>
     </message>
     <message>
         <source>Service name</source>
@@ -1126,6 +1236,12 @@
     <message>
         <source>Category</source>
         <translation>Category</translation>
+        <source>Remove item</source>
+        <translation>Remove item</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Quantity</translation>
     </message>
     <message>
         <source>Unit</source>
@@ -1138,6 +1254,8 @@
     <message>
         <source>Tax treatment</source>
         <translation>Tax treatment</translation>
+        <source>Discount %</source>
+        <translation>Discount %</translation>
     </message>
     <message>
         <source>Tax %</source>
@@ -1146,10 +1264,6 @@
     <message>
         <source>Client-specific prices</source>
         <translation>Client-specific prices</translation>
-    </message>
-    <message>
-        <source>Select a client</source>
-        <translation>Select a client</translation>
     </message>
     <message>
         <source>Outstanding</source>
@@ -1212,10 +1326,6 @@
         <translation>Record any payment against the issued invoice, not the pro forma.</translation>
     </message>
     <message>
-        <source>Based on pro forma</source>
-        <translation>Based on pro forma</translation>
-    </message>
-    <message>
         <source>Pro forma total</source>
         <translation>Pro forma total</translation>
     </message>
@@ -1252,6 +1362,64 @@
     <message>
         <source>Remove client price</source>
         <translation>Remove client price</translation>
+        <source>Tax treatment</source>
+        <translation>Tax treatment</translation>
+    </message>
+    <message>
+        <source>Payment &amp; notes</source>
+        <translation>Payment &amp; notes</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Bank account</translation>
+    </message>
+    <message>
+        <source>No bank selected</source>
+        <translation>No bank selected</translation>
+    </message>
+    <message>
+        <source>Notes on invoice</source>
+        <translation>Notes on invoice</translation>
+    </message>
+    <message>
+        <source>Tax exemption or reverse charge explanation</source>
+        <translation>Tax exemption or reverse charge explanation</translation>
+    </message>
+    <message>
+        <source>Polish invoices may require KSeF. Submit through your compliant external system and retain its acceptance reference. This app does not submit to KSeF.</source>
+        <translation>Polish invoices may require KSeF. Submit through your compliant external system and retain its acceptance reference. This app does not submit to KSeF.</translation>
+    </message>
+    <message>
+        <source>KSeF applicability reviewed</source>
+        <translation>KSeF applicability reviewed</translation>
+    </message>
+    <message>
+        <source>KSeF required for this invoice</source>
+        <translation>KSeF required for this invoice</translation>
+    </message>
+    <message>
+        <source>Reason KSeF does not apply</source>
+        <translation>Reason KSeF does not apply</translation>
+    </message>
+    <message>
+        <source>KSeF acceptance reference</source>
+        <translation>KSeF acceptance reference</translation>
+    </message>
+    <message>
+        <source>KSeF verification URL</source>
+        <translation>KSeF verification URL</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>Tax</translation>
     </message>
 </context>
 </TS>

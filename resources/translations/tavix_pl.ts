@@ -1004,6 +1004,48 @@
     <message>
         <source>Client details</source>
         <translation>Dane klienta</translation>
+        <source>Draft</source>
+        <translation>Szkic</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Zapisywanie…</translation>
+    </message>
+    <message>
+        <source>Draft saved</source>
+        <translation>Szkic zapisany</translation>
+    </message>
+    <message>
+        <source>Check invoice values</source>
+        <translation>Sprawdź wartości faktury</translation>
+    </message>
+    <message>
+        <source>Save draft</source>
+        <translation>Zapisz szkic</translation>
+    </message>
+    <message>
+        <source>Issue invoice</source>
+        <translation>Wystaw fakturę</translation>
+    </message>
+    <message>
+        <source>Issue pro forma</source>
+        <translation>Wystaw proformę</translation>
+    </message>
+    <message>
+        <source>Issue this invoice?</source>
+        <translation>Wystawić tę fakturę?</translation>
+    </message>
+    <message>
+        <source>Issue this pro forma?</source>
+        <translation>Wystawić tę proformę?</translation>
+    </message>
+    <message>
+        <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
+        <translation>Sprawdź klienta, sposób opodatkowania i dane płatności. Wystawienie nadaje stały numer i blokuje fakturę oraz jej PDF.</translation>
+    </message>
+    <message>
+        <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
+        <translation>Wystawienie nadaje proformie osobny numer i zachowuje jej PDF. Gdy sprzedaż będzie gotowa do zafakturowania, utwórz powiązaną fakturę.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1062,6 +1104,16 @@
     <message>
         <source>Tax ID</source>
         <translation>Numer identyfikacji podatkowej</translation>
+        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
+        <translation>Proforma to wezwanie do zapłaty, a nie faktura VAT. Nie jest uwzględniana w raportach finansowych.</translation>
+    </message>
+    <message>
+        <source>Based on pro forma</source>
+        <translation>Na podstawie proformy</translation>
+    </message>
+    <message>
+        <source>LIVE PREVIEW</source>
+        <translation>PODGLĄD NA ŻYWO</translation>
     </message>
     <message>
         <source>Invoice language</source>
@@ -1114,6 +1166,64 @@
     <message>
         <source>Service</source>
         <translation>Usługa</translation>
+        <source>Who is this for?</source>
+        <translation>Dla kogo?</translation>
+    </message>
+    <message>
+        <source>Select a client</source>
+        <translation>Wybierz klienta</translation>
+    </message>
+    <message>
+        <source>Issue date</source>
+        <translation>Data wystawienia</translation>
+    </message>
+    <message>
+        <source>Service date</source>
+        <translation>Data wykonania usługi</translation>
+    </message>
+    <message>
+        <source>Service date range</source>
+        <translation>Okres wykonania usługi</translation>
+    </message>
+    <message>
+        <source>Service end date</source>
+        <translation>Data zakończenia usługi</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Purchase order reference</source>
+        <translation>Numer zamówienia</translation>
+    </message>
+    <message>
+        <source>The work</source>
+        <translation>Zakres prac</translation>
+    </message>
+    <message>
+        <source>Add a saved service or create a custom item.</source>
+        <translation>Dodaj zapisaną usługę lub utwórz własną pozycję.</translation>
+    </message>
+    <message>
+        <source>Find a service</source>
+        <translation>Znajdź usługę</translation>
+    </message>
+    <message>
+        <source>Add service</source>
+        <translation>Dodaj usługę</translation>
+    </message>
+    <message>
+        <source>Custom item</source>
+        <translation>Własna pozycja</translation>
+    </message>
+    <message>
+        <source>Previously invoiced items</source>
+        <translation>Wcześniej fakturowane pozycje</translation>
+    </message>
+    <message>
+        <source>Your services will appear here.</source>
+        <translation>Tutaj pojawią się Twoje usługi.</translation>
     </message>
     <message>
         <source>Service name</source>
@@ -1126,6 +1236,12 @@
     <message>
         <source>Category</source>
         <translation>Kategoria</translation>
+        <source>Remove item</source>
+        <translation>Usuń pozycję</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Ilość</translation>
     </message>
     <message>
         <source>Unit</source>
@@ -1146,10 +1262,6 @@
     <message>
         <source>Client-specific prices</source>
         <translation>Ceny dla klientów</translation>
-    </message>
-    <message>
-        <source>Select a client</source>
-        <translation>Wybierz klienta</translation>
     </message>
     <message>
         <source>Outstanding</source>
@@ -1212,10 +1324,6 @@
         <translation>Płatności rejestruj na wystawionej fakturze, nie na pro formie.</translation>
     </message>
     <message>
-        <source>Based on pro forma</source>
-        <translation>Na podstawie pro formy</translation>
-    </message>
-    <message>
         <source>Pro forma total</source>
         <translation>Suma pro formy</translation>
     </message>
@@ -1252,6 +1360,64 @@
     <message>
         <source>Remove client price</source>
         <translation>Usuń cenę klienta</translation>
+        <source>Discount %</source>
+        <translation>Rabat %</translation>
+    </message>
+    <message>
+        <source>Payment &amp; notes</source>
+        <translation>Płatność i uwagi</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Rachunek bankowy</translation>
+    </message>
+    <message>
+        <source>No bank selected</source>
+        <translation>Nie wybrano rachunku</translation>
+    </message>
+    <message>
+        <source>Notes on invoice</source>
+        <translation>Uwagi na fakturze</translation>
+    </message>
+    <message>
+        <source>Tax exemption or reverse charge explanation</source>
+        <translation>Podstawa zwolnienia z VAT lub odwrotnego obciążenia</translation>
+    </message>
+    <message>
+        <source>Polish invoices may require KSeF. Submit through your compliant external system and retain its acceptance reference. This app does not submit to KSeF.</source>
+        <translation>Polskie faktury mogą wymagać KSeF. Prześlij fakturę przez swój zgodny system zewnętrzny i zachowaj numer jej przyjęcia. Ta aplikacja nie wysyła faktur do KSeF.</translation>
+    </message>
+    <message>
+        <source>KSeF applicability reviewed</source>
+        <translation>Sprawdzono, czy KSeF ma zastosowanie</translation>
+    </message>
+    <message>
+        <source>KSeF required for this invoice</source>
+        <translation>Ta faktura wymaga KSeF</translation>
+    </message>
+    <message>
+        <source>Reason KSeF does not apply</source>
+        <translation>Powód, dla którego KSeF nie ma zastosowania</translation>
+    </message>
+    <message>
+        <source>KSeF acceptance reference</source>
+        <translation>Numer KSeF przyjęcia faktury</translation>
+    </message>
+    <message>
+        <source>KSeF verification URL</source>
+        <translation>Adres weryfikacji KSeF</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Wartość netto</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Rabat</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>Podatek</translation>
     </message>
 </context>
 </TS>

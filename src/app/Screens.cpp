@@ -4,6 +4,7 @@
 #include "EmptyState.h"
 #include "clients/ClientsScreen.h"
 #include "documents/InvoicesView.h"
+#include "editor/InvoiceEditor.h"
 #include "services/ServicesScreen.h"
 
 namespace tavix::Screens {
@@ -59,11 +60,11 @@ QWidget *searchResults(AppModel &model)
                                          "part of this build yet."));
 }
 
-QWidget *editor(AppModel &model, const Invoice &)
+QWidget *editor(AppModel &model, const Invoice &draft)
 {
-    return new EmptyState(model, QStringLiteral("doc.text"), QStringLiteral("Invoice editor"),
-                          QStringLiteral("The draft is saved. Editing it is not part of this build yet."),
-                          QStringLiteral("Close"), [&model] { model.setEditor(std::nullopt); });
+    auto *editor = new InvoiceEditor(model, draft);
+    QObject::connect(editor, &InvoiceEditor::closeRequested, &model, [&model] { model.setEditor(std::nullopt); });
+    return editor;
 }
 
 QWidget *setup(AppModel &model)
