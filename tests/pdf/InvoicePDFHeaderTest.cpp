@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace tavix;
@@ -134,6 +135,76 @@ TEST(InvoicePDFHeaderTest, PartiesListWhatTheSnapshotsHold)
                                  "Numer podatkowy: 7251234567", "Numer podatkowy: DE123456789"})
         EXPECT_TRUE(polishText.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(polish.lineTexts().contains(QStringLiteral("XX Niemcy")));
+}
+
+// The words of one party column, from its first row down to the dates row,
+// grouped into rows: each row's text and the box around its words.
+std::vector<PdfTextLine> partyRows(const PdfReadback &pdf, bool buyer)
+{
+    const double width = pdf.pageSize(0).width();
+    const double column = (width - 96 - 26) / 2;
+    const double left = buyer ? 48 + column + 26 : 48;
+    const double top = pdf.lineContaining(0, QStringLiteral("SPRZEDAWCA")).box.top() + 19;
+    const double bottom = pdf.lineContaining(0, QStringLiteral("Data wystawienia")).box.top();
+    std::vector<PdfTextLine> rows;
+    for (const PdfTextLine &line : pdf.lines(0)) {
+        if (line.box.top() < top || line.box.top() >= bottom)
+            continue;
+        PdfTextLine row;
+        for (const auto &[word, box] : pdf.words(0)) {
+            if (std::abs(box.top() - line.box.top()) > 2.5 || box.left() < left - 1 || box.left() >= left + column)
+                continue;
+            row.text += (row.text.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+            row.box = row.box.isNull() ? box : row.box.united(box);
+        }
+        if (!row.text.isEmpty())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(InvoicePDFHeaderTest, LongPartyNamesLoseNoLetters)
+{
+    const QString polishName =
+        QStringLiteral("Przedsiębiorstwo Wielobranżowe Kowalski Nowak Wiśniewski spółka jawna");
+    const struct
+    {
+        const char *name;
+        bool buyer;
+        QString partyName;
+        QString firstRow; // empty: the whole name fits the first row
+    } cases[] = {
+        {"seller: long Polish legal name", false, polishName, QString()},
+        {"buyer: the same name", true, polishName, QString()},
+        {"seller: a word wider than the column", false,
+         QStringLiteral("Przedsiębiorstwowielobranżowekowalskinowakwiśniewskispółkajawna"), QString()},
+        {"buyer: a name with a line break", true, QStringLiteral("Kowalski Nowak Wiśniewski\nspółka jawna"),
+         QStringLiteral("Kowalski Nowak Wiśniewski")},
+    };
+    for (const auto &c : cases) {
+        Invoice invoice = samples::polishInvoice();
+        (c.buyer ? invoice.customer.name : invoice.issuer.legalName) = c.partyName;
+        const PdfReadback pdf = read(invoice);
+        const std::vector<PdfTextLine> rows = partyRows(pdf, c.buyer);
+        ASSERT_GE(rows.size(), 2u) << c.name;
+
+        // Every letter of the name comes back, in order, from the rows it was broken into.
+        QString letters;
+        for (const PdfTextLine &row : rows)
+            letters += row.text;
+        letters.remove(u' ');
+        const QString expected = QString(c.partyName).remove(u' ').remove(u'\n');
+        EXPECT_TRUE(letters.startsWith(expected)) << c.name << ": " << letters.toStdString();
+        if (!c.firstRow.isEmpty()) {
+            EXPECT_EQ(rows.front().text, c.firstRow) << c.name;
+        }
+
+        // Nothing reaches past the column's right edge, where the cell clips.
+        const double column = (pdf.pageSize(0).width() - 96 - 26) / 2;
+        const double right = (c.buyer ? 48 + column + 26 : 48) + column;
+        for (const PdfTextLine &row : rows)
+            EXPECT_LE(row.box.right(), right + 0.01) << c.name << ": " << row.text.toStdString();
+    }
 }
 
 TEST(InvoicePDFHeaderTest, DatesRowAndReferences)
