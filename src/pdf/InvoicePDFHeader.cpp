@@ -70,7 +70,7 @@ void InvoicePDFCanvas::drawIdentity()
             const double w = logo->naturalSize.width() * scale;
             const double h = logo->naturalSize.height() * scale;
             const double x = left ? margin : width - margin - w;
-            drawLogo({x, y, w, h}, PdfLogo::needsDarkBackdrop(logo->image), logo->image);
+            drawLogo({x, y, w, h}, logo->darkBackdrop, logo->image);
             logoHeight = h;
             if (left)
                 y += h + 18;

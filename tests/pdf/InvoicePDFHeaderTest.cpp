@@ -5,6 +5,8 @@
 #include "PdfReadback.h"
 
 #include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +250,59 @@ TEST(InvoicePDFHeaderTest, LogoIsDrawnAtItsSizeAndEmbeddedDownscaled)
     EXPECT_TRUE(bytes.contains("/Height 105"));
     EXPECT_FALSE(bytes.contains("/Width 2000"));
     EXPECT_LT(bytes.size(), invoice.issuer.logoData->size() + 60000);
+}
+
+TEST(InvoicePDFHeaderTest, EveryLogoFormatIsDrawnInPlace)
+{
+    const auto solid = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(qRgb(20, 40, 160));
+        return image;
+    };
+    QByteArray pdfLogo;
+    {
+        QBuffer buffer(&pdfLogo);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(200, 70), QPageSize::Point));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, writer.width(), writer.height()), QColor(20, 40, 160));
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray logo;
+        QSizeF drawn; // at logoWidth 100, at most 72 high
+    } cases[] = {
+        {"PNG", encoded(solid({200, 70}), "PNG"), {100, 35}},
+        {"JPEG", encoded(solid({200, 70}), "JPEG"), {100, 35}},
+        {"TIFF", encoded(solid({200, 70}), "TIFF"), {100, 35}},
+        {"PDF", pdfLogo, {100, 35}},
+        {"8000 x 6000 PNG", encoded(solid({8000, 6000}), "PNG"), {96, 72}},
+    };
+    for (const auto &c : cases) {
+        Invoice invoice = samples::polishInvoice();
+        invoice.issuer.logoData = c.logo;
+        invoice.issuer.logoPlacement = QStringLiteral("right");
+        invoice.issuer.logoWidth = 100;
+        const QByteArray bytes = samples::render(invoice);
+        const PdfReadback pdf(bytes);
+        const QImage page = pdf.render(0);
+        // Flush with the right margin from y 69, and nothing beside it.
+        const double left = pdf.pageSize(0).width() - 48 - c.drawn.width();
+        const QColor inside = page.pixelColor(int(left + c.drawn.width() / 2), int(69 + c.drawn.height() / 2));
+        EXPECT_GT(inside.blue(), 120) << c.name;
+        EXPECT_LT(inside.red(), 80) << c.name;
+        for (const QPointF outside : {QPointF(left - 3, 69 + c.drawn.height() / 2),
+                                      QPointF(left + c.drawn.width() / 2, 69 + c.drawn.height() + 3)})
+            EXPECT_GT(qGray(page.pixel(outside.toPoint())), 245) << c.name;
+        // The band grows below a logo taller than 54 points.
+        EXPECT_NEAR(pdf.lineContaining(0, QStringLiteral("SPRZEDAWCA")).box.top(),
+                    69 + std::max(c.drawn.height() + 20, 74.0), 1) << c.name;
+        // Embedded at about three pixels per point, not as stored.
+        EXPECT_LT(bytes.size(), 80'000) << c.name;
+    }
 }
 
 TEST(InvoicePDFHeaderTest, LightLogoOnTransparencyGetsADarkBackdrop)
