@@ -1109,7 +1109,7 @@
     </message>
     <message>
         <source>Based on pro forma</source>
-        <translation>Na podstawie proformy</translation>
+        <translation>Na podstawie pro formy</translation>
     </message>
     <message>
         <source>LIVE PREVIEW</source>
