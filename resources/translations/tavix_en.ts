@@ -1447,5 +1447,29 @@
         <source>Invoice preview</source>
         <translation>Invoice preview</translation>
     </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>No results found</translation>
+    </message>
+    <message>
+        <source>Create invoice for this client</source>
+        <translation>Create invoice for this client</translation>
+    </message>
+    <message>
+        <source>Search invoice history</source>
+        <translation>Search invoice history</translation>
+    </message>
+    <message>
+        <source>Invoice history</source>
+        <translation>Invoice history</translation>
+    </message>
+    <message>
+        <source>unpaid</source>
+        <translation>unpaid</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,29 @@
         <source>Invoice preview</source>
         <translation>Podgląd faktury</translation>
     </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Wyczyść wyszukiwanie</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>Nie znaleziono wyników</translation>
+    </message>
+    <message>
+        <source>Create invoice for this client</source>
+        <translation>Utwórz fakturę dla tego klienta</translation>
+    </message>
+    <message>
+        <source>Search invoice history</source>
+        <translation>Szukaj w historii faktur</translation>
+    </message>
+    <message>
+        <source>Invoice history</source>
+        <translation>Historia faktur</translation>
+    </message>
+    <message>
+        <source>unpaid</source>
+        <translation>Nieopłacone</translation>
+    </message>
 </context>
 </TS>

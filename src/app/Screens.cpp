@@ -2,9 +2,11 @@
 
 #include "AppModel.h"
 #include "EmptyState.h"
+#include "clients/ClientDetailView.h"
 #include "clients/ClientsScreen.h"
 #include "documents/InvoicesView.h"
 #include "editor/InvoiceEditor.h"
+#include "search/GlobalSearchView.h"
 #include "services/ServicesScreen.h"
 
 namespace tavix::Screens {
@@ -43,8 +45,12 @@ QWidget *section(AppModel &model, const QString &title)
 {
     if (title == QLatin1String("Invoices") || title == QLatin1String("Pro formas"))
         return new InvoicesView(model);
-    if (title == QLatin1String("Clients"))
-        return new ClientsScreen(model);
+    if (title == QLatin1String("Clients")) {
+        auto *screen = new ClientsScreen(model);
+        QObject::connect(screen, &ClientsScreen::openClient, screen,
+                         [screen, &model](const QUuid &id) { presentClientDetail(screen->window(), model, id); });
+        return screen;
+    }
     if (title == QLatin1String("Services"))
         return new ServicesScreen(model);
     for (const Placeholder &entry : placeholders)
@@ -55,9 +61,7 @@ QWidget *section(AppModel &model, const QString &title)
 
 QWidget *searchResults(AppModel &model)
 {
-    return new EmptyState(model, QStringLiteral("magnifyingglass"), QStringLiteral("Search results"),
-                          QStringLiteral("Clients, invoices and services that match the search. This screen is not "
-                                         "part of this build yet."));
+    return new GlobalSearchView(model);
 }
 
 QWidget *editor(AppModel &model, const Invoice &draft)
