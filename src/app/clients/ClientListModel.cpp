@@ -10,12 +10,18 @@
 
 namespace tavix {
 
-ClientListModel::ClientListModel(AppModel &model, QObject *parent) : QAbstractListModel(parent), m_model(model) {}
+ClientListModel::ClientListModel(AppModel &model, QObject *parent) : QAbstractListModel(parent), m_model(model)
+{
+    connect(&m_model, &AppModel::dataChanged, this, [this] { m_index.reset(); });
+}
 
 void ClientListModel::refresh(bool showArchived)
 {
     beginResetModel();
-    m_rows = listedClients(m_model.data().clients, showArchived, m_model.search());
+    const std::vector<Client> &stored = m_model.data().clients;
+    if (!m_index || m_index->keys.size() != stored.size())
+        m_index = clientIndex(stored);
+    m_rows = listedClients(*m_index, stored, showArchived, m_model.search());
     endResetModel();
 }
 

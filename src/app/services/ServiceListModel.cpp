@@ -57,12 +57,18 @@ void drawWrapped(QPainter *painter, const QRect &box, const QString &text, int l
 
 } // namespace
 
-ServiceListModel::ServiceListModel(AppModel &model, QObject *parent) : QAbstractListModel(parent), m_model(model) {}
+ServiceListModel::ServiceListModel(AppModel &model, QObject *parent) : QAbstractListModel(parent), m_model(model)
+{
+    connect(&m_model, &AppModel::dataChanged, this, [this] { m_index.reset(); });
+}
 
 void ServiceListModel::refresh(bool showArchived)
 {
     beginResetModel();
-    m_rows = listedServices(m_model.data().services, showArchived, m_model.search());
+    const std::vector<Service> &stored = m_model.data().services;
+    if (!m_index || m_index->keys.size() != stored.size())
+        m_index = serviceIndex(stored);
+    m_rows = listedServices(*m_index, stored, showArchived, m_model.search());
     endResetModel();
 }
 
