@@ -55,6 +55,7 @@ ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent)
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(24, 24, 24, 24);
+    header->setSpacing(8);
     m_count = new QLabel;
     m_count->setObjectName(QStringLiteral("clientCount"));
     m_count->setForegroundRole(QPalette::PlaceholderText);
