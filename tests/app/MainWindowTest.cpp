@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "EmptyState.h"
 #include "MainWindow.h"
+#include "documents/InvoicesView.h"
 #include "Theme.h"
 #include "Toast.h"
 
@@ -24,7 +25,7 @@ namespace {
 const QStringList englishSections{"Dashboard", "Invoices", "Pro formas", "Clients", "Services",
                                   "Reports", "Backups", "Settings", "Help"};
 // The sections whose screens are built; the others still show a placeholder.
-const QStringList builtScreens{"Clients", "Services"};
+const QStringList builtScreens{"Invoices", "Pro formas", "Clients", "Services"};
 const QStringList polishSections{"Pulpit", "Faktury", "Pro formy", "Klienci", "Usługi",
                                  "Raporty", "Kopie zapasowe", "Ustawienia", "Pomoc"};
 
@@ -235,7 +236,8 @@ private slots:
         model->setSection(QStringLiteral("Pro formas"));
         QVERIFY(window->screen() != invoices.data());
         QTRY_VERIFY(invoices.isNull());
-        QCOMPARE(screenTitle(), QStringLiteral("Pro formas"));
+        auto *proformas = qobject_cast<InvoicesView *>(window->screen());
+        QVERIFY(proformas && proformas->proformas());
         QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Pro formas"));
     }
 
