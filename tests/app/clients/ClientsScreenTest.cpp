@@ -9,6 +9,7 @@
 #include "clients/ClientsScreen.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -431,6 +432,25 @@ private slots:
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened.front().at(0).toUuid(), stored().back().id);
         QCOMPARE(test::unnamedControls(&screen), QStringList());
+
+        // The row menu from the keyboard opens for the current row.
+        list->setCurrentIndex(screen.listModel()->index(1));
+        QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(screen.openMenu() && screen.openMenu()->isVisible());
+        QAction *archive = screen.openMenu()->actions().last();
+        QCOMPARE(archive->text(), QStringLiteral("Archive"));
+        archive->trigger();
+        screen.openMenu()->close();
+        QVERIFY(stored().front().archived); // Beta
+        QVERIFY(!stored().back().archived);
+
+        // And by the mouse for the row under it.
+        const QPoint at = list->visualRect(screen.listModel()->index(0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &click);
+        QTRY_VERIFY(screen.openMenu() && screen.openMenu()->isVisible());
+        QCOMPARE(screen.openMenu()->actions().first()->text(), QStringLiteral("Edit"));
+        screen.openMenu()->close();
     }
 };
 
