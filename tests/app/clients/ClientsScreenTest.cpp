@@ -7,10 +7,14 @@
 #include "clients/ClientListModel.h"
 #include "clients/ClientListing.h"
 #include "clients/ClientsScreen.h"
+#include "MainWindow.h"
+#include "services/ServiceForm.h"
+#include "services/ServicesScreen.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -451,6 +455,41 @@ private slots:
         QTRY_VERIFY(screen.openMenu() && screen.openMenu()->isVisible());
         QCOMPARE(screen.openMenu()->actions().first()->text(), QStringLiteral("Edit"));
         screen.openMenu()->close();
+    }
+
+    // As a user: the sidebar's Clients and Services show the real screens; a
+    // client and a service are created through their sheets.
+    void throughTheMainWindow()
+    {
+        fixture->start();
+        MainWindow window(model());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        model().setSection(QStringLiteral("Clients"));
+        auto *clients = qobject_cast<ClientsScreen *>(window.screen());
+        QVERIFY(clients);
+        QTest::mouseClick(clients->findChild<QPushButton *>(QStringLiteral("newClient")), Qt::LeftButton);
+        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+        QVERIFY(sheet);
+        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        test::replaceText(form->findChild<QLineEdit *>(QStringLiteral("name")), QStringLiteral("Żółć Design"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        QCOMPARE(shownNames(*clients), QStringList{"Żółć Design"});
+
+        model().setSection(QStringLiteral("Services"));
+        auto *services = qobject_cast<ServicesScreen *>(window.screen());
+        QVERIFY(services);
+        QTest::mouseClick(services->findChild<QPushButton *>(QStringLiteral("newService")), Qt::LeftButton);
+        sheet = test::openSheet(&window, "ServiceFormSheet");
+        QVERIFY(sheet);
+        auto *serviceForm = qobject_cast<ServiceForm *>(sheet->content());
+        test::replaceText(serviceForm->findChild<QLineEdit *>(QStringLiteral("name")), QStringLiteral("Audit"));
+        QTest::mouseClick(serviceForm->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+        QCOMPARE(model().data().services.size(), std::size_t(1));
+        QCOMPARE(services->listedServices().front().name, QStringLiteral("Audit"));
+        QCOMPARE(services->listedServices().front().currency, Currency::PLN);
     }
 };
 
