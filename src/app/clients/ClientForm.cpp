@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -162,10 +163,14 @@ bool ClientForm::save()
     const bool saved = m_model.perform([this](Store &store) { store.saveClient(m_client); });
     if (!saved)
         return false;
-    const Client client = m_client; // the callback may close and delete this form
-    if (m_onSave)
-        m_onSave(client);
-    emit closeRequested();
+    // The callback may close and delete this form: it runs on copies.
+    const Client client = m_client;
+    const auto onSave = m_onSave;
+    const QPointer<ClientForm> self(this);
+    if (onSave)
+        onSave(client);
+    if (self)
+        emit closeRequested();
     return true;
 }
 
