@@ -42,6 +42,9 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
     m_cancel = form.cancelButton();
     m_save = form.saveButton();
     m_title->setObjectName(QStringLiteral("ClientFormTitle"));
+    QFont semibold = m_title->font();
+    semibold.setWeight(QFont::DemiBold);
+    m_title->setFont(semibold);
 
     // Contact
     m_sectionHeaders.append(form.addSection());
