@@ -204,7 +204,7 @@ private slots:
         QTest::keyClicks(window->searchField(), QStringLiteral("Studio"));
         QCOMPARE(model->search(), QStringLiteral("  Studio"));
         QVERIFY(window->showsSearchResults());
-        QCOMPARE(screenTitle(), QStringLiteral("Search results"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("GlobalSearchView"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Invoices")); // the header keeps the section
 
         // Choosing the selected section again changes nothing.
