@@ -1,12 +1,19 @@
-// Times the invoice PDF renderer on a one-page and a twenty-page invoice.
-// Usage: pdf_benchmark [rounds] [folder]; with a folder, the two PDFs are written there.
+// Times the invoice PDF renderer on a one-page and a twenty-page invoice, and
+// on the one-page invoice with a 6000 x 4000 pixel logo (the first rendering
+// prepares the logo, later ones reuse it, as the editor's live preview does).
+// Usage: pdf_benchmark [rounds] [folder]; with a folder, the PDFs are written there.
 
 #include "InvoicePDFCanvas.h"
 #include "Money.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
 
 #include <algorithm>
 #include <chrono>
@@ -61,7 +68,35 @@ int pageCount(const QByteArray &pdf)
     return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "));
 }
 
-void run(const char *name, const Invoice &invoice, int rounds, const QString &folder)
+// A photograph-sized PNG logo: a shaded disc and bars on transparency.
+QByteArray largeLogo(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double h = size.height();
+        QRadialGradient shade(QPointF(h * 0.4, h * 0.4), h * 0.5);
+        shade.setColorAt(0, QColor(255, 140, 60));
+        shade.setColorAt(1, QColor(200, 50, 0));
+        painter.setBrush(shade);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(h * 0.05, h * 0.05, h * 0.9, h * 0.9));
+        painter.setBrush(QColor(40, 45, 60));
+        for (int i = 0; i < 3; ++i)
+            painter.drawRoundedRect(QRectF(h * 1.05, h * (0.15 + 0.27 * i), size.width() - h * 1.15, h * 0.17),
+                                    h * 0.03, h * 0.03);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Median milliseconds of the rounds.
+double run(const char *name, const Invoice &invoice, int rounds, const QString &folder)
 {
     std::vector<double> times;
     QByteArray pdf;
@@ -79,6 +114,7 @@ void run(const char *name, const Invoice &invoice, int rounds, const QString &fo
         if (file.open(QIODevice::WriteOnly))
             file.write(pdf);
     }
+    return times[times.size() / 2];
 }
 
 } // namespace
@@ -90,8 +126,21 @@ int main(int argc, char **argv)
     const int rounds = std::max(1, arguments.value(1, QStringLiteral("20")).toInt());
     const QString folder = arguments.value(2);
 
-    run("one-page", makeInvoice(1), rounds, folder);
+    const double plain = run("one-page", makeInvoice(1), rounds, folder);
     // Eight lines fill a continuation page; 144 lines and the totals make twenty pages.
     run("twenty-page", makeInvoice(144), rounds, folder);
+
+    Invoice withLogo = makeInvoice(1);
+    withLogo.issuer.logoData = largeLogo(QSize(6000, 4000));
+    withLogo.issuer.logoWidth = 180;
+    QElapsedTimer first;
+    first.start();
+    InvoicePDFCanvas(withLogo).make();
+    std::printf("logo       6000 x 4000 PNG of %lld bytes: first render %.1f ms\n",
+                static_cast<long long>(withLogo.issuer.logoData->size()), first.nsecsElapsed() / 1e6);
+    // A reloaded profile holds equal bytes in a new buffer.
+    withLogo.issuer.logoData = QByteArray(withLogo.issuer.logoData->constData(), withLogo.issuer.logoData->size());
+    const double later = run("logo", withLogo, rounds, folder);
+    std::printf("later renders with the logo take %.2f x the time of one without\n", later / plain);
     return 0;
 }
