@@ -5,6 +5,7 @@
 
 #include "InvoicePDFCanvas.h"
 #include "Money.h"
+#include "ProcessMemory.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -95,8 +96,7 @@ QByteArray largeLogo(QSize size)
     return bytes;
 }
 
-// Median milliseconds of the rounds.
-double run(const char *name, const Invoice &invoice, int rounds, const QString &folder)
+void run(const char *name, const Invoice &invoice, int rounds, const QString &folder)
 {
     std::vector<double> times;
     QByteArray pdf;
@@ -114,7 +114,6 @@ double run(const char *name, const Invoice &invoice, int rounds, const QString &
         if (file.open(QIODevice::WriteOnly))
             file.write(pdf);
     }
-    return times[times.size() / 2];
 }
 
 } // namespace
@@ -122,11 +121,13 @@ double run(const char *name, const Invoice &invoice, int rounds, const QString &
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // As the program does: the page buffers and the logo's pixels reuse memory already mapped.
+    ProcessMemory::reuseLargeAllocations();
     const QStringList arguments = app.arguments();
     const int rounds = std::max(1, arguments.value(1, QStringLiteral("20")).toInt());
     const QString folder = arguments.value(2);
 
-    const double plain = run("one-page", makeInvoice(1), rounds, folder);
+    run("one-page", makeInvoice(1), rounds, folder);
     // Eight lines fill a continuation page; 144 lines and the totals make twenty pages.
     run("twenty-page", makeInvoice(144), rounds, folder);
 
@@ -138,9 +139,25 @@ int main(int argc, char **argv)
     InvoicePDFCanvas(withLogo).make();
     std::printf("logo       6000 x 4000 PNG of %lld bytes: first render %.1f ms\n",
                 static_cast<long long>(withLogo.issuer.logoData->size()), first.nsecsElapsed() / 1e6);
-    // A reloaded profile holds equal bytes in a new buffer.
+
+    // Later renderings, alternating with renderings without the logo so that
+    // both meet the same load on the machine. A reloaded profile holds equal
+    // bytes in a new buffer.
     withLogo.issuer.logoData = QByteArray(withLogo.issuer.logoData->constData(), withLogo.issuer.logoData->size());
-    const double later = run("logo", withLogo, rounds, folder);
-    std::printf("later renders with the logo take %.2f x the time of one without\n", later / plain);
+    const Invoice plain = makeInvoice(1);
+    std::vector<double> without, with;
+    for (int i = 0; i < rounds; ++i) {
+        const std::pair<const Invoice *, std::vector<double> *> cases[] = {{&plain, &without}, {&withLogo, &with}};
+        for (const auto &[invoice, times] : cases) {
+            const auto start = std::chrono::steady_clock::now();
+            InvoicePDFCanvas(*invoice).make();
+            times->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::sort(without.begin(), without.end());
+    std::sort(with.begin(), with.end());
+    const double withMedian = with[with.size() / 2], withoutMedian = without[without.size() / 2];
+    std::printf("later renders: median %.2f ms with the logo, %.2f ms without: %.2f x (min %.2f x)\n", withMedian,
+                withoutMedian, withMedian / withoutMedian, with.front() / without.front());
     return 0;
 }

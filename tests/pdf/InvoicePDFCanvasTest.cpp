@@ -515,17 +515,21 @@ TEST(InvoicePDFCanvasTest, LongDescriptionPaginatesWithoutLosingAWord)
 
 TEST(InvoicePDFCanvasTest, CanvasesOnSeveralThreadsDoNotDisturbEachOther)
 {
-    const QByteArray expected = samples::render(samples::polishInvoice());
+    // With a logo none of them has prepared yet: each decodes it at the same time.
+    Invoice invoice = samples::polishInvoice();
+    invoice.issuer.logoData = samples::pdfLogo(QSizeF(160, 50), QColor(20, 40, 160));
     std::vector<QByteArray> results(4);
     std::vector<std::thread> threads;
     for (QByteArray &result : results)
-        threads.emplace_back([&result] { result = samples::render(samples::polishInvoice()); });
+        threads.emplace_back([&result, &invoice] { result = samples::render(invoice); });
     for (std::thread &thread : threads)
         thread.join();
+    const QByteArray expected = samples::render(invoice);
     for (const QByteArray &result : results) {
         const PdfReadback pdf(result);
         ASSERT_TRUE(pdf.isValid());
         EXPECT_EQ(pdf.text(), PdfReadback(expected).text());
+        EXPECT_TRUE(result.contains("/Subtype /Image"));
     }
 }
 

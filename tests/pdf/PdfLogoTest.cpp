@@ -1,13 +1,14 @@
 #include "PdfLogo.h"
 
+#include "InvoiceSamples.h"
+
 #include <QBuffer>
 #include <QImageWriter>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
 using tavix::PdfLogo;
+using tavix::samples::pdfLogo;
 
 namespace {
 
@@ -30,22 +31,6 @@ QByteArray encoded(const QImage &image, const char *format)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(image.save(&buffer, format)) << format;
-    return bytes;
-}
-
-// A PDF of one page of `points`, filled with `colour` but for a transparent
-// strip along its left edge.
-QByteArray pdfLogo(QSizeF points, QColor colour)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(points, QPageSize::Point));
-    writer.setPageMargins(QMarginsF());
-    QPainter painter(&writer);
-    painter.fillRect(QRectF(writer.width() * 0.1, 0, writer.width() * 0.9, writer.height()), colour);
-    painter.end();
     return bytes;
 }
 
