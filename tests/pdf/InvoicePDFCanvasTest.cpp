@@ -264,6 +264,23 @@ TEST(InvoicePDFCanvasTest, EveryScriptComesOutAsGlyphsFromSmallSubsets)
     }
 }
 
+TEST(InvoicePDFCanvasTest, MarksOfATallerScriptAreNotCutAtTheCellsTop)
+{
+    // Tibetan stacks a vowel sign above its letters, higher than Inter's line reaches.
+    Invoice invoice = samples::polishInvoice();
+    invoice.customer.name = QStringLiteral("ཀྵི");
+    const PdfReadback pdf(samples::render(invoice));
+    const double column = (pdf.pageSize(0).width() - 96 - 26) / 2;
+    const double left = 48 + column + 26;
+    const double rowTop = pdf.lineContaining(0, QStringLiteral("SPRZEDAWCA")).box.top() + 20;
+    const QImage page = pdf.render(0, 8);
+    int above = 0;
+    for (int x = int(left * 8); x < int((left + 20) * 8); ++x)
+        for (int y = int((rowTop - 4) * 8); y < int(rowTop * 8); ++y)
+            above += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(above, 10);
+}
+
 TEST(InvoicePDFCanvasTest, EmojiAreDrawnInColourBesideTheirText)
 {
     Invoice invoice = samples::polishInvoice();
