@@ -37,12 +37,15 @@ QByteArray encoded(const QImage &image, const char *format)
 TEST(PdfLogoTest, DecodesEveryFormatTheSettingsOffer)
 {
     const QImage image = shapes({200, 70}, qRgb(20, 90, 200), qRgb(255, 255, 255));
+    QImage commented = image;
+    commented.setText(QStringLiteral("Comment"), QStringLiteral("Exported with %PDF-1.7 settings"));
     const struct
     {
         const char *name;
         QByteArray bytes;
         QSize pixels;
     } cases[] = {
+        {"PNG whose text mentions a PDF header", encoded(commented, "PNG"), {200, 70}},
         {"PNG", encoded(image, "PNG"), {200, 70}},
         {"JPEG", encoded(image, "JPEG"), {200, 70}},
         {"TIFF", encoded(image, "TIFF"), {200, 70}},
