@@ -151,7 +151,8 @@ int main(int argc, char **argv)
         for (const auto &[invoice, times] : cases) {
             const auto start = std::chrono::steady_clock::now();
             InvoicePDFCanvas(*invoice).make();
-            times->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const auto elapsed = std::chrono::steady_clock::now() - start;
+            times->push_back(std::chrono::duration<double, std::milli>(elapsed).count());
         }
     }
     std::sort(without.begin(), without.end());

@@ -91,7 +91,8 @@ PdfTypesetter::PdfTypesetter()
     pango_font_description_set_weight(d->semibold, PANGO_WEIGHT_SEMIBOLD);
     for (const bool bold : {false, true}) {
         const Layout sample = d->layout(QByteArrayLiteral("A"), 100, bold);
-        (bold ? d->semiboldBaseline : d->regularBaseline) = pango_layout_get_baseline(sample.get()) / (100.0 * PANGO_SCALE);
+        const double perPoint = pango_layout_get_baseline(sample.get()) / (100.0 * PANGO_SCALE);
+        (bold ? d->semiboldBaseline : d->regularBaseline) = perPoint;
     }
 }
 
