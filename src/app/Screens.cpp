@@ -2,6 +2,9 @@
 
 #include "AppModel.h"
 #include "EmptyState.h"
+#include "backups/BackupsView.h"
+#include "dashboard/DashboardView.h"
+#include "help/HelpView.h"
 
 namespace tavix::Screens {
 
@@ -24,31 +27,24 @@ constexpr Placeholder placeholders[] = {
      "Your clients with their billing details and invoice history. This screen is not part of this build yet."},
     {"Services", "square.stack.3d.up",
      "Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet."},
-    {"Reports", "chart.bar.xaxis",
-     "Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet."},
-    {"Backups", "externaldrive",
-     "Full backups, restore and the automatic backup schedule. This screen is not part of this build yet."},
     {"Settings", "slider.horizontal.3",
      "Business details, payment details, branding and general settings. This screen is not part of this build yet."},
-    {"Help", "questionmark.circle",
-     "Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet."},
 };
-
-QWidget *dashboard(AppModel &model)
-{
-    return new EmptyState(model, QStringLiteral("square.grid.2x2"), QStringLiteral("Dashboard"),
-                          QStringLiteral("Period figures, monthly charts and rankings. This screen is not part of this "
-                                         "build yet."));
-}
 
 } // namespace
 
 QWidget *section(AppModel &model, const QString &title)
 {
+    if (title == QLatin1String("Reports"))
+        return new DashboardView(model, true);
+    if (title == QLatin1String("Backups"))
+        return new BackupsView(model);
+    if (title == QLatin1String("Help"))
+        return new HelpView(model);
     for (const Placeholder &entry : placeholders)
         if (title == QLatin1String(entry.section))
             return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));
-    return dashboard(model);
+    return new DashboardView(model, false);
 }
 
 QWidget *searchResults(AppModel &model)

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Dashboard"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Search clients, invoices and services"));
         QCOMPARE(window->businessLabel()->text(), QStringLiteral("Creative Studio"));
-        QCOMPARE(screenTitle(), QStringLiteral("Dashboard"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("DashboardView"));
         QVERIFY(!window->setupSheet());
         QVERIFY(!window->alert());
         QCOMPARE(window->locale().name(), QStringLiteral("en_GB"));
@@ -172,7 +172,9 @@ private slots:
             for (const MainWindow::Section &section : MainWindow::sections) {
                 model->setSection(QString::fromLatin1(section.title));
                 EmptyState *state = screenState(*window);
-                QVERIFY(state);
+                QVERIFY(window->screen());
+                if (!state)
+                    continue; // a section's own screen, tested with it
                 QCOMPARE(state->titleLabel()->text(), model->text(QString::fromLatin1(section.title)));
                 if (language == Language::pl)
                     QVERIFY2(state->detailLabel()->text().contains(QStringLiteral("Tego ekranu nie ma")),
@@ -236,7 +238,7 @@ private slots:
         open(true);
         model->setSection(QStringLiteral("Nowhere"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Nowhere"));
-        QCOMPARE(screenTitle(), QStringLiteral("Dashboard"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("DashboardView"));
         QVERIFY(!window->sectionList()->currentItem());
         QVERIFY(window->sectionList()->selectedItems().isEmpty());
     }
