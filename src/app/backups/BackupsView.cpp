@@ -87,7 +87,11 @@ BackupsView::BackupsView(AppModel &model, QWidget *parent)
     m_moveCaption->setWordWrap(true);
     m_moveCaption->setMaximumWidth(700);
     ScreenParts::secondary(m_moveCaption);
-    column->addWidget(m_moveCaption);
+    // In a row of its own, so that its height is measured at the width it gets.
+    auto *captionRow = new QHBoxLayout;
+    captionRow->addWidget(m_moveCaption, 1);
+    captionRow->addStretch(0);
+    column->addLayout(captionRow);
     column->addStretch(1);
 
     showReview(std::nullopt);
@@ -434,7 +438,13 @@ void BackupsView::showSchedule()
     m_automatic->setChecked(m_schedule.enabled);
     m_interval->setValue(int(std::clamp<qint64>(m_schedule.intervalHours, INT_MIN, INT_MAX)));
     m_retention->setValue(int(std::clamp<qint64>(m_schedule.retentionCount, INT_MIN, INT_MAX)));
+    showAutomaticFolder();
+}
+
+void BackupsView::showAutomaticFolder()
+{
     m_automaticFolderPath->setText(m_schedule.folder);
+    m_automaticFolderPath->setVisible(!m_schedule.folder.isEmpty());
 }
 
 void BackupsView::showLastAutomatic()
@@ -453,7 +463,7 @@ void BackupsView::chooseAutomaticFolder()
     if (!folder || folder->isEmpty())
         return;
     m_schedule.folder = *folder;
-    m_automaticFolderPath->setText(m_schedule.folder);
+    showAutomaticFolder();
 }
 
 void BackupsView::saveSchedule()

@@ -100,6 +100,7 @@ private:
     void setBusy(bool busy);
     void showReview(std::optional<Review> review);
     void showSchedule();
+    void showAutomaticFolder();
     void updateButtons();
     void showSettings();
     void showLastAutomatic();
