@@ -3,8 +3,12 @@
 #include "AppModel.h"
 #include "EmptyState.h"
 #include "backups/BackupsView.h"
+#include "clients/ClientsScreen.h"
 #include "dashboard/DashboardView.h"
+#include "documents/InvoicesView.h"
+#include "editor/InvoiceEditor.h"
 #include "help/HelpView.h"
+#include "services/ServicesScreen.h"
 
 namespace tavix::Screens {
 
@@ -19,14 +23,6 @@ struct Placeholder
 
 // What each section holds, said plainly until its screen is part of the build.
 constexpr Placeholder placeholders[] = {
-    {"Invoices", "doc.text",
-     "Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet."},
-    {"Pro formas", "doc.text.magnifyingglass",
-     "Your pro forma invoices and the invoices created from them. This screen is not part of this build yet."},
-    {"Clients", "person.2",
-     "Your clients with their billing details and invoice history. This screen is not part of this build yet."},
-    {"Services", "square.stack.3d.up",
-     "Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet."},
     {"Settings", "slider.horizontal.3",
      "Business details, payment details, branding and general settings. This screen is not part of this build yet."},
 };
@@ -35,6 +31,12 @@ constexpr Placeholder placeholders[] = {
 
 QWidget *section(AppModel &model, const QString &title)
 {
+    if (title == QLatin1String("Invoices") || title == QLatin1String("Pro formas"))
+        return new InvoicesView(model);
+    if (title == QLatin1String("Clients"))
+        return new ClientsScreen(model);
+    if (title == QLatin1String("Services"))
+        return new ServicesScreen(model);
     if (title == QLatin1String("Reports"))
         return new DashboardView(model, true);
     if (title == QLatin1String("Backups"))
@@ -54,11 +56,11 @@ QWidget *searchResults(AppModel &model)
                                          "part of this build yet."));
 }
 
-QWidget *editor(AppModel &model, const Invoice &)
+QWidget *editor(AppModel &model, const Invoice &draft)
 {
-    return new EmptyState(model, QStringLiteral("doc.text"), QStringLiteral("Invoice editor"),
-                          QStringLiteral("The draft is saved. Editing it is not part of this build yet."),
-                          QStringLiteral("Close"), [&model] { model.setEditor(std::nullopt); });
+    auto *editor = new InvoiceEditor(model, draft);
+    QObject::connect(editor, &InvoiceEditor::closeRequested, &model, [&model] { model.setEditor(std::nullopt); });
+    return editor;
 }
 
 QWidget *setup(AppModel &model)

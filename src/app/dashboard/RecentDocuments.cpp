@@ -4,6 +4,7 @@
 #include "DashboardFigures.h"
 #include "Money.h"
 #include "ScreenParts.h"
+#include "documents/StatusBadge.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ RecentDocuments::RecentDocuments(AppModel &model, QWidget *parent)
         row.customer = new QLabel(row.line);
         row.customer->setTextFormat(Qt::PlainText);
         row.customer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row.status = new QLabel(row.line);
+        row.status = new StatusBadge(model, QString(), row.line);
         row.total = new QLabel(row.line);
         row.total->setFixedWidth(150);
         row.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -86,7 +87,7 @@ void RecentDocuments::refresh()
         const Invoice &document = *documents[i];
         row.number->setText(document.number.isEmpty() ? m_model.text(QStringLiteral("Draft")) : document.number);
         row.customer->setText(document.customer.name);
-        row.status->setText(m_model.text(Money::status(document, data.payments, now)));
+        row.status->setStatus(Money::status(document, data.payments, now));
         row.total->setText(Money::format(document.totals.total, document.currency, m_model.language()));
     }
 }

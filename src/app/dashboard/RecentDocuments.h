@@ -11,6 +11,7 @@ class QLabel;
 namespace tavix {
 
 class AppModel;
+class StatusBadge;
 
 // "Recent invoices": the five most recently changed documents other than pro
 // formas, each with its number (or "Draft"), customer, status and total in
@@ -36,7 +37,7 @@ private:
         QWidget *line = nullptr;
         QLabel *number = nullptr;
         QLabel *customer = nullptr;
-        QLabel *status = nullptr; // the status key, translated
+        StatusBadge *status = nullptr;
         QLabel *total = nullptr;
     };
 
