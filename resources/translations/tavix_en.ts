@@ -844,40 +844,6 @@
         <translation>Your data stays on this computer. You can move it with a full backup at any time.</translation>
     </message>
     <message>
-        <source>This month</source>
-        <translation>This month</translation>
-    </message>
-    <message>
-        <source>Previous month</source>
-        <translation>Previous month</translation>
-    </message>
-    <message>
-        <source>This year</source>
-        <translation>This year</translation>
-    </message>
-    <message>
-        <source>Custom</source>
-        <translation>Custom</translation>
-    </message>
-    <message>
-        <source>A clear view of your business</source>
-        <translation>A clear view of your business</translation>
-    </message>
-    <message>
-        <source>Everything in perspective</source>
-        <translation>Everything in perspective</translation>
-    </message>
-    <message>
-        <source>Invoiced amounts and money received, shown separately.</source>
-        <translation>Invoiced amounts and money received, shown separately.</translation>
-    </message>
-    <message>
-        <source>Period</source>
-        <translation>Period</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Status</translation>
         <source>clients</source>
         <translation>clients</translation>
     </message>
@@ -1102,14 +1068,6 @@
         <translation>Maximum amount</translation>
     </message>
     <message>
-        <source>clients</source>
-        <translation>clients</translation>
-    </message>
-    <message>
-        <source>Show archived</source>
-        <translation>Show archived</translation>
-    </message>
-    <message>
         <source>Filter by issue date</source>
         <translation>Filter by issue date</translation>
     </message>
@@ -1120,74 +1078,6 @@
     <message>
         <source>To</source>
         <translation>To</translation>
-    </message>
-    <message>
-        <source>Invoiced</source>
-        <translation>Invoiced</translation>
-    </message>
-    <message>
-        <source>Payments received</source>
-        <translation>Payments received</translation>
-    </message>
-    <message>
-        <source>Outstanding</source>
-        <translation>Outstanding</translation>
-    </message>
-    <message>
-        <source>Overdue</source>
-        <translation>Overdue</translation>
-    </message>
-    <message>
-        <source>unpaid invoices</source>
-        <translation>unpaid invoices</translation>
-    </message>
-    <message>
-        <source>active clients</source>
-        <translation>active clients</translation>
-    </message>
-    <message>
-        <source>Export report CSV</source>
-        <translation>Export report CSV</translation>
-    </message>
-    <message>
-        <source>View invoices</source>
-        <translation>View invoices</translation>
-    </message>
-    <message>
-        <source>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</source>
-        <translation>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</translation>
-    </message>
-    <message>
-        <source>By month</source>
-        <translation>By month</translation>
-    </message>
-    <message>
-        <source>Your business story starts here</source>
-        <translation>Your business story starts here</translation>
-    </message>
-    <message>
-        <source>Issue an invoice or record a payment to see your figures take shape.</source>
-        <translation>Issue an invoice or record a payment to see your figures take shape.</translation>
-    </message>
-    <message>
-        <source>By client</source>
-        <translation>By client</translation>
-    </message>
-    <message>
-        <source>By service category</source>
-        <translation>By service category</translation>
-    </message>
-    <message>
-        <source>Uncategorised</source>
-        <translation>Uncategorised</translation>
-    </message>
-    <message>
-        <source>No activity in this period</source>
-        <translation>No activity in this period</translation>
-    </message>
-    <message>
-        <source>Recent invoices</source>
-        <translation>Recent invoices</translation>
     </message>
     <message>
         <source>Due date</source>
@@ -1242,26 +1132,6 @@
         <translation>Duplicate</translation>
     </message>
     <message>
-        <source>Import clients CSV</source>
-        <translation>Import clients CSV</translation>
-    </message>
-    <message>
-        <source>New client</source>
-        <translation>New client</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>Archive</source>
-        <translation>Archive</translation>
-    </message>
-    <message>
-        <source>Unarchive</source>
-        <translation>Unarchive</translation>
-    </message>
-    <message>
         <source>Mark as sent</source>
         <translation>Mark as sent</translation>
     </message>
@@ -1290,450 +1160,16 @@
         <translation>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</translation>
     </message>
     <message>
-        <source>Clients imported</source>
-        <translation>Clients imported</translation>
-    </message>
-    <message>
-        <source>The file could not be read.</source>
-        <translation>The file could not be read.</translation>
-    </message>
-    <message>
-        <source>The file is not UTF-8 text. Save it as UTF-8 and import it again.</source>
-        <translation>The file is not UTF-8 text. Save it as UTF-8 and import it again.</translation>
-    </message>
-    <message>
-        <source>Client details</source>
-        <translation>Client details</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Draft</translation>
-    </message>
-    <message>
-        <source>Keep your business safe</source>
-        <translation>Keep your business safe</translation>
-    </message>
-    <message>
-        <source>One portable backup contains your clients, invoices, payments, PDFs and settings.</source>
-        <translation>One portable backup contains your clients, invoices, payments, PDFs and settings.</translation>
-    </message>
-    <message>
-        <source>Full backup</source>
-        <translation>Full backup</translation>
-    </message>
-    <message>
-        <source>Encrypt with a password</source>
-        <translation>Encrypt with a password</translation>
-    </message>
-    <message>
-        <source>Backup password</source>
-        <translation>Backup password</translation>
-    </message>
-    <message>
-        <source>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</source>
-        <translation>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</translation>
-    </message>
-    <message>
-        <source>Create Full Backup</source>
-        <translation>Create Full Backup</translation>
-    </message>
-    <message>
-        <source>Choose Backup Location</source>
-        <translation>Choose Backup Location</translation>
-    </message>
-    <message>
-        <source>Restore from Backup</source>
-        <translation>Restore from Backup</translation>
-    </message>
-    <message>
-        <source>Working…</source>
-        <translation>Working…</translation>
-    </message>
-    <message>
-        <source>Last successful backup</source>
-        <translation>Last successful backup</translation>
-    </message>
-    <message>
-        <source>Review this backup</source>
-        <translation>Review this backup</translation>
-    </message>
-    <message>
-        <source>invoices</source>
-        <translation>invoices</translation>
-    </message>
-    <message>
-        <source>payments</source>
-        <translation>payments</translation>
-    </message>
-    <message>
-        <source>Restoring replaces current data. A safety backup will be created first.</source>
-        <translation>Restoring replaces current data. A safety backup will be created first.</translation>
-    </message>
-    <message>
-        <source>Saving…</source>
-        <translation>Saving…</translation>
-    </message>
-    <message>
-        <source>Draft saved</source>
-        <translation>Draft saved</translation>
-    </message>
-    <message>
-        <source>Check invoice values</source>
-        <translation>Check invoice values</translation>
-    </message>
-    <message>
-        <source>Save draft</source>
-        <translation>Save draft</translation>
-    </message>
-    <message>
-        <source>Issue invoice</source>
-        <translation>Issue invoice</translation>
-    </message>
-    <message>
-        <source>Issue pro forma</source>
-        <translation>Issue pro forma</translation>
-    </message>
-    <message>
-        <source>Issue this invoice?</source>
-        <translation>Issue this invoice?</translation>
-    </message>
-    <message>
-        <source>Issue this pro forma?</source>
-        <translation>Issue this pro forma?</translation>
-    </message>
-    <message>
-        <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
-        <translation>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</translation>
-    </message>
-    <message>
-        <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
-        <translation>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Restore this backup</source>
-        <translation>Restore this backup</translation>
-    </message>
-    <message>
-        <source>Replace current data?</source>
-        <translation>Replace current data?</translation>
-    </message>
-    <message>
-        <source>A safety backup will preserve the current database before restoration.</source>
-        <translation>A safety backup will preserve the current database before restoration.</translation>
-    </message>
-    <message>
-        <source>Backup created</source>
-        <translation>Backup created</translation>
-    </message>
-    <message>
-        <source>Backup restored</source>
-        <translation>Backup restored</translation>
-    </message>
-    <message>
-        <source>Automatic backups</source>
-        <translation>Automatic backups</translation>
-    </message>
-    <message>
-        <source>Enable automatic local backups</source>
-        <translation>Enable automatic local backups</translation>
-    </message>
-    <message>
-        <source>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</source>
-        <translation>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</translation>
-    </message>
-    <message>
-        <source>Every</source>
-        <translation>Every</translation>
-    </message>
-    <message>
-        <source>hours</source>
-        <translation>hours</translation>
-    </message>
-    <message>
-        <source>Keep</source>
-        <translation>Keep</translation>
-    </message>
-    <message>
-        <source>copies</source>
-        <translation>copies</translation>
-    </message>
-    <message>
-        <source>Choose automatic backup folder</source>
-        <translation>Choose automatic backup folder</translation>
-    </message>
-    <message>
-        <source>Save schedule</source>
-        <translation>Save schedule</translation>
-    </message>
-    <message>
-        <source>Automatic backup folder</source>
-        <translation>Automatic backup folder</translation>
-    </message>
-    <message>
-        <source>Last automatic backup</source>
-        <translation>Last automatic backup</translation>
-    </message>
-    <message>
-        <source>Settings saved</source>
-        <translation>Settings saved</translation>
-    </message>
-    <message>
-        <source>Take your data with you</source>
-        <translation>Take your data with you</translation>
-    </message>
-    <message>
-        <source>Export all PDFs</source>
-        <translation>Export all PDFs</translation>
-    </message>
-    <message>
-        <source>Export payments CSV</source>
-        <translation>Export payments CSV</translation>
-    </message>
-    <message>
-        <source>Open Data Folder</source>
-        <translation>Open Data Folder</translation>
-    </message>
-    <message>
-        <source>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
-        <translation>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</translation>
-    </message>
-    <message>
-        <source>A little guidance, when you need it</source>
-        <translation>A little guidance, when you need it</translation>
-    </message>
-    <message>
-        <source>Simple steps for everyday invoicing.</source>
-        <translation>Simple steps for everyday invoicing.</translation>
-    </message>
-    <message>
-        <source>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
-        <translation>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</translation>
-    </message>
-    <message>
         <source>Credit note created</source>
         <translation>Credit note created</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contact</translation>
-    </message>
-    <message>
-        <source>Billing</source>
-        <translation>Billing</translation>
-    </message>
-    <message>
-        <source>Internal</source>
-        <translation>Internal</translation>
-    </message>
-    <message>
-        <source>Business or individual name</source>
-        <translation>Business or individual name</translation>
-    </message>
-    <message>
-        <source>Contact name</source>
-        <translation>Contact name</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>Email</translation>
-    </message>
-    <message>
-        <source>Phone</source>
-        <translation>Phone</translation>
-    </message>
-    <message>
-        <source>Website</source>
-        <translation>Website</translation>
-    </message>
-    <message>
-        <source>Full address</source>
-        <translation>Full address</translation>
-    </message>
-    <message>
-        <source>Country code</source>
-        <translation>Country code</translation>
-    </message>
-    <message>
-        <source>Tax ID</source>
-        <translation>Tax ID</translation>
-    </message>
-    <message>
-        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
-        <translation>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</translation>
-    </message>
-    <message>
-        <source>Based on pro forma</source>
-        <translation>Based on pro forma</translation>
-    </message>
-    <message>
-        <source>LIVE PREVIEW</source>
-        <translation>LIVE PREVIEW</translation>
-    </message>
-    <message>
-        <source>Invoice language</source>
-        <translation>Invoice language</translation>
-    </message>
-    <message>
-        <source>Tags</source>
-        <translation>Tags</translation>
-    </message>
-    <message>
-        <source>Notes</source>
-        <translation>Notes</translation>
-    </message>
-    <message>
-        <source>Archived</source>
-        <translation>Archived</translation>
-    </message>
-    <message>
-        <source>Payment terms</source>
-        <translation>Payment terms</translation>
-    </message>
-    <message>
-        <source>days</source>
-        <translation>days</translation>
-    </message>
-    <message>
-        <source>A client with this name or email already exists. Check before saving.</source>
-        <translation>A client with this name or email already exists. Check before saving.</translation>
-    </message>
-    <message>
-        <source>New service</source>
-        <translation>New service</translation>
-    </message>
-    <message>
-        <source>Your expertise, ready to invoice</source>
-        <translation>Your expertise, ready to invoice</translation>
-    </message>
-    <message>
-        <source>Save services, descriptions and prices to make your next invoice faster.</source>
-        <translation>Save services, descriptions and prices to make your next invoice faster.</translation>
-    </message>
-    <message>
-        <source>per</source>
-        <translation>per</translation>
-    </message>
-    <message>
-        <source>Service details</source>
-        <translation>Service details</translation>
-    </message>
-    <message>
-        <source>Service</source>
-        <translation>Service</translation>
-    </message>
-    <message>
-        <source>Who is this for?</source>
-        <translation>Who is this for?</translation>
-    </message>
-    <message>
-        <source>Select a client</source>
-        <translation>Select a client</translation>
-    </message>
-    <message>
-        <source>Issue date</source>
-        <translation>Issue date</translation>
-    </message>
-    <message>
-        <source>Service date</source>
-        <translation>Service date</translation>
-    </message>
-    <message>
-        <source>Service date range</source>
-        <translation>Service date range</translation>
-    </message>
-    <message>
-        <source>Service end date</source>
-        <translation>Service end date</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Project</translation>
-    </message>
-    <message>
-        <source>Purchase order reference</source>
-        <translation>Purchase order reference</translation>
-    </message>
-    <message>
-        <source>The work</source>
-        <translation>The work</translation>
-    </message>
-    <message>
-        <source>Add a saved service or create a custom item.</source>
-        <translation>Add a saved service or create a custom item.</translation>
-    </message>
-    <message>
-        <source>Find a service</source>
-        <translation>Find a service</translation>
-    </message>
-    <message>
-        <source>Add service</source>
-        <translation>Add service</translation>
-    </message>
-    <message>
-        <source>Custom item</source>
-        <translation>Custom item</translation>
-    </message>
-    <message>
-        <source>Previously invoiced items</source>
-        <translation>Previously invoiced items</translation>
-    </message>
-    <message>
-        <source>Your services will appear here.</source>
-        <translation>Your services will appear here.</translation>
-    </message>
-    <message>
-        <source>Service name</source>
-        <translation>Service name</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Category</source>
-        <translation>Category</translation>
-    </message>
-    <message>
-        <source>Remove item</source>
-        <translation>Remove item</translation>
-    </message>
-    <message>
-        <source>Quantity</source>
-        <translation>Quantity</translation>
-    </message>
-    <message>
-        <source>Unit</source>
-        <translation>Unit</translation>
-    </message>
-    <message>
-        <source>Unit price</source>
-        <translation>Unit price</translation>
-    </message>
-    <message>
-        <source>Tax treatment</source>
-        <translation>Tax treatment</translation>
-    </message>
-    <message>
-        <source>Discount %</source>
-        <translation>Discount %</translation>
-    </message>
-    <message>
-        <source>Tax %</source>
-        <translation>Tax %</translation>
-    </message>
-    <message>
-        <source>Client-specific prices</source>
-        <translation>Client-specific prices</translation>
         <source>Draft</source>
         <translation>Draft</translation>
+    </message>
+    <message>
+        <source>Outstanding</source>
+        <translation>Outstanding</translation>
     </message>
     <message>
         <source>Amount</source>
@@ -1770,6 +1206,10 @@
     <message>
         <source>Print</source>
         <translation>Print</translation>
+    </message>
+    <message>
+        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
+        <translation>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</translation>
     </message>
     <message>
         <source>Linked invoice</source>
@@ -1822,14 +1262,6 @@
     <message>
         <source>Copied</source>
         <translation>Copied</translation>
-    </message>
-    <message>
-        <source>Save client price</source>
-        <translation>Save client price</translation>
-    </message>
-    <message>
-        <source>Remove client price</source>
-        <translation>Remove client price</translation>
     </message>
     <message>
         <source>PDF preview</source>
@@ -2014,6 +1446,262 @@
     <message>
         <source>Invoice preview</source>
         <translation>Invoice preview</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>This month</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Previous month</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>This year</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>A clear view of your business</source>
+        <translation>A clear view of your business</translation>
+    </message>
+    <message>
+        <source>Everything in perspective</source>
+        <translation>Everything in perspective</translation>
+    </message>
+    <message>
+        <source>Invoiced amounts and money received, shown separately.</source>
+        <translation>Invoiced amounts and money received, shown separately.</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Invoiced</source>
+        <translation>Invoiced</translation>
+    </message>
+    <message>
+        <source>Payments received</source>
+        <translation>Payments received</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>unpaid invoices</source>
+        <translation>unpaid invoices</translation>
+    </message>
+    <message>
+        <source>active clients</source>
+        <translation>active clients</translation>
+    </message>
+    <message>
+        <source>Export report CSV</source>
+        <translation>Export report CSV</translation>
+    </message>
+    <message>
+        <source>View invoices</source>
+        <translation>View invoices</translation>
+    </message>
+    <message>
+        <source>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</source>
+        <translation>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</translation>
+    </message>
+    <message>
+        <source>By month</source>
+        <translation>By month</translation>
+    </message>
+    <message>
+        <source>Your business story starts here</source>
+        <translation>Your business story starts here</translation>
+    </message>
+    <message>
+        <source>Issue an invoice or record a payment to see your figures take shape.</source>
+        <translation>Issue an invoice or record a payment to see your figures take shape.</translation>
+    </message>
+    <message>
+        <source>By client</source>
+        <translation>By client</translation>
+    </message>
+    <message>
+        <source>By service category</source>
+        <translation>By service category</translation>
+    </message>
+    <message>
+        <source>Uncategorised</source>
+        <translation>Uncategorised</translation>
+    </message>
+    <message>
+        <source>No activity in this period</source>
+        <translation>No activity in this period</translation>
+    </message>
+    <message>
+        <source>Recent invoices</source>
+        <translation>Recent invoices</translation>
+    </message>
+    <message>
+        <source>Keep your business safe</source>
+        <translation>Keep your business safe</translation>
+    </message>
+    <message>
+        <source>One portable backup contains your clients, invoices, payments, PDFs and settings.</source>
+        <translation>One portable backup contains your clients, invoices, payments, PDFs and settings.</translation>
+    </message>
+    <message>
+        <source>Full backup</source>
+        <translation>Full backup</translation>
+    </message>
+    <message>
+        <source>Encrypt with a password</source>
+        <translation>Encrypt with a password</translation>
+    </message>
+    <message>
+        <source>Backup password</source>
+        <translation>Backup password</translation>
+    </message>
+    <message>
+        <source>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</source>
+        <translation>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</translation>
+    </message>
+    <message>
+        <source>Create Full Backup</source>
+        <translation>Create Full Backup</translation>
+    </message>
+    <message>
+        <source>Choose Backup Location</source>
+        <translation>Choose Backup Location</translation>
+    </message>
+    <message>
+        <source>Restore from Backup</source>
+        <translation>Restore from Backup</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Working…</translation>
+    </message>
+    <message>
+        <source>Last successful backup</source>
+        <translation>Last successful backup</translation>
+    </message>
+    <message>
+        <source>Review this backup</source>
+        <translation>Review this backup</translation>
+    </message>
+    <message>
+        <source>invoices</source>
+        <translation>invoices</translation>
+    </message>
+    <message>
+        <source>payments</source>
+        <translation>payments</translation>
+    </message>
+    <message>
+        <source>Restoring replaces current data. A safety backup will be created first.</source>
+        <translation>Restoring replaces current data. A safety backup will be created first.</translation>
+    </message>
+    <message>
+        <source>Restore this backup</source>
+        <translation>Restore this backup</translation>
+    </message>
+    <message>
+        <source>Replace current data?</source>
+        <translation>Replace current data?</translation>
+    </message>
+    <message>
+        <source>A safety backup will preserve the current database before restoration.</source>
+        <translation>A safety backup will preserve the current database before restoration.</translation>
+    </message>
+    <message>
+        <source>Backup created</source>
+        <translation>Backup created</translation>
+    </message>
+    <message>
+        <source>Backup restored</source>
+        <translation>Backup restored</translation>
+    </message>
+    <message>
+        <source>Automatic backups</source>
+        <translation>Automatic backups</translation>
+    </message>
+    <message>
+        <source>Enable automatic local backups</source>
+        <translation>Enable automatic local backups</translation>
+    </message>
+    <message>
+        <source>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</source>
+        <translation>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Every</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>hours</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>copies</source>
+        <translation>copies</translation>
+    </message>
+    <message>
+        <source>Choose automatic backup folder</source>
+        <translation>Choose automatic backup folder</translation>
+    </message>
+    <message>
+        <source>Save schedule</source>
+        <translation>Save schedule</translation>
+    </message>
+    <message>
+        <source>Automatic backup folder</source>
+        <translation>Automatic backup folder</translation>
+    </message>
+    <message>
+        <source>Last automatic backup</source>
+        <translation>Last automatic backup</translation>
+    </message>
+    <message>
+        <source>Settings saved</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>Take your data with you</source>
+        <translation>Take your data with you</translation>
+    </message>
+    <message>
+        <source>Export all PDFs</source>
+        <translation>Export all PDFs</translation>
+    </message>
+    <message>
+        <source>Export payments CSV</source>
+        <translation>Export payments CSV</translation>
+    </message>
+    <message>
+        <source>Open Data Folder</source>
+        <translation>Open Data Folder</translation>
+    </message>
+    <message>
+        <source>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
+        <translation>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</translation>
+    </message>
+    <message>
+        <source>A little guidance, when you need it</source>
+        <translation>A little guidance, when you need it</translation>
+    </message>
+    <message>
+        <source>Simple steps for everyday invoicing.</source>
+        <translation>Simple steps for everyday invoicing.</translation>
+    </message>
+    <message>
+        <source>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
+        <translation>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</translation>
     </message>
 </context>
 </TS>

@@ -844,40 +844,6 @@
         <translation>Twoje dane pozostają na tym komputerze. W każdej chwili możesz je przenieść za pomocą pełnej kopii zapasowej.</translation>
     </message>
     <message>
-        <source>This month</source>
-        <translation>Ten miesiąc</translation>
-    </message>
-    <message>
-        <source>Previous month</source>
-        <translation>Poprzedni miesiąc</translation>
-    </message>
-    <message>
-        <source>This year</source>
-        <translation>Ten rok</translation>
-    </message>
-    <message>
-        <source>Custom</source>
-        <translation>Własny zakres</translation>
-    </message>
-    <message>
-        <source>A clear view of your business</source>
-        <translation>Przejrzysty obraz Twojej firmy</translation>
-    </message>
-    <message>
-        <source>Everything in perspective</source>
-        <translation>Wszystko jak na dłoni</translation>
-    </message>
-    <message>
-        <source>Invoiced amounts and money received, shown separately.</source>
-        <translation>Kwoty zafakturowane i otrzymane wpłaty, pokazane osobno.</translation>
-    </message>
-    <message>
-        <source>Period</source>
-        <translation>Okres</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Status</translation>
         <source>clients</source>
         <translation>klientów</translation>
     </message>
@@ -1102,14 +1068,6 @@
         <translation>Kwota maksymalna</translation>
     </message>
     <message>
-        <source>clients</source>
-        <translation>klientów</translation>
-    </message>
-    <message>
-        <source>Show archived</source>
-        <translation>Pokaż zarchiwizowane</translation>
-    </message>
-    <message>
         <source>Filter by issue date</source>
         <translation>Filtruj według daty wystawienia</translation>
     </message>
@@ -1120,74 +1078,6 @@
     <message>
         <source>To</source>
         <translation>Do</translation>
-    </message>
-    <message>
-        <source>Invoiced</source>
-        <translation>Zafakturowano</translation>
-    </message>
-    <message>
-        <source>Payments received</source>
-        <translation>Otrzymane płatności</translation>
-    </message>
-    <message>
-        <source>Outstanding</source>
-        <translation>Do zapłaty</translation>
-    </message>
-    <message>
-        <source>Overdue</source>
-        <translation>Po terminie</translation>
-    </message>
-    <message>
-        <source>unpaid invoices</source>
-        <translation>nieopłaconych faktur</translation>
-    </message>
-    <message>
-        <source>active clients</source>
-        <translation>aktywnych klientów</translation>
-    </message>
-    <message>
-        <source>Export report CSV</source>
-        <translation>Eksportuj raport CSV</translation>
-    </message>
-    <message>
-        <source>View invoices</source>
-        <translation>Pokaż faktury</translation>
-    </message>
-    <message>
-        <source>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</source>
-        <translation>Kwoty do zapłaty i po terminie to bieżące salda faktur wystawionych w wybranym okresie. Sumy zawierają podatek; różne waluty nigdy nie są sumowane.</translation>
-    </message>
-    <message>
-        <source>By month</source>
-        <translation>Według miesięcy</translation>
-    </message>
-    <message>
-        <source>Your business story starts here</source>
-        <translation>Tu zaczyna się historia Twojej firmy</translation>
-    </message>
-    <message>
-        <source>Issue an invoice or record a payment to see your figures take shape.</source>
-        <translation>Wystaw fakturę lub zarejestruj płatność, a Twoje liczby zaczną nabierać kształtu.</translation>
-    </message>
-    <message>
-        <source>By client</source>
-        <translation>Według klientów</translation>
-    </message>
-    <message>
-        <source>By service category</source>
-        <translation>Według kategorii usług</translation>
-    </message>
-    <message>
-        <source>Uncategorised</source>
-        <translation>Bez kategorii</translation>
-    </message>
-    <message>
-        <source>No activity in this period</source>
-        <translation>Brak aktywności w tym okresie</translation>
-    </message>
-    <message>
-        <source>Recent invoices</source>
-        <translation>Ostatnie faktury</translation>
     </message>
     <message>
         <source>Due date</source>
@@ -1242,26 +1132,6 @@
         <translation>Duplikuj</translation>
     </message>
     <message>
-        <source>Import clients CSV</source>
-        <translation>Importuj klientów z CSV</translation>
-    </message>
-    <message>
-        <source>New client</source>
-        <translation>Nowy klient</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edytuj</translation>
-    </message>
-    <message>
-        <source>Archive</source>
-        <translation>Archiwizuj</translation>
-    </message>
-    <message>
-        <source>Unarchive</source>
-        <translation>Przywróć z archiwum</translation>
-    </message>
-    <message>
         <source>Mark as sent</source>
         <translation>Oznacz jako wysłaną</translation>
     </message>
@@ -1290,446 +1160,16 @@
         <translation>Oryginalna faktura zostanie zachowana. Powiązana faktura korygująca odwróci jej wartość. Tej operacji nie można cofnąć.</translation>
     </message>
     <message>
-        <source>Clients imported</source>
-        <translation>Zaimportowano klientów</translation>
-    </message>
-    <message>
-        <source>The file could not be read.</source>
-        <translation>Nie udało się odczytać pliku.</translation>
-    </message>
-    <message>
-        <source>The file is not UTF-8 text. Save it as UTF-8 and import it again.</source>
-        <translation>Plik nie jest tekstem w kodowaniu UTF-8. Zapisz go jako UTF-8 i zaimportuj ponownie.</translation>
-    </message>
-    <message>
-        <source>Client details</source>
-        <translation>Dane klienta</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Szkic</translation>
-    </message>
-    <message>
-        <source>Keep your business safe</source>
-        <translation>Zadbaj o bezpieczeństwo swojej firmy</translation>
-    </message>
-    <message>
-        <source>One portable backup contains your clients, invoices, payments, PDFs and settings.</source>
-        <translation>Jedna przenośna kopia zapasowa zawiera Twoich klientów, faktury, płatności, pliki PDF i ustawienia.</translation>
-    </message>
-    <message>
-        <source>Full backup</source>
-        <translation>Pełna kopia zapasowa</translation>
-    </message>
-    <message>
-        <source>Encrypt with a password</source>
-        <translation>Zaszyfruj hasłem</translation>
-    </message>
-    <message>
-        <source>Backup password</source>
-        <translation>Hasło kopii zapasowej</translation>
-    </message>
-    <message>
-        <source>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</source>
-        <translation>Wpisz hasło, gdy tworzysz lub przywracasz zaszyfrowaną kopię zapasową. Użyj co najmniej 12 znaków. Przechowuj je bezpiecznie – nie da się go odzyskać.</translation>
-    </message>
-    <message>
-        <source>Create Full Backup</source>
-        <translation>Utwórz pełną kopię zapasową</translation>
-    </message>
-    <message>
-        <source>Choose Backup Location</source>
-        <translation>Wybierz miejsce kopii</translation>
-    </message>
-    <message>
-        <source>Restore from Backup</source>
-        <translation>Przywróć z kopii zapasowej</translation>
-    </message>
-    <message>
-        <source>Working…</source>
-        <translation>Trwa przetwarzanie…</translation>
-    </message>
-    <message>
-        <source>Last successful backup</source>
-        <translation>Ostatnia udana kopia zapasowa</translation>
-    </message>
-    <message>
-        <source>Review this backup</source>
-        <translation>Sprawdź tę kopię zapasową</translation>
-    </message>
-    <message>
-        <source>invoices</source>
-        <translation>faktur</translation>
-    </message>
-    <message>
-        <source>payments</source>
-        <translation>płatności</translation>
-    </message>
-    <message>
-        <source>Restoring replaces current data. A safety backup will be created first.</source>
-        <translation>Przywrócenie zastąpi bieżące dane. Najpierw zostanie utworzona kopia bezpieczeństwa.</translation>
-    </message>
-    <message>
-        <source>Saving…</source>
-        <translation>Zapisywanie…</translation>
-    </message>
-    <message>
-        <source>Draft saved</source>
-        <translation>Szkic zapisany</translation>
-    </message>
-    <message>
-        <source>Check invoice values</source>
-        <translation>Sprawdź wartości faktury</translation>
-    </message>
-    <message>
-        <source>Save draft</source>
-        <translation>Zapisz szkic</translation>
-    </message>
-    <message>
-        <source>Issue invoice</source>
-        <translation>Wystaw fakturę</translation>
-    </message>
-    <message>
-        <source>Issue pro forma</source>
-        <translation>Wystaw proformę</translation>
-    </message>
-    <message>
-        <source>Issue this invoice?</source>
-        <translation>Wystawić tę fakturę?</translation>
-    </message>
-    <message>
-        <source>Issue this pro forma?</source>
-        <translation>Wystawić tę proformę?</translation>
-    </message>
-    <message>
-        <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
-        <translation>Sprawdź klienta, sposób opodatkowania i dane płatności. Wystawienie nadaje stały numer i blokuje fakturę oraz jej PDF.</translation>
-    </message>
-    <message>
-        <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
-        <translation>Wystawienie nadaje proformie osobny numer i zachowuje jej PDF. Gdy sprzedaż będzie gotowa do zafakturowania, utwórz powiązaną fakturę.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Anuluj</translation>
-    </message>
-    <message>
-        <source>Restore this backup</source>
-        <translation>Przywróć tę kopię</translation>
-    </message>
-    <message>
-        <source>Replace current data?</source>
-        <translation>Zastąpić bieżące dane?</translation>
-    </message>
-    <message>
-        <source>A safety backup will preserve the current database before restoration.</source>
-        <translation>Przed przywróceniem kopia bezpieczeństwa zachowa bieżącą bazę danych.</translation>
-    </message>
-    <message>
-        <source>Backup created</source>
-        <translation>Utworzono kopię zapasową</translation>
-    </message>
-    <message>
-        <source>Backup restored</source>
-        <translation>Przywrócono kopię zapasową</translation>
-    </message>
-    <message>
-        <source>Automatic backups</source>
-        <translation>Automatyczne kopie zapasowe</translation>
-    </message>
-    <message>
-        <source>Enable automatic local backups</source>
-        <translation>Włącz automatyczne kopie lokalne</translation>
-    </message>
-    <message>
-        <source>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</source>
-        <translation>Kopie automatyczne nie są szyfrowane i powstają, gdy Tavix jest otwarty. Używaj chronionego dysku lokalnego lub zewnętrznego. Kopie tworzone ręcznie można zaszyfrować.</translation>
-    </message>
-    <message>
-        <source>Every</source>
-        <translation>Co</translation>
-    </message>
-    <message>
-        <source>hours</source>
-        <translation>godz.</translation>
-    </message>
-    <message>
-        <source>Keep</source>
-        <translation>Zachowuj</translation>
-    </message>
-    <message>
-        <source>copies</source>
-        <translation>kopii</translation>
-    </message>
-    <message>
-        <source>Choose automatic backup folder</source>
-        <translation>Wybierz folder kopii automatycznych</translation>
-    </message>
-    <message>
-        <source>Save schedule</source>
-        <translation>Zapisz harmonogram</translation>
-    </message>
-    <message>
-        <source>Automatic backup folder</source>
-        <translation>Folder kopii automatycznych</translation>
-    </message>
-    <message>
-        <source>Last automatic backup</source>
-        <translation>Ostatnia kopia automatyczna</translation>
-    </message>
-    <message>
-        <source>Settings saved</source>
-        <translation>Zapisano ustawienia</translation>
-    </message>
-    <message>
-        <source>Take your data with you</source>
-        <translation>Zabierz swoje dane ze sobą</translation>
-    </message>
-    <message>
-        <source>Export all PDFs</source>
-        <translation>Eksportuj wszystkie pliki PDF</translation>
-    </message>
-    <message>
-        <source>Export payments CSV</source>
-        <translation>Eksportuj płatności do CSV</translation>
-    </message>
-    <message>
-        <source>Open Data Folder</source>
-        <translation>Otwórz folder danych</translation>
-    </message>
-    <message>
-        <source>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
-        <translation>Aby przenieść dane na inny komputer, zainstaluj Tavix, wybierz Przywróć z kopii zapasowej, przejrzyj zawartość i przywróć dane. Do zaszyfrowanych kopii użyj tego samego hasła.</translation>
-    </message>
-    <message>
-        <source>A little guidance, when you need it</source>
-        <translation>Trochę wskazówek, kiedy ich potrzebujesz</translation>
-    </message>
-    <message>
-        <source>Simple steps for everyday invoicing.</source>
-        <translation>Proste kroki na co dzień przy wystawianiu faktur.</translation>
-    </message>
-    <message>
-        <source>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
-        <translation>Utwórz pełną kopię zapasową w sekcji Kopie zapasowe. Aby przywrócić dane na innym komputerze, otwórz kopię, wpisz jej hasło, jeśli jest zaszyfrowana, przejrzyj zawartość i potwierdź. Kopia bezpieczeństwa chroni istniejącą bazę danych.</translation>
-    </message>
-    <message>
         <source>Credit note created</source>
         <translation>Utworzono fakturę korygującą</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Zapisz</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Kontakt</translation>
-    </message>
-    <message>
-        <source>Billing</source>
-        <translation>Rozliczenia</translation>
-    </message>
-    <message>
-        <source>Internal</source>
-        <translation>Informacje wewnętrzne</translation>
-    </message>
-    <message>
-        <source>Business or individual name</source>
-        <translation>Nazwa firmy lub imię i nazwisko</translation>
-    </message>
-    <message>
-        <source>Contact name</source>
-        <translation>Osoba kontaktowa</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>E-mail</translation>
-    </message>
-    <message>
-        <source>Phone</source>
-        <translation>Telefon</translation>
-    </message>
-    <message>
-        <source>Website</source>
-        <translation>Strona internetowa</translation>
-    </message>
-    <message>
-        <source>Full address</source>
-        <translation>Pełny adres</translation>
-    </message>
-    <message>
-        <source>Country code</source>
-        <translation>Kod kraju</translation>
-    </message>
-    <message>
-        <source>Tax ID</source>
-        <translation>Numer identyfikacji podatkowej</translation>
-    </message>
-    <message>
-        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
-        <translation>Proforma to wezwanie do zapłaty, a nie faktura VAT. Nie jest uwzględniana w raportach finansowych.</translation>
-    </message>
-    <message>
-        <source>Based on pro forma</source>
-        <translation>Na podstawie pro formy</translation>
-    </message>
-    <message>
-        <source>LIVE PREVIEW</source>
-        <translation>PODGLĄD NA ŻYWO</translation>
-    </message>
-    <message>
-        <source>Invoice language</source>
-        <translation>Język faktury</translation>
-    </message>
-    <message>
-        <source>Tags</source>
-        <translation>Tagi</translation>
-    </message>
-    <message>
-        <source>Notes</source>
-        <translation>Notatki</translation>
-    </message>
-    <message>
-        <source>Archived</source>
-        <translation>W archiwum</translation>
-    </message>
-    <message>
-        <source>Payment terms</source>
-        <translation>Termin płatności</translation>
-    </message>
-    <message>
-        <source>days</source>
-        <translation>dni</translation>
-    </message>
-    <message>
-        <source>A client with this name or email already exists. Check before saving.</source>
-        <translation>Klient o tej nazwie lub adresie e-mail już istnieje. Sprawdź przed zapisaniem.</translation>
-    </message>
-    <message>
-        <source>New service</source>
-        <translation>Nowa usługa</translation>
-    </message>
-    <message>
-        <source>Your expertise, ready to invoice</source>
-        <translation>Twoje usługi, gotowe do fakturowania</translation>
-    </message>
-    <message>
-        <source>Save services, descriptions and prices to make your next invoice faster.</source>
-        <translation>Zapisz usługi, opisy i ceny, aby szybciej wystawić kolejną fakturę.</translation>
-    </message>
-    <message>
-        <source>per</source>
-        <translation>za</translation>
-    </message>
-    <message>
-        <source>Service details</source>
-        <translation>Szczegóły usługi</translation>
-    </message>
-    <message>
-        <source>Service</source>
-        <translation>Usługa</translation>
-    </message>
-    <message>
-        <source>Who is this for?</source>
-        <translation>Dla kogo?</translation>
-    </message>
-    <message>
-        <source>Select a client</source>
-        <translation>Wybierz klienta</translation>
-    </message>
-    <message>
-        <source>Issue date</source>
-        <translation>Data wystawienia</translation>
-    </message>
-    <message>
-        <source>Service date</source>
-        <translation>Data wykonania usługi</translation>
-    </message>
-    <message>
-        <source>Service date range</source>
-        <translation>Okres wykonania usługi</translation>
-    </message>
-    <message>
-        <source>Service end date</source>
-        <translation>Data zakończenia usługi</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Purchase order reference</source>
-        <translation>Numer zamówienia</translation>
-    </message>
-    <message>
-        <source>The work</source>
-        <translation>Zakres prac</translation>
-    </message>
-    <message>
-        <source>Add a saved service or create a custom item.</source>
-        <translation>Dodaj zapisaną usługę lub utwórz własną pozycję.</translation>
-    </message>
-    <message>
-        <source>Find a service</source>
-        <translation>Znajdź usługę</translation>
-    </message>
-    <message>
-        <source>Add service</source>
-        <translation>Dodaj usługę</translation>
-    </message>
-    <message>
-        <source>Custom item</source>
-        <translation>Własna pozycja</translation>
-    </message>
-    <message>
-        <source>Previously invoiced items</source>
-        <translation>Wcześniej fakturowane pozycje</translation>
-    </message>
-    <message>
-        <source>Your services will appear here.</source>
-        <translation>Tutaj pojawią się Twoje usługi.</translation>
-    </message>
-    <message>
-        <source>Service name</source>
-        <translation>Nazwa usługi</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Opis</translation>
-    </message>
-    <message>
-        <source>Category</source>
-        <translation>Kategoria</translation>
-    </message>
-    <message>
-        <source>Remove item</source>
-        <translation>Usuń pozycję</translation>
-    </message>
-    <message>
-        <source>Quantity</source>
-        <translation>Ilość</translation>
-    </message>
-    <message>
-        <source>Unit</source>
-        <translation>Jednostka</translation>
-    </message>
-    <message>
-        <source>Unit price</source>
-        <translation>Cena jednostkowa</translation>
-    </message>
-    <message>
-        <source>Tax treatment</source>
-        <translation>Rodzaj opodatkowania</translation>
-    </message>
-    <message>
-        <source>Tax %</source>
-        <translation>Stawka podatku %</translation>
-    </message>
-    <message>
-        <source>Client-specific prices</source>
-        <translation>Ceny dla klientów</translation>
         <source>Draft</source>
         <translation>Szkic</translation>
+    </message>
+    <message>
+        <source>Outstanding</source>
+        <translation>Do zapłaty</translation>
     </message>
     <message>
         <source>Amount</source>
@@ -1766,6 +1206,10 @@
     <message>
         <source>Print</source>
         <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
+        <translation>Pro forma jest wezwaniem do zapłaty, a nie fakturą VAT. Nie jest uwzględniana w raportach finansowych.</translation>
     </message>
     <message>
         <source>Linked invoice</source>
@@ -1818,14 +1262,6 @@
     <message>
         <source>Copied</source>
         <translation>Skopiowano</translation>
-    </message>
-    <message>
-        <source>Save client price</source>
-        <translation>Zapisz cenę klienta</translation>
-    </message>
-    <message>
-        <source>Remove client price</source>
-        <translation>Usuń cenę klienta</translation>
     </message>
     <message>
         <source>PDF preview</source>
@@ -2010,6 +1446,262 @@
     <message>
         <source>Invoice preview</source>
         <translation>Podgląd faktury</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Ten miesiąc</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Poprzedni miesiąc</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>Ten rok</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Własny zakres</translation>
+    </message>
+    <message>
+        <source>A clear view of your business</source>
+        <translation>Przejrzysty obraz Twojej firmy</translation>
+    </message>
+    <message>
+        <source>Everything in perspective</source>
+        <translation>Wszystko jak na dłoni</translation>
+    </message>
+    <message>
+        <source>Invoiced amounts and money received, shown separately.</source>
+        <translation>Kwoty zafakturowane i otrzymane wpłaty, pokazane osobno.</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Okres</translation>
+    </message>
+    <message>
+        <source>Invoiced</source>
+        <translation>Zafakturowano</translation>
+    </message>
+    <message>
+        <source>Payments received</source>
+        <translation>Otrzymane płatności</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Po terminie</translation>
+    </message>
+    <message>
+        <source>unpaid invoices</source>
+        <translation>nieopłaconych faktur</translation>
+    </message>
+    <message>
+        <source>active clients</source>
+        <translation>aktywnych klientów</translation>
+    </message>
+    <message>
+        <source>Export report CSV</source>
+        <translation>Eksportuj raport CSV</translation>
+    </message>
+    <message>
+        <source>View invoices</source>
+        <translation>Pokaż faktury</translation>
+    </message>
+    <message>
+        <source>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</source>
+        <translation>Kwoty do zapłaty i po terminie to bieżące salda faktur wystawionych w wybranym okresie. Sumy zawierają podatek; różne waluty nigdy nie są sumowane.</translation>
+    </message>
+    <message>
+        <source>By month</source>
+        <translation>Według miesięcy</translation>
+    </message>
+    <message>
+        <source>Your business story starts here</source>
+        <translation>Tu zaczyna się historia Twojej firmy</translation>
+    </message>
+    <message>
+        <source>Issue an invoice or record a payment to see your figures take shape.</source>
+        <translation>Wystaw fakturę lub zarejestruj płatność, a Twoje liczby zaczną nabierać kształtu.</translation>
+    </message>
+    <message>
+        <source>By client</source>
+        <translation>Według klientów</translation>
+    </message>
+    <message>
+        <source>By service category</source>
+        <translation>Według kategorii usług</translation>
+    </message>
+    <message>
+        <source>Uncategorised</source>
+        <translation>Bez kategorii</translation>
+    </message>
+    <message>
+        <source>No activity in this period</source>
+        <translation>Brak aktywności w tym okresie</translation>
+    </message>
+    <message>
+        <source>Recent invoices</source>
+        <translation>Ostatnie faktury</translation>
+    </message>
+    <message>
+        <source>Keep your business safe</source>
+        <translation>Zadbaj o bezpieczeństwo swojej firmy</translation>
+    </message>
+    <message>
+        <source>One portable backup contains your clients, invoices, payments, PDFs and settings.</source>
+        <translation>Jedna przenośna kopia zapasowa zawiera Twoich klientów, faktury, płatności, pliki PDF i ustawienia.</translation>
+    </message>
+    <message>
+        <source>Full backup</source>
+        <translation>Pełna kopia zapasowa</translation>
+    </message>
+    <message>
+        <source>Encrypt with a password</source>
+        <translation>Zaszyfruj hasłem</translation>
+    </message>
+    <message>
+        <source>Backup password</source>
+        <translation>Hasło kopii zapasowej</translation>
+    </message>
+    <message>
+        <source>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</source>
+        <translation>Wpisz hasło, gdy tworzysz lub przywracasz zaszyfrowaną kopię zapasową. Użyj co najmniej 12 znaków. Przechowuj je bezpiecznie – nie da się go odzyskać.</translation>
+    </message>
+    <message>
+        <source>Create Full Backup</source>
+        <translation>Utwórz pełną kopię zapasową</translation>
+    </message>
+    <message>
+        <source>Choose Backup Location</source>
+        <translation>Wybierz miejsce kopii</translation>
+    </message>
+    <message>
+        <source>Restore from Backup</source>
+        <translation>Przywróć z kopii zapasowej</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Trwa przetwarzanie…</translation>
+    </message>
+    <message>
+        <source>Last successful backup</source>
+        <translation>Ostatnia udana kopia zapasowa</translation>
+    </message>
+    <message>
+        <source>Review this backup</source>
+        <translation>Sprawdź tę kopię zapasową</translation>
+    </message>
+    <message>
+        <source>invoices</source>
+        <translation>faktur</translation>
+    </message>
+    <message>
+        <source>payments</source>
+        <translation>płatności</translation>
+    </message>
+    <message>
+        <source>Restoring replaces current data. A safety backup will be created first.</source>
+        <translation>Przywrócenie zastąpi bieżące dane. Najpierw zostanie utworzona kopia bezpieczeństwa.</translation>
+    </message>
+    <message>
+        <source>Restore this backup</source>
+        <translation>Przywróć tę kopię</translation>
+    </message>
+    <message>
+        <source>Replace current data?</source>
+        <translation>Zastąpić bieżące dane?</translation>
+    </message>
+    <message>
+        <source>A safety backup will preserve the current database before restoration.</source>
+        <translation>Przed przywróceniem kopia bezpieczeństwa zachowa bieżącą bazę danych.</translation>
+    </message>
+    <message>
+        <source>Backup created</source>
+        <translation>Utworzono kopię zapasową</translation>
+    </message>
+    <message>
+        <source>Backup restored</source>
+        <translation>Przywrócono kopię zapasową</translation>
+    </message>
+    <message>
+        <source>Automatic backups</source>
+        <translation>Automatyczne kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Enable automatic local backups</source>
+        <translation>Włącz automatyczne kopie lokalne</translation>
+    </message>
+    <message>
+        <source>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</source>
+        <translation>Kopie automatyczne nie są szyfrowane i powstają, gdy Tavix jest otwarty. Używaj chronionego dysku lokalnego lub zewnętrznego. Kopie tworzone ręcznie można zaszyfrować.</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Co</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>godz.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Zachowuj</translation>
+    </message>
+    <message>
+        <source>copies</source>
+        <translation>kopii</translation>
+    </message>
+    <message>
+        <source>Choose automatic backup folder</source>
+        <translation>Wybierz folder kopii automatycznych</translation>
+    </message>
+    <message>
+        <source>Save schedule</source>
+        <translation>Zapisz harmonogram</translation>
+    </message>
+    <message>
+        <source>Automatic backup folder</source>
+        <translation>Folder kopii automatycznych</translation>
+    </message>
+    <message>
+        <source>Last automatic backup</source>
+        <translation>Ostatnia kopia automatyczna</translation>
+    </message>
+    <message>
+        <source>Settings saved</source>
+        <translation>Zapisano ustawienia</translation>
+    </message>
+    <message>
+        <source>Take your data with you</source>
+        <translation>Zabierz swoje dane ze sobą</translation>
+    </message>
+    <message>
+        <source>Export all PDFs</source>
+        <translation>Eksportuj wszystkie pliki PDF</translation>
+    </message>
+    <message>
+        <source>Export payments CSV</source>
+        <translation>Eksportuj płatności do CSV</translation>
+    </message>
+    <message>
+        <source>Open Data Folder</source>
+        <translation>Otwórz folder danych</translation>
+    </message>
+    <message>
+        <source>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
+        <translation>Aby przenieść dane na inny komputer, zainstaluj Tavix, wybierz Przywróć z kopii zapasowej, przejrzyj zawartość i przywróć dane. Do zaszyfrowanych kopii użyj tego samego hasła.</translation>
+    </message>
+    <message>
+        <source>A little guidance, when you need it</source>
+        <translation>Trochę wskazówek, kiedy ich potrzebujesz</translation>
+    </message>
+    <message>
+        <source>Simple steps for everyday invoicing.</source>
+        <translation>Proste kroki na co dzień przy wystawianiu faktur.</translation>
+    </message>
+    <message>
+        <source>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
+        <translation>Utwórz pełną kopię zapasową w sekcji Kopie zapasowe. Aby przywrócić dane na innym komputerze, otwórz kopię, wpisz jej hasło, jeśli jest zaszyfrowana, przejrzyj zawartość i potwierdź. Kopia bezpieczeństwa chroni istniejącą bazę danych.</translation>
     </message>
 </context>
 </TS>

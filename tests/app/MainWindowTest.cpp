@@ -135,13 +135,13 @@ private slots:
     void languageSwitchRelabelsTheWindow()
     {
         open(true);
-        model->setSection(QStringLiteral("Reports"));
+        model->setSection(QStringLiteral("Settings"));
         const QString englishDetail = screenState(*window)->detailLabel()->text();
         QWidget *screen = window->screen();
 
         model->setLanguage(Language::pl);
         QCOMPARE(sidebarLabels(*window), polishSections);
-        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Raporty"));
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Ustawienia"));
         QCOMPARE(window->newInvoiceButton()->text(), QStringLiteral("Nowa faktura"));
         QCOMPARE(window->newProformaButton()->text(), QStringLiteral("Nowa pro forma"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Szukaj klientów, faktur i usług"));
@@ -157,9 +157,9 @@ private slots:
         QCOMPARE(QLocale().name(), QStringLiteral("pl_PL"));
         // The screen stays and relabels itself.
         QCOMPARE(window->screen(), screen);
-        QCOMPARE(screenTitle(), QStringLiteral("Raporty"));
+        QCOMPARE(screenTitle(), QStringLiteral("Ustawienia"));
         QVERIFY(screenState(*window)->detailLabel()->text() != englishDetail);
-        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Raporty"));
+        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Ustawienia"));
 
         model->setLanguage(Language::en);
         QCOMPARE(sidebarLabels(*window), englishSections);
