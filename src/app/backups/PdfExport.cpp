@@ -10,17 +10,52 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavix::PdfExport {
 
-QString uniqueName(const QString &name, QStringList &taken)
+namespace {
+
+// Writes the copy beside its final name and renames it into place, so a file
+// of the export is whole or absent. Unlike the data folder's own files these
+// copies are not flushed one by one: thousands of flushes would hold the
+// window for half a minute, and the stored PDFs remain the originals.
+void writeCopy(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".part";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        FileSystem::throwError("Cannot write file", path);
+    const bool written = FileSystem::writeAll(fd, bytes);
+    const int error = errno;
+    if (::close(fd) != 0 && written) {
+        const int closeError = errno;
+        ::unlink(temporary.constData());
+        FileSystem::throwError("Cannot write file", path, closeError);
+    }
+    if (!written) {
+        ::unlink(temporary.constData());
+        FileSystem::throwError("Cannot write file", path, error);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.constData());
+        FileSystem::throwError("Cannot write file", path, renameError);
+    }
+}
+
+} // namespace
+
+QString uniqueName(const QString &name, QSet<QString> &taken)
 {
     const qsizetype dot = name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? name.size() - 4 : name.size();
     QString candidate = name;
-    for (int copy = 2; taken.contains(candidate, Qt::CaseInsensitive); ++copy)
+    for (int copy = 2; taken.contains(candidate.toCaseFolded()); ++copy)
         candidate = name.left(dot) + QStringLiteral(" (%1)").arg(copy) + name.mid(dot);
-    taken.append(candidate);
+    taken.insert(candidate.toCaseFolded());
     return candidate;
 }
 
@@ -40,12 +75,12 @@ QString writeAll(const QString &folder, const std::vector<Invoice> &documents)
             FileSystem::throwError("Cannot create folder", target);
     }
 
-    QStringList taken;
+    QSet<QString> taken;
     for (const Invoice &document : documents) {
         if (!document.pdfData)
             continue;
         const QString name = uniqueName(document.filename(), taken);
-        FileSystem::writePrivateFile(QDir(target).filePath(name), *document.pdfData);
+        writeCopy(QDir(target).filePath(name), *document.pdfData);
     }
     return target;
 }

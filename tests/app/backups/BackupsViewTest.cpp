@@ -7,6 +7,7 @@
 #include "Stepper.h"
 #include "TestDecimal.h"
 #include "backups/BackupsView.h"
+#include "backups/PdfExport.h"
 #include "dashboard/BusinessData.h"
 
 #include <QCheckBox>
@@ -594,6 +595,32 @@ private slots:
         folderAnswer.reset();
         QTest::mouseClick(view.exportPDFsButton(), Qt::LeftButton);
         QCOMPARE(QDir(path(QStringLiteral("exports"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    }
+
+    void uniqueNames_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        const QString cut = QString(156, u'x') + QStringLiteral(".pdf"); // two long names cut alike
+        QTest::newRow("distinct") << QStringList{"A.pdf", "B.pdf"} << QStringList{"A.pdf", "B.pdf"};
+        QTest::newRow("equal") << QStringList{"A.pdf", "A.pdf", "A.pdf"}
+                               << QStringList{"A.pdf", "A (2).pdf", "A (3).pdf"};
+        QTest::newRow("letter case") << QStringList{"Inv.pdf", "INV.pdf"} << QStringList{"Inv.pdf", "INV (2).pdf"};
+        QTest::newRow("cut at the limit") << QStringList{cut, cut}
+                                          << QStringList{cut, QString(156, u'x') + QStringLiteral(" (2).pdf")};
+        QTest::newRow("a taken second name") << QStringList{"A.pdf", "A.pdf", "A (2).pdf"}
+                                             << QStringList{"A.pdf", "A (2).pdf", "A (2) (2).pdf"};
+    }
+
+    void uniqueNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        QSet<QString> taken;
+        QStringList given;
+        for (const QString &name : names)
+            given.append(PdfExport::uniqueName(name, taken));
+        QCOMPARE(given, expected);
     }
 
     void exportPaymentsAndOpenTheDataFolder()

@@ -2,7 +2,9 @@
 
 #include "AppModel.h"
 #include "MainWindow.h"
+#include "Backup.h"
 #include "Theme.h"
+#include "backups/BackupsView.h"
 
 #include <QScrollArea>
 #include <QSettings>
@@ -53,6 +55,18 @@ private slots:
                     QVERIFY(window.grab().save(name + QStringLiteral("-end.png")));
                 }
             }
+            // The backups screen reviewing a backup of the data shown.
+            QTemporaryDir backups;
+            const QString file = backups.filePath(QStringLiteral("Review.tavixbackup"));
+            Backup::create(*model.store(), file);
+            model.desktop().chooseOpenFile = [file](const QString &, const QStringList &) { return file; };
+            model.setSection(QStringLiteral("Backups"));
+            auto *view = qobject_cast<BackupsView *>(window.screen());
+            QVERIFY(view);
+            view->inspect();
+            QTRY_VERIFY_WITH_TIMEOUT(view->review(), 20000);
+            QTest::qWait(50);
+            QVERIFY(window.grab().save(QStringLiteral("%1/Backups-review-%2-%3.png").arg(target, kind, suffix)));
         }
     }
 };
