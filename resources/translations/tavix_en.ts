@@ -1471,5 +1471,261 @@
         <source>unpaid</source>
         <translation>unpaid</translation>
     </message>
+    <message>
+        <source>This month</source>
+        <translation>This month</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Previous month</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>This year</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>A clear view of your business</source>
+        <translation>A clear view of your business</translation>
+    </message>
+    <message>
+        <source>Everything in perspective</source>
+        <translation>Everything in perspective</translation>
+    </message>
+    <message>
+        <source>Invoiced amounts and money received, shown separately.</source>
+        <translation>Invoiced amounts and money received, shown separately.</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Invoiced</source>
+        <translation>Invoiced</translation>
+    </message>
+    <message>
+        <source>Payments received</source>
+        <translation>Payments received</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>unpaid invoices</source>
+        <translation>unpaid invoices</translation>
+    </message>
+    <message>
+        <source>active clients</source>
+        <translation>active clients</translation>
+    </message>
+    <message>
+        <source>Export report CSV</source>
+        <translation>Export report CSV</translation>
+    </message>
+    <message>
+        <source>View invoices</source>
+        <translation>View invoices</translation>
+    </message>
+    <message>
+        <source>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</source>
+        <translation>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</translation>
+    </message>
+    <message>
+        <source>By month</source>
+        <translation>By month</translation>
+    </message>
+    <message>
+        <source>Your business story starts here</source>
+        <translation>Your business story starts here</translation>
+    </message>
+    <message>
+        <source>Issue an invoice or record a payment to see your figures take shape.</source>
+        <translation>Issue an invoice or record a payment to see your figures take shape.</translation>
+    </message>
+    <message>
+        <source>By client</source>
+        <translation>By client</translation>
+    </message>
+    <message>
+        <source>By service category</source>
+        <translation>By service category</translation>
+    </message>
+    <message>
+        <source>Uncategorised</source>
+        <translation>Uncategorised</translation>
+    </message>
+    <message>
+        <source>No activity in this period</source>
+        <translation>No activity in this period</translation>
+    </message>
+    <message>
+        <source>Recent invoices</source>
+        <translation>Recent invoices</translation>
+    </message>
+    <message>
+        <source>Keep your business safe</source>
+        <translation>Keep your business safe</translation>
+    </message>
+    <message>
+        <source>One portable backup contains your clients, invoices, payments, PDFs and settings.</source>
+        <translation>One portable backup contains your clients, invoices, payments, PDFs and settings.</translation>
+    </message>
+    <message>
+        <source>Full backup</source>
+        <translation>Full backup</translation>
+    </message>
+    <message>
+        <source>Encrypt with a password</source>
+        <translation>Encrypt with a password</translation>
+    </message>
+    <message>
+        <source>Backup password</source>
+        <translation>Backup password</translation>
+    </message>
+    <message>
+        <source>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</source>
+        <translation>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</translation>
+    </message>
+    <message>
+        <source>Create Full Backup</source>
+        <translation>Create Full Backup</translation>
+    </message>
+    <message>
+        <source>Choose Backup Location</source>
+        <translation>Choose Backup Location</translation>
+    </message>
+    <message>
+        <source>Restore from Backup</source>
+        <translation>Restore from Backup</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Working…</translation>
+    </message>
+    <message>
+        <source>Last successful backup</source>
+        <translation>Last successful backup</translation>
+    </message>
+    <message>
+        <source>Review this backup</source>
+        <translation>Review this backup</translation>
+    </message>
+    <message>
+        <source>invoices</source>
+        <translation>invoices</translation>
+    </message>
+    <message>
+        <source>payments</source>
+        <translation>payments</translation>
+    </message>
+    <message>
+        <source>Restoring replaces current data. A safety backup will be created first.</source>
+        <translation>Restoring replaces current data. A safety backup will be created first.</translation>
+    </message>
+    <message>
+        <source>Restore this backup</source>
+        <translation>Restore this backup</translation>
+    </message>
+    <message>
+        <source>Replace current data?</source>
+        <translation>Replace current data?</translation>
+    </message>
+    <message>
+        <source>A safety backup will preserve the current database before restoration.</source>
+        <translation>A safety backup will preserve the current database before restoration.</translation>
+    </message>
+    <message>
+        <source>Backup created</source>
+        <translation>Backup created</translation>
+    </message>
+    <message>
+        <source>Backup restored</source>
+        <translation>Backup restored</translation>
+    </message>
+    <message>
+        <source>Automatic backups</source>
+        <translation>Automatic backups</translation>
+    </message>
+    <message>
+        <source>Enable automatic local backups</source>
+        <translation>Enable automatic local backups</translation>
+    </message>
+    <message>
+        <source>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</source>
+        <translation>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Every</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>hours</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>copies</source>
+        <translation>copies</translation>
+    </message>
+    <message>
+        <source>Choose automatic backup folder</source>
+        <translation>Choose automatic backup folder</translation>
+    </message>
+    <message>
+        <source>Save schedule</source>
+        <translation>Save schedule</translation>
+    </message>
+    <message>
+        <source>Automatic backup folder</source>
+        <translation>Automatic backup folder</translation>
+    </message>
+    <message>
+        <source>Last automatic backup</source>
+        <translation>Last automatic backup</translation>
+    </message>
+    <message>
+        <source>Settings saved</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>Take your data with you</source>
+        <translation>Take your data with you</translation>
+    </message>
+    <message>
+        <source>Export all PDFs</source>
+        <translation>Export all PDFs</translation>
+    </message>
+    <message>
+        <source>Export payments CSV</source>
+        <translation>Export payments CSV</translation>
+    </message>
+    <message>
+        <source>Open Data Folder</source>
+        <translation>Open Data Folder</translation>
+    </message>
+    <message>
+        <source>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
+        <translation>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</translation>
+    </message>
+    <message>
+        <source>A little guidance, when you need it</source>
+        <translation>A little guidance, when you need it</translation>
+    </message>
+    <message>
+        <source>Simple steps for everyday invoicing.</source>
+        <translation>Simple steps for everyday invoicing.</translation>
+    </message>
+    <message>
+        <source>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
+        <translation>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</translation>
+    </message>
 </context>
 </TS>

@@ -2,10 +2,13 @@
 
 #include "AppModel.h"
 #include "EmptyState.h"
+#include "backups/BackupsView.h"
 #include "clients/ClientDetailView.h"
 #include "clients/ClientsScreen.h"
+#include "dashboard/DashboardView.h"
 #include "documents/InvoicesView.h"
 #include "editor/InvoiceEditor.h"
+#include "help/HelpView.h"
 #include "search/GlobalSearchView.h"
 #include "services/ServicesScreen.h"
 
@@ -22,22 +25,9 @@ struct Placeholder
 
 // What each section holds, said plainly until its screen is part of the build.
 constexpr Placeholder placeholders[] = {
-    {"Reports", "chart.bar.xaxis",
-     "Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet."},
-    {"Backups", "externaldrive",
-     "Full backups, restore and the automatic backup schedule. This screen is not part of this build yet."},
     {"Settings", "slider.horizontal.3",
      "Business details, payment details, branding and general settings. This screen is not part of this build yet."},
-    {"Help", "questionmark.circle",
-     "Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet."},
 };
-
-QWidget *dashboard(AppModel &model)
-{
-    return new EmptyState(model, QStringLiteral("square.grid.2x2"), QStringLiteral("Dashboard"),
-                          QStringLiteral("Period figures, monthly charts and rankings. This screen is not part of this "
-                                         "build yet."));
-}
 
 } // namespace
 
@@ -53,10 +43,16 @@ QWidget *section(AppModel &model, const QString &title)
     }
     if (title == QLatin1String("Services"))
         return new ServicesScreen(model);
+    if (title == QLatin1String("Reports"))
+        return new DashboardView(model, true);
+    if (title == QLatin1String("Backups"))
+        return new BackupsView(model);
+    if (title == QLatin1String("Help"))
+        return new HelpView(model);
     for (const Placeholder &entry : placeholders)
         if (title == QLatin1String(entry.section))
             return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));
-    return dashboard(model);
+    return new DashboardView(model, false);
 }
 
 QWidget *searchResults(AppModel &model)
