@@ -6,6 +6,8 @@
 #include "documents/InvoicesView.h"
 #include "editor/InvoiceEditor.h"
 #include "services/ServicesScreen.h"
+#include "settings/BusinessSettingsView.h"
+#include "settings/SetupView.h"
 
 namespace tavix::Screens {
 
@@ -24,8 +26,6 @@ constexpr Placeholder placeholders[] = {
      "Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet."},
     {"Backups", "externaldrive",
      "Full backups, restore and the automatic backup schedule. This screen is not part of this build yet."},
-    {"Settings", "slider.horizontal.3",
-     "Business details, payment details, branding and general settings. This screen is not part of this build yet."},
     {"Help", "questionmark.circle",
      "Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet."},
 };
@@ -47,6 +47,8 @@ QWidget *section(AppModel &model, const QString &title)
         return new ClientsScreen(model);
     if (title == QLatin1String("Services"))
         return new ServicesScreen(model);
+    if (title == QLatin1String("Settings"))
+        return new BusinessSettingsView(model);
     for (const Placeholder &entry : placeholders)
         if (title == QLatin1String(entry.section))
             return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));
@@ -69,9 +71,7 @@ QWidget *editor(AppModel &model, const Invoice &draft)
 
 QWidget *setup(AppModel &model)
 {
-    return new EmptyState(model, QStringLiteral("sparkles"), QStringLiteral("First-run setup"),
-                          QStringLiteral("Business details, tax registration and a bank account are entered here. "
-                                         "This screen is not part of this build yet."));
+    return new SetupView(model);
 }
 
 } // namespace tavix::Screens

@@ -25,7 +25,7 @@ namespace {
 const QStringList englishSections{"Dashboard", "Invoices", "Pro formas", "Clients", "Services",
                                   "Reports", "Backups", "Settings", "Help"};
 // The sections whose screens are built; the others still show a placeholder.
-const QStringList builtScreens{"Invoices", "Pro formas", "Clients", "Services"};
+const QStringList builtScreens{"Invoices", "Pro formas", "Clients", "Services", "Settings"};
 const QStringList polishSections{"Pulpit", "Faktury", "Pro formy", "Klienci", "Usługi",
                                  "Raporty", "Kopie zapasowe", "Ustawienia", "Pomoc"};
 
