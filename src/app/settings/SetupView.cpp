@@ -298,7 +298,10 @@ QWidget *SetupView::summaryStep()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
-    column->addWidget(symbol(QStringLiteral("checkmark.seal"), 45, Theme::cyan()));
+    // The seal keeps its own colours: tinted in one colour its check mark would vanish.
+    auto *seal = new QLabel;
+    seal->setPixmap(Icons::symbol(QStringLiteral("checkmark.seal")).pixmap(QSize(45, 45)));
+    column->addWidget(seal);
     column->addWidget(title(QStringLiteral("Ready for your first invoice")));
     for (QLabel *&line : m_summary) {
         line = valueLine();

@@ -1,6 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "AppModel.h"
+#include "Theme.h"
 #include "MainWindow.h"
 #include "Stepper.h"
 #include "settings/BankAccountsTab.h"
@@ -517,6 +518,7 @@ private slots:
         const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
         if (target.isEmpty())
             QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        Theme::applyDarkAppearance(*qApp);
         Business business = profile();
         business.country = QStringLiteral("PL");
         business.taxID = QStringLiteral("5260001246");

@@ -1,6 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "AppModel.h"
+#include "Theme.h"
 #include "MainWindow.h"
 #include "Sheet.h"
 #include "settings/LogoPreview.h"
@@ -284,6 +285,7 @@ private slots:
         const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
         if (target.isEmpty())
             QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        Theme::applyDarkAppearance(*qApp);
         QDir().mkpath(target);
         open();
         chosenFile = writeFile(folder->filePath(QStringLiteral("logo.pdf")), pdfBytes());
