@@ -7,7 +7,7 @@
 #include "Sheet.h"
 #include "Stepper.h"
 #include "TextRules.h"
-#include "clients/GrowingTextEdit.h"
+#include "GrowingTextEdit.h"
 #include "clients/SheetForm.h"
 
 #include <QCheckBox>

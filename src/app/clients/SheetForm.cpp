@@ -3,7 +3,7 @@
 #include "AppModel.h"
 #include "Buttons.h"
 #include "Card.h"
-#include "clients/GrowingTextEdit.h"
+#include "GrowingTextEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "GrowingTextEdit.h"
+
 #include <QString>
 
 class QLabel;
@@ -8,30 +9,6 @@ class QLineEdit;
 class QWidget;
 
 namespace tavix {
-
-// A multi-line text field that grows with its text between a least and a
-// greatest number of visible lines, then scrolls. Tab moves the focus on.
-class GrowingTextEdit : public QPlainTextEdit
-{
-    Q_OBJECT
-
-public:
-    GrowingTextEdit(int minimumLines, int maximumLines, QWidget *parent = nullptr);
-
-    // Rewrites the text only when it differs, so the caret of a user who
-    // typed it stays where it is.
-    void showText(const QString &text);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-private:
-    int visibleLines() const;
-    void fitHeight();
-
-    int m_minimumLines;
-    int m_maximumLines;
-};
 
 namespace EditorWidgets {
 
