@@ -2,7 +2,7 @@
 
 #include "AppModel.h"
 #include "Buttons.h"
-#include "clients/GrowingTextEdit.h"
+#include "GrowingTextEdit.h"
 #include "ProfileRules.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "BankAccountsTab.h"
 #include "BrandWordmark.h"
 #include "Buttons.h"
-#include "clients/GrowingTextEdit.h"
+#include "GrowingTextEdit.h"
 #include "Logo.h"
 #include "LogoPreview.h"
 #include "ProfileRules.h"

@@ -3,7 +3,7 @@
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "Buttons.h"
-#include "clients/GrowingTextEdit.h"
+#include "GrowingTextEdit.h"
 #include "Icons.h"
 #include "Logo.h"
 #include "LogoPreview.h"
