@@ -337,8 +337,9 @@ private slots:
             QVERIFY(!form->saveButton()->isEnabled());
             retype(form->nameField(), name);
             QVERIFY(form->saveButton()->isEnabled());
-            retype(named<QLineEdit>(form, QStringLiteral("IBAN")), iban);
-            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+            QLineEdit *ibanField = named<QLineEdit>(form, QStringLiteral("IBAN"));
+            retype(ibanField, iban);
+            QTest::keyClick(ibanField, Qt::Key_Return); // Return saves, as the prominent button does
             QTRY_VERIFY(!tab->sheet());
         };
         add(QStringLiteral("  Main GBP  "), QStringLiteral("GB29NWBK60161331926819"));

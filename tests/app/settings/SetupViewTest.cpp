@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(view->step(), 3);
         retype(field("Bank name"), QStringLiteral("mBank"));
         retype(field("IBAN"), QStringLiteral("PL61109010140000071219812874"));
-        next();
+        QTest::keyClick(field("IBAN"), Qt::Key_Return); // Return moves on like "Continue"
 
         QCOMPARE(view->step(), 4);
         QCOMPARE(view->counter()->text(), QStringLiteral("5 / 5"));
