@@ -1,6 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "AppModel.h"
+#include "InvoicePDFCanvas.h"
 #include "Theme.h"
 #include "MainWindow.h"
 #include "Stepper.h"
@@ -281,6 +282,14 @@ private slots:
         QCOMPARE(stored().logoData, std::optional<QByteArray>(previous)); // stored only by saving
         save();
         QVERIFY(stored().logoData == bytes);
+
+        // The next invoice draws it.
+        Invoice invoice;
+        invoice.issuer = stored();
+        InvoiceLine line;
+        line.title = QStringLiteral("Design work");
+        invoice.lines = {line};
+        QVERIFY(InvoicePDFCanvas(invoice).make().contains("/Subtype /Image"));
     }
 
     void logoDialogCancelledOrFileUnreadable()
