@@ -149,6 +149,7 @@ QWidget *BusinessSettingsView::businessSection()
     FormKit::row(tax, m_labels, QStringLiteral("Company registration number"), line(&Business::registrationNumber));
     m_taxID = line(&Business::taxID);
     m_taxLabel = new QLabel;
+    m_taxLabel->setMinimumWidth(190);
     m_taxLabel->setBuddy(m_taxID);
     const auto labelTaxID = [this] {
         const QString text = ProfileRules::usesNipLabel(m_business.country) ? QStringLiteral("NIP")
@@ -181,7 +182,7 @@ QWidget *BusinessSettingsView::businessSection()
         m_business.paymentDays = days;
     });
     m_load.push_back([this] { m_paymentDays->setValue(stepperValue(m_business.paymentDays)); });
-    defaults->addRow(m_paymentDays);
+    defaults->addRow(new QLabel, m_paymentDays); // its label is its own text
 
     QLineEdit *prefix = line(&Business::numberPrefix);
     prefix->setObjectName(QStringLiteral("PrefixField"));

@@ -80,6 +80,8 @@ QFormLayout *group(QVBoxLayout *page, Labels &labels, const QString &title)
 void row(QFormLayout *form, Labels &labels, const QString &key, QWidget *field, bool translated)
 {
     auto *label = new QLabel;
+    // One width for the labels of every group, so the fields line up.
+    label->setMinimumWidth(190);
     labels.field(label, field, key, translated);
     form->addRow(label, field);
 }
