@@ -7,10 +7,8 @@
 #include <vector>
 
 class QAbstractButton;
-class QComboBox;
 class QFormLayout;
 class QLabel;
-class QLineEdit;
 class QVBoxLayout;
 
 namespace tavix {

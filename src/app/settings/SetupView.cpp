@@ -340,10 +340,15 @@ void SetupView::setStep(int step)
             m_summary[i]->setText(values[int(i)]);
     }
     update();
-    // The page's first field takes the keyboard, so typing can start at once.
-    if (QWidget *first = m_pages->currentWidget()->nextInFocusChain(); first && isVisible()
-        && m_pages->currentWidget()->isAncestorOf(first))
-        first->setFocus(Qt::TabFocusReason);
+    // The page's first control takes the keyboard, so typing can start at once.
+    QWidget *page = m_pages->currentWidget();
+    for (QWidget *next = page->nextInFocusChain(); isVisible() && next != page && page->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(page)) {
+            next->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
 }
 
 void SetupView::update()
