@@ -101,6 +101,7 @@ private slots:
         QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Dashboard"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Dashboard"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Search clients, invoices and services"));
+        QCOMPARE(window->searchField()->accessibleName(), QStringLiteral("Search"));
         QCOMPARE(window->businessLabel()->text(), QStringLiteral("Creative Studio"));
         QCOMPARE(screenTitle(), QStringLiteral("Dashboard"));
         QVERIFY(!window->setupSheet());
