@@ -1727,5 +1727,281 @@
         <source>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
         <translation>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</translation>
     </message>
+    <message>
+        <source>The matching currency account is suggested on new invoices. You can choose another account before issuing.</source>
+        <translation>The matching currency account is suggested on new invoices. You can choose another account before issuing.</translation>
+    </message>
+    <message>
+        <source>Add bank account</source>
+        <translation>Add bank account</translation>
+    </message>
+    <message>
+        <source>Default for</source>
+        <translation>Default for</translation>
+    </message>
+    <message>
+        <source>Bank name</source>
+        <translation>Bank name</translation>
+    </message>
+    <message>
+        <source>Account holder</source>
+        <translation>Account holder</translation>
+    </message>
+    <message>
+        <source>Account number</source>
+        <translation>Account number</translation>
+    </message>
+    <message>
+        <source>Sort code</source>
+        <translation>Sort code</translation>
+    </message>
+    <message>
+        <source>Default account for this currency</source>
+        <translation>Default account for this currency</translation>
+    </message>
+    <message>
+        <source>Payment instructions</source>
+        <translation>Payment instructions</translation>
+    </message>
+    <message>
+        <source>Payment Details</source>
+        <translation>Payment Details</translation>
+    </message>
+    <message>
+        <source>Branding</source>
+        <translation>Branding</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>Company details</translation>
+    </message>
+    <message>
+        <source>Legal business name</source>
+        <translation>Legal business name</translation>
+    </message>
+    <message>
+        <source>Trading name</source>
+        <translation>Trading name</translation>
+    </message>
+    <message>
+        <source>Company registration number</source>
+        <translation>Company registration number</translation>
+    </message>
+    <message>
+        <source>VAT / Tax ID</source>
+        <translation>VAT / Tax ID</translation>
+    </message>
+    <message>
+        <source>VAT registered</source>
+        <translation>VAT registered</translation>
+    </message>
+    <message>
+        <source>Additional legal information</source>
+        <translation>Additional legal information</translation>
+    </message>
+    <message>
+        <source>Invoice defaults</source>
+        <translation>Invoice defaults</translation>
+    </message>
+    <message>
+        <source>Restart numbering each year</source>
+        <translation>Restart numbering each year</translation>
+    </message>
+    <message>
+        <source>Rounding</source>
+        <translation>Rounding</translation>
+    </message>
+    <message>
+        <source>Company logo</source>
+        <translation>Company logo</translation>
+    </message>
+    <message>
+        <source>Remove logo</source>
+        <translation>Remove logo</translation>
+    </message>
+    <message>
+        <source>Replace logo</source>
+        <translation>Replace logo</translation>
+    </message>
+    <message>
+        <source>Upload logo</source>
+        <translation>Upload logo</translation>
+    </message>
+    <message>
+        <source>PNG, JPEG or PDF. The original proportions are preserved.</source>
+        <translation>PNG, JPEG or PDF. The original proportions are preserved.</translation>
+    </message>
+    <message>
+        <source>Logo width</source>
+        <translation>Logo width</translation>
+    </message>
+    <message>
+        <source>Logo placement</source>
+        <translation>Logo placement</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>Invoice appearance</source>
+        <translation>Invoice appearance</translation>
+    </message>
+    <message>
+        <source>Accent colour (hex)</source>
+        <translation>Accent colour (hex)</translation>
+    </message>
+    <message>
+        <source>Paper size</source>
+        <translation>Paper size</translation>
+    </message>
+    <message>
+        <source>US Letter</source>
+        <translation>US Letter</translation>
+    </message>
+    <message>
+        <source>Invoice footer</source>
+        <translation>Invoice footer</translation>
+    </message>
+    <message>
+        <source>Interface language</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>Invoice language is set separately for each client or invoice.</source>
+        <translation>Invoice language is set separately for each client or invoice.</translation>
+    </message>
+    <message>
+        <source>Your data</source>
+        <translation>Your data</translation>
+    </message>
+    <message>
+        <source>Data folder</source>
+        <translation>Data folder</translation>
+    </message>
+    <message>
+        <source>Export Full Backup</source>
+        <translation>Export Full Backup</translation>
+    </message>
+    <message>
+        <source>Simple invoicing for people who create.</source>
+        <translation>Simple invoicing for people who create.</translation>
+    </message>
+    <message>
+        <source>Version 0.9.1 • Preview</source>
+        <translation>Version 0.9.1 • Preview</translation>
+    </message>
+    <message>
+        <source>Developed by Halvaren</source>
+        <translation>Developed by Halvaren</translation>
+    </message>
+    <message>
+        <source>Regional validation supports selected invoice fields. Tax treatment must be reviewed for your business and supply. KSeF submission is performed externally.</source>
+        <translation>Regional validation supports selected invoice fields. Tax treatment must be reviewed for your business and supply. KSeF submission is performed externally.</translation>
+    </message>
+    <message>
+        <source>Choose a valid logo smaller than 10 MB.</source>
+        <translation>Choose a valid logo smaller than 10 MB.</translation>
+    </message>
+    <message>
+        <source>Logo images</source>
+        <translation>Logo images</translation>
+    </message>
+    <message>
+        <source>Setup progress</source>
+        <translation>Setup progress</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Welcome to Tavix</source>
+        <translation>Welcome to Tavix</translation>
+    </message>
+    <message>
+        <source>A calm place for your clients, invoices and payments. Let’s make it yours.</source>
+        <translation>A calm place for your clients, invoices and payments. Let’s make it yours.</translation>
+    </message>
+    <message>
+        <source>Your business</source>
+        <translation>Your business</translation>
+    </message>
+    <message>
+        <source>Make it your own</source>
+        <translation>Make it your own</translation>
+    </message>
+    <message>
+        <source>Add a company logo. You can also do this later in Settings.</source>
+        <translation>Add a company logo. You can also do this later in Settings.</translation>
+    </message>
+    <message>
+        <source>Default currency</source>
+        <translation>Default currency</translation>
+    </message>
+    <message>
+        <source>Default invoice language</source>
+        <translation>Default invoice language</translation>
+    </message>
+    <message>
+        <source>Get paid by bank transfer</source>
+        <translation>Get paid by bank transfer</translation>
+    </message>
+    <message>
+        <source>Optional. Add more currencies and account details in Settings.</source>
+        <translation>Optional. Add more currencies and account details in Settings.</translation>
+    </message>
+    <message>
+        <source>Ready for your first invoice</source>
+        <translation>Ready for your first invoice</translation>
+    </message>
+    <message>
+        <source>Please check these details. You can edit them later in Settings.</source>
+        <translation>Please check these details. You can edit them later in Settings.</translation>
+    </message>
+    <message>
+        <source>Start using Tavix</source>
+        <translation>Start using Tavix</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Remove account</source>
+        <translation>Remove account</translation>
+    </message>
+    <message>
+        <source>Bank transfer accounts</source>
+        <translation>Bank transfer accounts</translation>
+    </message>
+    <message>
+        <source>Account display name</source>
+        <translation>Account display name</translation>
+    </message>
+    <message>
+        <source>Tax &amp; registration</source>
+        <translation>Tax &amp; registration</translation>
+    </message>
+    <message>
+        <source>Invoice prefix</source>
+        <translation>Invoice prefix</translation>
+    </message>
 </context>
 </TS>

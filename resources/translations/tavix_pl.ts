@@ -1727,5 +1727,281 @@
         <source>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
         <translation>Utwórz pełną kopię zapasową w sekcji Kopie zapasowe. Aby przywrócić dane na innym komputerze, otwórz kopię, wpisz jej hasło, jeśli jest zaszyfrowana, przejrzyj zawartość i potwierdź. Kopia bezpieczeństwa chroni istniejącą bazę danych.</translation>
     </message>
+    <message>
+        <source>The matching currency account is suggested on new invoices. You can choose another account before issuing.</source>
+        <translation>Na nowych fakturach proponowany jest rachunek w pasującej walucie. Przed wystawieniem możesz wybrać inny.</translation>
+    </message>
+    <message>
+        <source>Add bank account</source>
+        <translation>Dodaj rachunek bankowy</translation>
+    </message>
+    <message>
+        <source>Default for</source>
+        <translation>Domyślny dla</translation>
+    </message>
+    <message>
+        <source>Bank name</source>
+        <translation>Nazwa banku</translation>
+    </message>
+    <message>
+        <source>Account holder</source>
+        <translation>Właściciel rachunku</translation>
+    </message>
+    <message>
+        <source>Account number</source>
+        <translation>Numer rachunku</translation>
+    </message>
+    <message>
+        <source>Sort code</source>
+        <translation>Kod rozliczeniowy (sort code)</translation>
+    </message>
+    <message>
+        <source>Default account for this currency</source>
+        <translation>Domyślny rachunek dla tej waluty</translation>
+    </message>
+    <message>
+        <source>Payment instructions</source>
+        <translation>Instrukcje płatności</translation>
+    </message>
+    <message>
+        <source>Payment Details</source>
+        <translation>Dane płatności</translation>
+    </message>
+    <message>
+        <source>Branding</source>
+        <translation>Identyfikacja wizualna</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Ogólne</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O programie</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Zapisz zmiany</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>Dane firmy</translation>
+    </message>
+    <message>
+        <source>Legal business name</source>
+        <translation>Pełna nazwa firmy</translation>
+    </message>
+    <message>
+        <source>Trading name</source>
+        <translation>Nazwa handlowa</translation>
+    </message>
+    <message>
+        <source>Company registration number</source>
+        <translation>Numer rejestrowy firmy</translation>
+    </message>
+    <message>
+        <source>VAT / Tax ID</source>
+        <translation>Numer VAT / identyfikator podatkowy</translation>
+    </message>
+    <message>
+        <source>VAT registered</source>
+        <translation>Czynny podatnik VAT</translation>
+    </message>
+    <message>
+        <source>Additional legal information</source>
+        <translation>Dodatkowe informacje prawne</translation>
+    </message>
+    <message>
+        <source>Invoice defaults</source>
+        <translation>Domyślne ustawienia faktur</translation>
+    </message>
+    <message>
+        <source>Restart numbering each year</source>
+        <translation>Numeruj od nowa co roku</translation>
+    </message>
+    <message>
+        <source>Rounding</source>
+        <translation>Zaokrąglanie</translation>
+    </message>
+    <message>
+        <source>Company logo</source>
+        <translation>Logo firmy</translation>
+    </message>
+    <message>
+        <source>Remove logo</source>
+        <translation>Usuń logo</translation>
+    </message>
+    <message>
+        <source>Replace logo</source>
+        <translation>Zmień logo</translation>
+    </message>
+    <message>
+        <source>Upload logo</source>
+        <translation>Dodaj logo</translation>
+    </message>
+    <message>
+        <source>PNG, JPEG or PDF. The original proportions are preserved.</source>
+        <translation>PNG, JPEG lub PDF. Oryginalne proporcje zostaną zachowane.</translation>
+    </message>
+    <message>
+        <source>Logo width</source>
+        <translation>Szerokość logo</translation>
+    </message>
+    <message>
+        <source>Logo placement</source>
+        <translation>Położenie logo</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>po lewej</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>po prawej</translation>
+    </message>
+    <message>
+        <source>Invoice appearance</source>
+        <translation>Wygląd faktury</translation>
+    </message>
+    <message>
+        <source>Accent colour (hex)</source>
+        <translation>Kolor akcentu (hex)</translation>
+    </message>
+    <message>
+        <source>Paper size</source>
+        <translation>Rozmiar papieru</translation>
+    </message>
+    <message>
+        <source>US Letter</source>
+        <translation>US Letter</translation>
+    </message>
+    <message>
+        <source>Invoice footer</source>
+        <translation>Stopka faktury</translation>
+    </message>
+    <message>
+        <source>Interface language</source>
+        <translation>Język interfejsu</translation>
+    </message>
+    <message>
+        <source>Invoice language is set separately for each client or invoice.</source>
+        <translation>Język faktury ustawia się osobno dla każdego klienta lub faktury.</translation>
+    </message>
+    <message>
+        <source>Your data</source>
+        <translation>Twoje dane</translation>
+    </message>
+    <message>
+        <source>Data folder</source>
+        <translation>Folder danych</translation>
+    </message>
+    <message>
+        <source>Export Full Backup</source>
+        <translation>Eksportuj pełną kopię zapasową</translation>
+    </message>
+    <message>
+        <source>Simple invoicing for people who create.</source>
+        <translation>Proste fakturowanie dla ludzi, którzy tworzą.</translation>
+    </message>
+    <message>
+        <source>Version 0.9.1 • Preview</source>
+        <translation>Wersja 0.9.1 • Wersja zapoznawcza</translation>
+    </message>
+    <message>
+        <source>Developed by Halvaren</source>
+        <translation>Tworzone przez Halvaren</translation>
+    </message>
+    <message>
+        <source>Regional validation supports selected invoice fields. Tax treatment must be reviewed for your business and supply. KSeF submission is performed externally.</source>
+        <translation>Walidacja regionalna obejmuje wybrane pola faktury. Sposób opodatkowania trzeba sprawdzić dla własnej firmy i danej dostawy. Wysyłka do KSeF odbywa się poza programem.</translation>
+    </message>
+    <message>
+        <source>Choose a valid logo smaller than 10 MB.</source>
+        <translation>Wybierz prawidłowy plik logo mniejszy niż 10 MB.</translation>
+    </message>
+    <message>
+        <source>Logo images</source>
+        <translation>Pliki logo</translation>
+    </message>
+    <message>
+        <source>Setup progress</source>
+        <translation>Postęp konfiguracji</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
+    </message>
+    <message>
+        <source>Welcome to Tavix</source>
+        <translation>Witaj w Tavix</translation>
+    </message>
+    <message>
+        <source>A calm place for your clients, invoices and payments. Let’s make it yours.</source>
+        <translation>Spokojne miejsce na klientów, faktury i płatności. Dopasujmy je do Ciebie.</translation>
+    </message>
+    <message>
+        <source>Your business</source>
+        <translation>Twoja firma</translation>
+    </message>
+    <message>
+        <source>Make it your own</source>
+        <translation>Dopasuj do siebie</translation>
+    </message>
+    <message>
+        <source>Add a company logo. You can also do this later in Settings.</source>
+        <translation>Dodaj logo firmy. Możesz to zrobić także później w Ustawieniach.</translation>
+    </message>
+    <message>
+        <source>Default currency</source>
+        <translation>Domyślna waluta</translation>
+    </message>
+    <message>
+        <source>Default invoice language</source>
+        <translation>Domyślny język faktur</translation>
+    </message>
+    <message>
+        <source>Get paid by bank transfer</source>
+        <translation>Otrzymuj płatności przelewem</translation>
+    </message>
+    <message>
+        <source>Optional. Add more currencies and account details in Settings.</source>
+        <translation>Opcjonalnie. Kolejne waluty i dane rachunków dodasz w Ustawieniach.</translation>
+    </message>
+    <message>
+        <source>Ready for your first invoice</source>
+        <translation>Wszystko gotowe do pierwszej faktury</translation>
+    </message>
+    <message>
+        <source>Please check these details. You can edit them later in Settings.</source>
+        <translation>Sprawdź te dane. Możesz je później zmienić w Ustawieniach.</translation>
+    </message>
+    <message>
+        <source>Start using Tavix</source>
+        <translation>Zacznij korzystać z Tavix</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Dalej</translation>
+    </message>
+    <message>
+        <source>Remove account</source>
+        <translation>Usuń rachunek</translation>
+    </message>
+    <message>
+        <source>Bank transfer accounts</source>
+        <translation>Rachunki do przelewów</translation>
+    </message>
+    <message>
+        <source>Account display name</source>
+        <translation>Nazwa wyświetlana rachunku</translation>
+    </message>
+    <message>
+        <source>Tax &amp; registration</source>
+        <translation>Podatki i rejestracja</translation>
+    </message>
+    <message>
+        <source>Invoice prefix</source>
+        <translation>Prefiks numeru faktury</translation>
+    </message>
 </context>
 </TS>

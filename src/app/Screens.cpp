@@ -1,7 +1,6 @@
 #include "Screens.h"
 
 #include "AppModel.h"
-#include "EmptyState.h"
 #include "backups/BackupsView.h"
 #include "clients/ClientDetailView.h"
 #include "clients/ClientsScreen.h"
@@ -11,25 +10,10 @@
 #include "help/HelpView.h"
 #include "search/GlobalSearchView.h"
 #include "services/ServicesScreen.h"
+#include "settings/BusinessSettingsView.h"
+#include "settings/SetupView.h"
 
 namespace tavix::Screens {
-
-namespace {
-
-struct Placeholder
-{
-    const char *section;
-    const char *symbol;
-    const char *detail;
-};
-
-// What each section holds, said plainly until its screen is part of the build.
-constexpr Placeholder placeholders[] = {
-    {"Settings", "slider.horizontal.3",
-     "Business details, payment details, branding and general settings. This screen is not part of this build yet."},
-};
-
-} // namespace
 
 QWidget *section(AppModel &model, const QString &title)
 {
@@ -49,9 +33,9 @@ QWidget *section(AppModel &model, const QString &title)
         return new BackupsView(model);
     if (title == QLatin1String("Help"))
         return new HelpView(model);
-    for (const Placeholder &entry : placeholders)
-        if (title == QLatin1String(entry.section))
-            return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));
+    if (title == QLatin1String("Settings"))
+        return new BusinessSettingsView(model);
+    // "Dashboard" and any title without a screen of its own.
     return new DashboardView(model, false);
 }
 
@@ -69,9 +53,7 @@ QWidget *editor(AppModel &model, const Invoice &draft)
 
 QWidget *setup(AppModel &model)
 {
-    return new EmptyState(model, QStringLiteral("sparkles"), QStringLiteral("First-run setup"),
-                          QStringLiteral("Business details, tax registration and a bank account are entered here. "
-                                         "This screen is not part of this build yet."));
+    return new SetupView(model);
 }
 
 } // namespace tavix::Screens

@@ -25,7 +25,7 @@ namespace {
 const QStringList englishSections{"Dashboard", "Invoices", "Pro formas", "Clients", "Services",
                                   "Reports", "Backups", "Settings", "Help"};
 // The sections whose screens are built; the others still show a placeholder.
-const QStringList builtScreens{"Invoices", "Pro formas", "Clients", "Services"};
+const QStringList builtScreens{"Invoices", "Pro formas", "Clients", "Services", "Settings"};
 const QStringList polishSections{"Pulpit", "Faktury", "Pro formy", "Klienci", "Usługi",
                                  "Raporty", "Kopie zapasowe", "Ustawienia", "Pomoc"};
 
@@ -101,6 +101,7 @@ private slots:
         QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Dashboard"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Dashboard"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Search clients, invoices and services"));
+        QCOMPARE(window->searchField()->accessibleName(), QStringLiteral("Search"));
         QCOMPARE(window->businessLabel()->text(), QStringLiteral("Creative Studio"));
         QCOMPARE(window->screen()->objectName(), QStringLiteral("DashboardView"));
         QVERIFY(!window->setupSheet());
