@@ -1083,5 +1083,13 @@
         <source>Total</source>
         <translation>Total</translation>
     </message>
+    <message>
+        <source>Invoice details</source>
+        <translation>Invoice details</translation>
+    </message>
+    <message>
+        <source>Invoice preview</source>
+        <translation>Invoice preview</translation>
+    </message>
 </context>
 </TS>

@@ -1083,5 +1083,13 @@
         <source>Total</source>
         <translation>Razem</translation>
     </message>
+    <message>
+        <source>Invoice details</source>
+        <translation>Szczegóły faktury</translation>
+    </message>
+    <message>
+        <source>Invoice preview</source>
+        <translation>Podgląd faktury</translation>
+    </message>
 </context>
 </TS>

@@ -276,6 +276,8 @@ void InvoiceEditor::retranslate()
                       + invoice().sourceProformaNumber.value_or(QString()));
     m_previewTitle->setText(m_model.text(QStringLiteral("LIVE PREVIEW")));
     m_language->setAccessibleName(m_model.text(QStringLiteral("Invoice language")));
+    m_form->setAccessibleName(m_model.text(QStringLiteral("Invoice details")));
+    m_preview->setAccessibleName(m_model.text(QStringLiteral("Invoice preview")));
     m_customer->retranslate();
     m_details->retranslate();
     m_items->retranslate();
