@@ -1,37 +1,13 @@
 #pragma once
 
-#include <QPlainTextEdit>
 #include <QString>
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace tavix {
-
-// A multi-line text field that grows with its text between a least and a
-// greatest number of visible lines, then scrolls. Tab moves the focus on.
-class GrowingTextEdit : public QPlainTextEdit
-{
-    Q_OBJECT
-
-public:
-    GrowingTextEdit(int minimumLines, int maximumLines, QWidget *parent = nullptr);
-
-    // Rewrites the text only when it differs, so the caret of a user who
-    // typed it stays where it is.
-    void showText(const QString &text);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-private:
-    int visibleLines() const;
-    void fitHeight();
-
-    int m_minimumLines;
-    int m_maximumLines;
-};
 
 namespace EditorWidgets {
 
@@ -44,8 +20,10 @@ void captionText(QLabel *caption, const QString &text);
 // `caption` above `field`, as one column.
 QWidget *column(QLabel *caption, QWidget *field, QWidget *parent = nullptr);
 
-// Sets the text of a field only when it differs (no caret jump).
+// Sets the text of a field only when it differs, so the caret of a user who
+// typed it stays where it is.
 void showText(QLineEdit *field, const QString &text);
+void showText(QPlainTextEdit *field, const QString &text);
 
 // Placeholder and accessible name of a text field, from one translated label.
 void name(QWidget *field, const QString &label);

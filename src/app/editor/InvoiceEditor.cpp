@@ -16,6 +16,7 @@
 #include "TavError.h"
 #include "Theme.h"
 #include "TotalsSection.h"
+#include "clients/ClientForm.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -580,6 +581,13 @@ void InvoiceEditor::add(const Service &service)
 
 void InvoiceEditor::openNewClient()
 {
+    // The client just saved becomes the customer as it is, before the
+    // controller's data holds it.
+    QPointer<DraftDocument> draft = m_draft;
+    presentClientForm(window(), m_model, m_model.newClientTemplate(), [draft](const Client &saved) {
+        if (draft)
+            draft->selectClient(saved);
+    });
 }
 
 void InvoiceEditor::showEvent(QShowEvent *event)

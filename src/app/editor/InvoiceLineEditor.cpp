@@ -5,6 +5,7 @@
 #include "DecimalInput.h"
 #include "DraftDocument.h"
 #include "EditorWidgets.h"
+#include "clients/GrowingTextEdit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ void InvoiceLineEditor::refresh(const InvoiceLine &line)
         const QSignalBlocker titleBlocker(m_title);
         showText(m_title, line.title);
         const QSignalBlocker detailsBlocker(m_details);
-        m_details->showText(line.details);
+        showText(m_details, line.details);
         const QSignalBlocker unitBlocker(m_unit);
         showText(m_unit, line.unit);
     }

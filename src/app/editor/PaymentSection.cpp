@@ -4,6 +4,7 @@
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
+#include "clients/GrowingTextEdit.h"
 #include "SectionHeading.h"
 
 #include <QCheckBox>
@@ -124,9 +125,9 @@ void PaymentSection::refresh()
     const QSignalBlocker termsBlocker(m_terms);
     showText(m_terms, invoice.paymentTerms);
     const QSignalBlocker notesBlocker(m_notes);
-    m_notes->showText(invoice.notes);
+    showText(m_notes, invoice.notes);
     const QSignalBlocker reasonBlocker(m_taxReason);
-    m_taxReason->showText(invoice.taxReason);
+    showText(m_taxReason, invoice.taxReason);
 
     m_ksef->setVisible(EditorRules::showsKSeF(invoice));
     const QSignalBlocker reviewedBlocker(m_reviewed);

@@ -11,6 +11,7 @@
 #include "PDFPreview.h"
 #include "PaymentSection.h"
 #include "TotalsSection.h"
+#include "clients/ClientForm.h"
 #include "EditorWidgets.h"
 #include "InvoicePDFCanvas.h"
 #include "Money.h"
@@ -472,6 +473,35 @@ private slots:
         QCOMPARE(draft.invoice().bank->name, QStringLiteral("Main"));
         choose(editor->paymentSection()->bankPicker(), QStringLiteral("No bank selected"));
         QVERIFY(!draft.invoice().bank);
+    }
+
+    // A client created from the editor becomes the customer as soon as it is saved.
+    void aNewClientFromTheEditor()
+    {
+        open();
+        QTest::mouseClick(editor->customerSection()->newClientButton(), Qt::LeftButton);
+        auto *form = editor->window()->findChild<ClientForm *>();
+        QVERIFY(form);
+        auto *name = form->findChild<QLineEdit *>(QStringLiteral("name"));
+        QVERIFY(name);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Brand New Client"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(!model->error());
+        QCOMPARE(editor->invoice().customer.name, QStringLiteral("Brand New Client"));
+        QVERIFY(editor->invoice().clientID);
+        QVERIFY(editor->customerSection()->customerCard()->isVisible());
+        QCOMPARE(editor->customerSection()->clientPicker()->currentText(), QStringLiteral("Brand New Client"));
+        settle();
+        QCOMPARE(storedDraft().clientID, editor->invoice().clientID);
+
+        // A cancelled form changes nothing.
+        const Invoice before = editor->invoice();
+        QTest::mouseClick(editor->customerSection()->newClientButton(), Qt::LeftButton);
+        QTRY_VERIFY(editor->window()->findChildren<ClientForm *>().size() == 1);
+        auto *second = editor->window()->findChildren<ClientForm *>().constLast();
+        QTest::mouseClick(second->cancelButton(), Qt::LeftButton);
+        QCOMPARE(editor->invoice(), before);
     }
 
     void theServiceDateRange()
