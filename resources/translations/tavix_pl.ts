@@ -844,12 +844,208 @@
         <translation>Twoje dane pozostają na tym komputerze. W każdej chwili możesz je przenieść za pomocą pełnej kopii zapasowej.</translation>
     </message>
     <message>
-        <source>Status</source>
-        <translation>Status</translation>
+        <source>clients</source>
+        <translation>klientów</translation>
+    </message>
+    <message>
+        <source>Show archived</source>
+        <translation>Pokaż zarchiwizowane</translation>
+    </message>
+    <message>
+        <source>Import clients CSV</source>
+        <translation>Importuj klientów z CSV</translation>
+    </message>
+    <message>
+        <source>New client</source>
+        <translation>Nowy klient</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edytuj</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiwizuj</translation>
+    </message>
+    <message>
+        <source>Unarchive</source>
+        <translation>Przywróć z archiwum</translation>
+    </message>
+    <message>
+        <source>Clients imported</source>
+        <translation>Zaimportowano klientów</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>Nie udało się odczytać pliku.</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text. Save it as UTF-8 and import it again.</source>
+        <translation>Plik nie jest tekstem w kodowaniu UTF-8. Zapisz go jako UTF-8 i zaimportuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Client details</source>
+        <translation>Dane klienta</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Billing</source>
+        <translation>Rozliczenia</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Informacje wewnętrzne</translation>
+    </message>
+    <message>
+        <source>Business or individual name</source>
+        <translation>Nazwa firmy lub imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Osoba kontaktowa</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Strona internetowa</translation>
+    </message>
+    <message>
+        <source>Full address</source>
+        <translation>Pełny adres</translation>
+    </message>
+    <message>
+        <source>Country code</source>
+        <translation>Kod kraju</translation>
+    </message>
+    <message>
+        <source>Tax ID</source>
+        <translation>Numer identyfikacji podatkowej</translation>
     </message>
     <message>
         <source>Currency</source>
         <translation>Waluta</translation>
+    </message>
+    <message>
+        <source>Invoice language</source>
+        <translation>Język faktury</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tagi</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notatki</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>W archiwum</translation>
+    </message>
+    <message>
+        <source>Payment terms</source>
+        <translation>Termin płatności</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>dni</translation>
+    </message>
+    <message>
+        <source>A client with this name or email already exists. Check before saving.</source>
+        <translation>Klient o tej nazwie lub adresie e-mail już istnieje. Sprawdź przed zapisaniem.</translation>
+    </message>
+    <message>
+        <source>New service</source>
+        <translation>Nowa usługa</translation>
+    </message>
+    <message>
+        <source>Your expertise, ready to invoice</source>
+        <translation>Twoje usługi, gotowe do fakturowania</translation>
+    </message>
+    <message>
+        <source>Save services, descriptions and prices to make your next invoice faster.</source>
+        <translation>Zapisz usługi, opisy i ceny, aby szybciej wystawić kolejną fakturę.</translation>
+    </message>
+    <message>
+        <source>per</source>
+        <translation>za</translation>
+    </message>
+    <message>
+        <source>Service details</source>
+        <translation>Szczegóły usługi</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Usługa</translation>
+    </message>
+    <message>
+        <source>Service name</source>
+        <translation>Nazwa usługi</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategoria</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Jednostka</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>Cena jednostkowa</translation>
+    </message>
+    <message>
+        <source>Tax treatment</source>
+        <translation>Rodzaj opodatkowania</translation>
+    </message>
+    <message>
+        <source>Tax %</source>
+        <translation>Stawka podatku %</translation>
+    </message>
+    <message>
+        <source>Client-specific prices</source>
+        <translation>Ceny dla klientów</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Klient</translation>
+    </message>
+    <message>
+        <source>Select a client</source>
+        <translation>Wybierz klienta</translation>
+    </message>
+    <message>
+        <source>Save client price</source>
+        <translation>Zapisz cenę klienta</translation>
+    </message>
+    <message>
+        <source>Remove client price</source>
+        <translation>Usuń cenę klienta</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Filters</source>
@@ -858,10 +1054,6 @@
     <message>
         <source>Sort</source>
         <translation>Sortowanie</translation>
-    </message>
-    <message>
-        <source>Client</source>
-        <translation>Klient</translation>
     </message>
     <message>
         <source>all</source>
@@ -874,12 +1066,6 @@
     <message>
         <source>Maximum amount</source>
         <translation>Kwota maksymalna</translation>
-        <source>clients</source>
-        <translation>klientów</translation>
-    </message>
-    <message>
-        <source>Show archived</source>
-        <translation>Pokaż zarchiwizowane</translation>
     </message>
     <message>
         <source>Filter by issue date</source>
@@ -944,24 +1130,6 @@
     <message>
         <source>Duplicate</source>
         <translation>Duplikuj</translation>
-        <source>Import clients CSV</source>
-        <translation>Importuj klientów z CSV</translation>
-    </message>
-    <message>
-        <source>New client</source>
-        <translation>Nowy klient</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edytuj</translation>
-    </message>
-    <message>
-        <source>Archive</source>
-        <translation>Archiwizuj</translation>
-    </message>
-    <message>
-        <source>Unarchive</source>
-        <translation>Przywróć z archiwum</translation>
     </message>
     <message>
         <source>Mark as sent</source>
@@ -990,66 +1158,6 @@
     <message>
         <source>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</source>
         <translation>Oryginalna faktura zostanie zachowana. Powiązana faktura korygująca odwróci jej wartość. Tej operacji nie można cofnąć.</translation>
-        <source>Clients imported</source>
-        <translation>Zaimportowano klientów</translation>
-    </message>
-    <message>
-        <source>The file could not be read.</source>
-        <translation>Nie udało się odczytać pliku.</translation>
-    </message>
-    <message>
-        <source>The file is not UTF-8 text. Save it as UTF-8 and import it again.</source>
-        <translation>Plik nie jest tekstem w kodowaniu UTF-8. Zapisz go jako UTF-8 i zaimportuj ponownie.</translation>
-    </message>
-    <message>
-        <source>Client details</source>
-        <translation>Dane klienta</translation>
-        <source>Draft</source>
-        <translation>Szkic</translation>
-    </message>
-    <message>
-        <source>Saving…</source>
-        <translation>Zapisywanie…</translation>
-    </message>
-    <message>
-        <source>Draft saved</source>
-        <translation>Szkic zapisany</translation>
-    </message>
-    <message>
-        <source>Check invoice values</source>
-        <translation>Sprawdź wartości faktury</translation>
-    </message>
-    <message>
-        <source>Save draft</source>
-        <translation>Zapisz szkic</translation>
-    </message>
-    <message>
-        <source>Issue invoice</source>
-        <translation>Wystaw fakturę</translation>
-    </message>
-    <message>
-        <source>Issue pro forma</source>
-        <translation>Wystaw proformę</translation>
-    </message>
-    <message>
-        <source>Issue this invoice?</source>
-        <translation>Wystawić tę fakturę?</translation>
-    </message>
-    <message>
-        <source>Issue this pro forma?</source>
-        <translation>Wystawić tę proformę?</translation>
-    </message>
-    <message>
-        <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
-        <translation>Sprawdź klienta, sposób opodatkowania i dane płatności. Wystawienie nadaje stały numer i blokuje fakturę oraz jej PDF.</translation>
-    </message>
-    <message>
-        <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
-        <translation>Wystawienie nadaje proformie osobny numer i zachowuje jej PDF. Gdy sprzedaż będzie gotowa do zafakturowania, utwórz powiązaną fakturę.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Anuluj</translation>
     </message>
     <message>
         <source>Credit note created</source>
@@ -1058,210 +1166,6 @@
     <message>
         <source>Draft</source>
         <translation>Szkic</translation>
-        <source>Save</source>
-        <translation>Zapisz</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Kontakt</translation>
-    </message>
-    <message>
-        <source>Billing</source>
-        <translation>Rozliczenia</translation>
-    </message>
-    <message>
-        <source>Internal</source>
-        <translation>Informacje wewnętrzne</translation>
-    </message>
-    <message>
-        <source>Business or individual name</source>
-        <translation>Nazwa firmy lub imię i nazwisko</translation>
-    </message>
-    <message>
-        <source>Contact name</source>
-        <translation>Osoba kontaktowa</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>E-mail</translation>
-    </message>
-    <message>
-        <source>Phone</source>
-        <translation>Telefon</translation>
-    </message>
-    <message>
-        <source>Website</source>
-        <translation>Strona internetowa</translation>
-    </message>
-    <message>
-        <source>Full address</source>
-        <translation>Pełny adres</translation>
-    </message>
-    <message>
-        <source>Country code</source>
-        <translation>Kod kraju</translation>
-    </message>
-    <message>
-        <source>Tax ID</source>
-        <translation>Numer identyfikacji podatkowej</translation>
-        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
-        <translation>Proforma to wezwanie do zapłaty, a nie faktura VAT. Nie jest uwzględniana w raportach finansowych.</translation>
-    </message>
-    <message>
-        <source>Based on pro forma</source>
-        <translation>Na podstawie pro formy</translation>
-    </message>
-    <message>
-        <source>LIVE PREVIEW</source>
-        <translation>PODGLĄD NA ŻYWO</translation>
-    </message>
-    <message>
-        <source>Invoice language</source>
-        <translation>Język faktury</translation>
-    </message>
-    <message>
-        <source>Tags</source>
-        <translation>Tagi</translation>
-    </message>
-    <message>
-        <source>Notes</source>
-        <translation>Notatki</translation>
-    </message>
-    <message>
-        <source>Archived</source>
-        <translation>W archiwum</translation>
-    </message>
-    <message>
-        <source>Payment terms</source>
-        <translation>Termin płatności</translation>
-    </message>
-    <message>
-        <source>days</source>
-        <translation>dni</translation>
-    </message>
-    <message>
-        <source>A client with this name or email already exists. Check before saving.</source>
-        <translation>Klient o tej nazwie lub adresie e-mail już istnieje. Sprawdź przed zapisaniem.</translation>
-    </message>
-    <message>
-        <source>New service</source>
-        <translation>Nowa usługa</translation>
-    </message>
-    <message>
-        <source>Your expertise, ready to invoice</source>
-        <translation>Twoje usługi, gotowe do fakturowania</translation>
-    </message>
-    <message>
-        <source>Save services, descriptions and prices to make your next invoice faster.</source>
-        <translation>Zapisz usługi, opisy i ceny, aby szybciej wystawić kolejną fakturę.</translation>
-    </message>
-    <message>
-        <source>per</source>
-        <translation>za</translation>
-    </message>
-    <message>
-        <source>Service details</source>
-        <translation>Szczegóły usługi</translation>
-    </message>
-    <message>
-        <source>Service</source>
-        <translation>Usługa</translation>
-        <source>Who is this for?</source>
-        <translation>Dla kogo?</translation>
-    </message>
-    <message>
-        <source>Select a client</source>
-        <translation>Wybierz klienta</translation>
-    </message>
-    <message>
-        <source>Issue date</source>
-        <translation>Data wystawienia</translation>
-    </message>
-    <message>
-        <source>Service date</source>
-        <translation>Data wykonania usługi</translation>
-    </message>
-    <message>
-        <source>Service date range</source>
-        <translation>Okres wykonania usługi</translation>
-    </message>
-    <message>
-        <source>Service end date</source>
-        <translation>Data zakończenia usługi</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Purchase order reference</source>
-        <translation>Numer zamówienia</translation>
-    </message>
-    <message>
-        <source>The work</source>
-        <translation>Zakres prac</translation>
-    </message>
-    <message>
-        <source>Add a saved service or create a custom item.</source>
-        <translation>Dodaj zapisaną usługę lub utwórz własną pozycję.</translation>
-    </message>
-    <message>
-        <source>Find a service</source>
-        <translation>Znajdź usługę</translation>
-    </message>
-    <message>
-        <source>Add service</source>
-        <translation>Dodaj usługę</translation>
-    </message>
-    <message>
-        <source>Custom item</source>
-        <translation>Własna pozycja</translation>
-    </message>
-    <message>
-        <source>Previously invoiced items</source>
-        <translation>Wcześniej fakturowane pozycje</translation>
-    </message>
-    <message>
-        <source>Your services will appear here.</source>
-        <translation>Tutaj pojawią się Twoje usługi.</translation>
-    </message>
-    <message>
-        <source>Service name</source>
-        <translation>Nazwa usługi</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Opis</translation>
-    </message>
-    <message>
-        <source>Category</source>
-        <translation>Kategoria</translation>
-        <source>Remove item</source>
-        <translation>Usuń pozycję</translation>
-    </message>
-    <message>
-        <source>Quantity</source>
-        <translation>Ilość</translation>
-    </message>
-    <message>
-        <source>Unit</source>
-        <translation>Jednostka</translation>
-    </message>
-    <message>
-        <source>Unit price</source>
-        <translation>Cena jednostkowa</translation>
-    </message>
-    <message>
-        <source>Tax treatment</source>
-        <translation>Rodzaj opodatkowania</translation>
-    </message>
-    <message>
-        <source>Tax %</source>
-        <translation>Stawka podatku %</translation>
-    </message>
-    <message>
-        <source>Client-specific prices</source>
-        <translation>Ceny dla klientów</translation>
     </message>
     <message>
         <source>Outstanding</source>
@@ -1324,6 +1228,10 @@
         <translation>Płatności rejestruj na wystawionej fakturze, nie na pro formie.</translation>
     </message>
     <message>
+        <source>Based on pro forma</source>
+        <translation>Na podstawie pro formy</translation>
+    </message>
+    <message>
         <source>Pro forma total</source>
         <translation>Suma pro formy</translation>
     </message>
@@ -1354,12 +1262,124 @@
     <message>
         <source>Copied</source>
         <translation>Skopiowano</translation>
-        <source>Save client price</source>
-        <translation>Zapisz cenę klienta</translation>
     </message>
     <message>
-        <source>Remove client price</source>
-        <translation>Usuń cenę klienta</translation>
+        <source>PDF preview</source>
+        <translation>Podgląd PDF</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Szczegóły</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Zapisywanie…</translation>
+    </message>
+    <message>
+        <source>Draft saved</source>
+        <translation>Szkic zapisany</translation>
+    </message>
+    <message>
+        <source>Check invoice values</source>
+        <translation>Sprawdź wartości faktury</translation>
+    </message>
+    <message>
+        <source>Save draft</source>
+        <translation>Zapisz szkic</translation>
+    </message>
+    <message>
+        <source>Issue invoice</source>
+        <translation>Wystaw fakturę</translation>
+    </message>
+    <message>
+        <source>Issue pro forma</source>
+        <translation>Wystaw proformę</translation>
+    </message>
+    <message>
+        <source>Issue this invoice?</source>
+        <translation>Wystawić tę fakturę?</translation>
+    </message>
+    <message>
+        <source>Issue this pro forma?</source>
+        <translation>Wystawić tę proformę?</translation>
+    </message>
+    <message>
+        <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
+        <translation>Sprawdź klienta, sposób opodatkowania i dane płatności. Wystawienie nadaje stały numer i blokuje fakturę oraz jej PDF.</translation>
+    </message>
+    <message>
+        <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
+        <translation>Wystawienie nadaje proformie osobny numer i zachowuje jej PDF. Gdy sprzedaż będzie gotowa do zafakturowania, utwórz powiązaną fakturę.</translation>
+    </message>
+    <message>
+        <source>LIVE PREVIEW</source>
+        <translation>PODGLĄD NA ŻYWO</translation>
+    </message>
+    <message>
+        <source>Who is this for?</source>
+        <translation>Dla kogo?</translation>
+    </message>
+    <message>
+        <source>Issue date</source>
+        <translation>Data wystawienia</translation>
+    </message>
+    <message>
+        <source>Service date</source>
+        <translation>Data wykonania usługi</translation>
+    </message>
+    <message>
+        <source>Service date range</source>
+        <translation>Okres wykonania usługi</translation>
+    </message>
+    <message>
+        <source>Service end date</source>
+        <translation>Data zakończenia usługi</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Purchase order reference</source>
+        <translation>Numer zamówienia</translation>
+    </message>
+    <message>
+        <source>The work</source>
+        <translation>Zakres prac</translation>
+    </message>
+    <message>
+        <source>Add a saved service or create a custom item.</source>
+        <translation>Dodaj zapisaną usługę lub utwórz własną pozycję.</translation>
+    </message>
+    <message>
+        <source>Find a service</source>
+        <translation>Znajdź usługę</translation>
+    </message>
+    <message>
+        <source>Add service</source>
+        <translation>Dodaj usługę</translation>
+    </message>
+    <message>
+        <source>Custom item</source>
+        <translation>Własna pozycja</translation>
+    </message>
+    <message>
+        <source>Previously invoiced items</source>
+        <translation>Wcześniej fakturowane pozycje</translation>
+    </message>
+    <message>
+        <source>Your services will appear here.</source>
+        <translation>Tutaj pojawią się Twoje usługi.</translation>
+    </message>
+    <message>
+        <source>Remove item</source>
+        <translation>Usuń pozycję</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
         <source>Discount %</source>
         <translation>Rabat %</translation>
     </message>
@@ -1418,10 +1438,6 @@
     <message>
         <source>Tax</source>
         <translation>Podatek</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>Razem</translation>
     </message>
     <message>
         <source>Invoice details</source>
