@@ -175,7 +175,9 @@ QWidget *InvoiceEditor::buildHeader()
     m_save = new QPushButton(header);
     m_close = new QPushButton(header);
     m_issue = new QPushButton(header);
-    Buttons::prominent(m_issue, QStringLiteral("checkmark.seal"));
+    // The seal keeps its own colours: drawn in black it would be a solid blot.
+    Buttons::prominent(m_issue);
+    m_issue->setIcon(Icons::symbol(QStringLiteral("checkmark.seal")));
     for (QPushButton *button : {m_save, m_close, m_issue}) {
         button->setAutoDefault(false);
         layout->addWidget(button);

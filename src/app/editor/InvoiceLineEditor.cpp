@@ -46,7 +46,9 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
     // Title row.
     auto *titleRow = new QHBoxLayout;
     m_title = new QLineEdit(this);
+    // Title and description are plain, borderless fields on the card.
     m_title->setFrame(false);
+    m_title->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     scaleFont(m_title, 1.0, QFont::Medium);
     m_remove = new QPushButton(this);
     Buttons::destructive(m_remove);
@@ -56,6 +58,7 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
 
     m_details = new GrowingTextEdit(1, 5, this);
     m_details->setFrameShape(QFrame::NoFrame);
+    m_details->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     layout->addWidget(m_details);
 
     // Figures row: quantity, unit, price, discount.

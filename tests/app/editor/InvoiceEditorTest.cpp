@@ -11,6 +11,9 @@
 #include "PDFPreview.h"
 #include "PaymentSection.h"
 #include "TotalsSection.h"
+#include "Theme.h"
+#include <QScrollArea>
+#include <QScrollBar>
 #include "clients/ClientForm.h"
 #include "EditorWidgets.h"
 #include "InvoicePDFCanvas.h"
@@ -173,6 +176,7 @@ class InvoiceEditorTest : public QObject
 
     void openOn(const Invoice &draft)
     {
+        editor.reset();
         editor = std::make_unique<InvoiceEditor>(*model, draft);
         editor->resize(1220, 800);
         editor->show();
@@ -688,6 +692,68 @@ private slots:
         QCOMPARE(editor->statusLabel()->text(), QStringLiteral("Zapisywanie\u2026"));
         QCOMPARE(project->text(), QStringLiteral("Unsaved"));
         QCOMPARE(editor->invoice().project, QStringLiteral("Unsaved"));
+        model->setLanguage(Language::en);
+    }
+
+    // Pictures to look at: an invoice, a pro forma, the KSeF block and many
+    // lines, in both languages.
+    void screenshots()
+    {
+        const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        if (target.isEmpty())
+            QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        Theme::applyDarkAppearance(*qApp);
+        QDir().mkpath(target);
+        const auto shoot = [&](const QString &name) {
+            settle();
+            QTest::qWait(100);
+            QVERIFY(editor->grab().save(target + u'/' + name));
+        };
+        for (const Language language : {Language::en, Language::pl}) {
+            model->setLanguage(language);
+            const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
+
+            open();
+            choose(editor->customerSection()->clientPicker(), acme.name);
+            choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Logo design"));
+            choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Web build"));
+            editor->paymentSection()->termsField()->setText(QStringLiteral("Payment within 30 days."));
+            emit editor->paymentSection()->termsField()->textEdited(QStringLiteral("Payment within 30 days."));
+            shoot(QStringLiteral("Editor-Invoice-%1.png").arg(suffix));
+            editor->formColumn()->verticalScrollBar()->setValue(editor->formColumn()->verticalScrollBar()->maximum());
+            shoot(QStringLiteral("Editor-Invoice-Bottom-%1.png").arg(suffix));
+
+            open(true);
+            choose(editor->customerSection()->clientPicker(), acme.name);
+            choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Logo design"));
+            editor->itemsSection()->searchField()->setText(QStringLiteral("e"));
+            shoot(QStringLiteral("Editor-Proforma-%1.png").arg(suffix));
+
+            open(false, [&](Invoice &draft) {
+                for (int i = 0; i < 14; ++i) {
+                    InvoiceLine line = InvoiceLine::fromService(i % 2 ? logo : web, std::nullopt);
+                    line.title += QStringLiteral(" %1").arg(i + 1);
+                    line.quantity = i + 1;
+                    line.discountPercent = i % 3 ? 0 : 5;
+                    draft.lines.push_back(line);
+                }
+            });
+            shoot(QStringLiteral("Editor-ManyLines-%1.png").arg(suffix));
+            editor.reset();
+
+            business.country = QStringLiteral("PL");
+            store().saveBusiness(business);
+            model->reload();
+            open();
+            choose(editor->customerSection()->clientPicker(), nowak.name);
+            QTest::keyClick(editor->paymentSection()->reviewedToggle(), Qt::Key_Space);
+            editor->formColumn()->ensureWidgetVisible(editor->paymentSection()->verificationField());
+            shoot(QStringLiteral("Editor-KSeF-%1.png").arg(suffix));
+            editor.reset();
+            business.country = QStringLiteral("GB");
+            store().saveBusiness(business);
+            model->reload();
+        }
         model->setLanguage(Language::en);
     }
 
