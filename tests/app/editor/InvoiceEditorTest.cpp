@@ -11,6 +11,7 @@
 #include "PDFPreview.h"
 #include "PaymentSection.h"
 #include "TotalsSection.h"
+#include "MainWindow.h"
 #include "Theme.h"
 #include <QScrollArea>
 #include <QScrollBar>
@@ -628,6 +629,66 @@ private slots:
         choose(card->taxPicker(), QStringLiteral("Standard rate"));
         QVERIFY(card->taxRateInput()->isVisible());
         QCOMPARE(card->taxRateInput()->text(), QStringLiteral("20"));
+    }
+
+    void aDraftFromAProFormaNamesItsSource()
+    {
+        model->newInvoice(std::nullopt, false);
+        Invoice draft = *model->editor();
+        draft.sourceProformaNumber = QStringLiteral("PF-2026-0007");
+        openOn(draft);
+        QVERIFY(editor->sourceLine()->isVisible());
+        QCOMPARE(editor->sourceLine()->text(), QStringLiteral("Based on pro forma: PF-2026-0007"));
+        QVERIFY(!editor->proformaNotice()->isVisible());
+        QCOMPARE(editor->titleLabel()->text(), QStringLiteral("New Invoice"));
+        QCOMPARE(editor->issueButton()->text(), QStringLiteral("Issue invoice"));
+    }
+
+    // The block shows the totals the last save stored on the draft, formatted
+    // for the interface language in the document's currency.
+    void theTotalsBlock()
+    {
+        open();
+        choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Logo design"));
+        settle();
+        TotalsSection *totals = editor->totalsSection();
+        QVERIFY(!totals->discountRow()->isVisible());
+        retype(editor->itemsSection()->cards().at(0)->discountInput(), QStringLiteral("10"));
+        QVERIFY(!totals->discountRow()->isVisible()); // not before the save
+        settle();
+        QVERIFY(totals->discountRow()->isVisible());
+        QCOMPARE(totals->discountAmount()->text(), Money::format(45, Currency::GBP, Language::en));
+        model->setLanguage(Language::pl);
+        QCOMPARE(totals->totalAmount()->text(), Money::format(405, Currency::GBP, Language::pl));
+        model->setLanguage(Language::en);
+    }
+
+    // In the window's sheet, Escape saves and closes; the window's list then
+    // holds what was typed.
+    void escapeInTheSheetSavesAndCloses()
+    {
+        MainWindow window(*model);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        model->newInvoice(std::nullopt, false);
+        QTRY_VERIFY(window.editorSheet() && window.editorSheet()->isVisible());
+        auto *sheetEditor = qobject_cast<InvoiceEditor *>(window.editorSheet()->content());
+        QVERIFY(sheetEditor);
+        const QUuid id = sheetEditor->invoice().id;
+        window.editorSheet()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.editorSheet()));
+        QLineEdit *project = sheetEditor->detailsSection()->projectField();
+        project->setFocus();
+        QTest::keyClicks(project, QStringLiteral("Escaped"));
+        QTest::keyClick(project, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.editorSheet(), settleMs);
+        QVERIFY(!model->editor());
+        QTRY_COMPARE_WITH_TIMEOUT(stored(id)->project, QStringLiteral("Escaped"), settleMs);
+        QTest::qWait(0);
+        const auto listed = std::find_if(model->data().invoices.begin(), model->data().invoices.end(),
+                                         [&](const Invoice &i) { return i.id == id; });
+        QVERIFY(listed != model->data().invoices.end());
+        QCOMPARE(listed->project, QStringLiteral("Escaped"));
     }
 
     void theKSeFBlock()
