@@ -2,7 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace tavix {
@@ -40,12 +40,6 @@ void showText(QLineEdit *field, const QString &text)
 {
     if (field->text() != text)
         field->setText(text);
-}
-
-void showText(QPlainTextEdit *field, const QString &text)
-{
-    if (field->toPlainText() != text)
-        field->setPlainText(text);
 }
 
 void name(QWidget *field, const QString &label)

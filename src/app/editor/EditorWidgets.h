@@ -1,10 +1,11 @@
 #pragma once
 
+#include "GrowingTextEdit.h"
+
 #include <QString>
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
 
 namespace tavix {
@@ -20,10 +21,8 @@ void captionText(QLabel *caption, const QString &text);
 // `caption` above `field`, as one column.
 QWidget *column(QLabel *caption, QWidget *field, QWidget *parent = nullptr);
 
-// Sets the text of a field only when it differs, so the caret of a user who
-// typed it stays where it is.
+// Sets the text of a field only when it differs (no caret jump).
 void showText(QLineEdit *field, const QString &text);
-void showText(QPlainTextEdit *field, const QString &text);
 
 // Placeholder and accessible name of a text field, from one translated label.
 void name(QWidget *field, const QString &label);

@@ -5,7 +5,6 @@
 #include "DecimalInput.h"
 #include "DraftDocument.h"
 #include "EditorWidgets.h"
-#include "clients/GrowingTextEdit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -147,7 +146,7 @@ void InvoiceLineEditor::refresh(const InvoiceLine &line)
         const QSignalBlocker titleBlocker(m_title);
         showText(m_title, line.title);
         const QSignalBlocker detailsBlocker(m_details);
-        showText(m_details, line.details);
+        m_details->showText(line.details);
         const QSignalBlocker unitBlocker(m_unit);
         showText(m_unit, line.unit);
     }

@@ -4,7 +4,6 @@
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
-#include "clients/GrowingTextEdit.h"
 #include "SectionHeading.h"
 
 #include <QCheckBox>
@@ -125,9 +124,9 @@ void PaymentSection::refresh()
     const QSignalBlocker termsBlocker(m_terms);
     showText(m_terms, invoice.paymentTerms);
     const QSignalBlocker notesBlocker(m_notes);
-    showText(m_notes, invoice.notes);
+    m_notes->showText(invoice.notes);
     const QSignalBlocker reasonBlocker(m_taxReason);
-    showText(m_taxReason, invoice.taxReason);
+    m_taxReason->showText(invoice.taxReason);
 
     m_ksef->setVisible(EditorRules::showsKSeF(invoice));
     const QSignalBlocker reviewedBlocker(m_reviewed);

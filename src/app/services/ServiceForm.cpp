@@ -6,7 +6,7 @@
 #include "Money.h"
 #include "Sheet.h"
 #include "UuidText.h"
-#include "clients/GrowingTextEdit.h"
+#include "GrowingTextEdit.h"
 #include "clients/SheetForm.h"
 
 #include <QCheckBox>
