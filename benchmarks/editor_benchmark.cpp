@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <ctime>
 #include <random>
 #include <stdexcept>
@@ -136,15 +137,22 @@ void run(int count, std::mt19937 &random)
     if (model.error())
         throw std::runtime_error(model.error()->toStdString());
     Typing typing;
+    double closeMs = 0;
     {
-        InvoiceEditor editor(model, draft);
-        editor.resize(1220, 800);
-        editor.show();
-        if (!QTest::qWaitForWindowExposed(&editor))
+        auto editor = std::make_unique<InvoiceEditor>(model, draft);
+        editor->resize(1220, 800);
+        editor->show();
+        if (!QTest::qWaitForWindowExposed(editor.get()))
             throw std::runtime_error("the editor did not show");
-        while (!editor.preview())
+        while (!editor->preview())
             QTest::qWait(5);
-        typing = typeInto(editor, count >= 5000 ? 2 : 3);
+        typing = typeInto(*editor, count >= 5000 ? 2 : 3);
+        // Closing: the sheet hides, which saves once more, and is deleted,
+        // which waits for that save.
+        closeMs = millisecondsOf([&] {
+            editor->hide();
+            editor.reset();
+        });
     }
 
     std::printf("\n%d issued documents, medians of %d runs (ms)\n", count, runs);
@@ -153,6 +161,7 @@ void run(int count, std::mt19937 &random)
     std::printf("  with the worker: %d saves while typing for %.1f s; the window's longest stall %.1f ms wall, "
                 "%.1f ms of main-thread work\n",
                 typing.saves, typing.seconds, typing.longestStallMs, typing.longestBusyMs);
+    std::printf("  closing the editor holds the window %.0f ms\n", closeMs);
 }
 
 } // namespace
