@@ -107,7 +107,6 @@ private:
 
     // (series, number) of the next number for `invoice`; advances the counter.
     static std::pair<QString, QString> nextNumber(AppData &data, const Invoice &invoice, bool credit);
-    static void putClient(const Client &client, AppData &data);
 
     // Atomic write of a document's PDF into "PDFs" under its file name, mode 0600.
     void writePdfCopy(const Invoice &invoice);
