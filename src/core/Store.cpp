@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
-#include <memory>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include <sys/stat.h>
@@ -22,10 +24,7 @@ using Sqlite::Statement;
 const char *const databaseName = "Tavix.sqlite";
 const char *const pdfFolderName = "PDFs";
 
-struct BlobCloser
-{
-    void operator()(sqlite3_blob *blob) const { sqlite3_blob_close(blob); }
-};
+constexpr int busyTimeoutMs = 5000;
 
 QString sqliteMessage(sqlite3 *db)
 {
@@ -77,8 +76,8 @@ void Store::open()
     // Before journal mode WAL creates its files, so they inherit this mode.
     restrictDatabaseFiles(databasePath());
 
-    sqlite3_busy_timeout(m_db.get(), 5000);
-    execute("PRAGMA journal_mode=WAL");
+    sqlite3_busy_timeout(m_db.get(), busyTimeoutMs);
+    executeWhileBusy("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=FULL");
     execute("PRAGMA foreign_keys=ON");
 
@@ -126,6 +125,25 @@ void Store::execute(const char *sql)
         throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
 }
 
+void Store::executeWhileBusy(const char *sql)
+{
+    // Switching to WAL needs a lock that SQLite does not wait for: a second
+    // process opening the same new folder makes it fail at once. Try again
+    // until the busy timeout has passed, as any other statement would wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int result = sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK)
+            return;
+        const int primary = result & 0xFF;
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= deadline)
+            throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
 qint64 Store::scalar(const char *sql)
 {
     const Statement statement = prepare(m_db.get(), sql);
@@ -150,22 +168,19 @@ void Store::write(const AppData &data)
 
 AppData Store::readData()
 {
-    // Incremental blob I/O reads the payload straight into the decoder's buffer;
-    // a plain SELECT would assemble it in a buffer of SQLite's own first.
-    sqlite3_blob *raw = nullptr;
-    if (sqlite3_blob_open(m_db.get(), "main", "app_state", "payload", 1, 0, &raw) != SQLITE_OK) {
-        sqlite3_blob_close(raw);
+    // A prepared statement notices a schema that another connection created
+    // after this one last looked (incremental blob I/O does not).
+    const Statement statement = prepare(m_db.get(), "SELECT payload FROM app_state WHERE id=1");
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
         throw TavError::storage(QStringLiteral("The local database could not be read."));
-    }
-    const std::unique_ptr<sqlite3_blob, BlobCloser> blob(raw);
-    const int size = sqlite3_blob_bytes(blob.get());
-    if (size <= 0)
+    const void *bytes = sqlite3_column_blob(statement.get(), 0);
+    const int size = sqlite3_column_bytes(statement.get(), 0);
+    if (!bytes || size <= 0)
         throw TavError::storage(QStringLiteral("The local database could not be read."));
     QByteArray payload;
     payload.reserve(size + Json::parsePadding); // room the parser needs, so it works in place
-    payload.resize(size);
-    if (sqlite3_blob_read(blob.get(), payload.data(), size, 0) != SQLITE_OK)
-        throw TavError::storage(QStringLiteral("The local database could not be read."));
+    payload.append(static_cast<const char *>(bytes), size);
+    sqlite3_reset(statement.get()); // SQLite's copy of the payload is not needed any more
     return AppData::fromJson(std::move(payload));
 }
 

@@ -96,6 +96,8 @@ public:
 private:
     void open();
     void execute(const char *sql);
+    // The same, trying again while another connection holds a lock it needs.
+    void executeWhileBusy(const char *sql);
     qint64 scalar(const char *sql);
     void write(const AppData &data);
     AppData readData();
