@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 #include "Json.h"
 #include "TavError.h"
+#include "TextRules.h"
 #include "UuidText.h"
 
 #include <sqlite3.h>
@@ -185,6 +186,26 @@ AppData Store::readData()
 }
 
 void Store::reserveNumber(const Invoice &invoice, const QString &series)
+{
+    // The table's UNIQUE constraint compares bytes; a number that only looks
+    // the same (composed against decomposed letters) must clash as well.
+    const Statement reserved = prepare(m_db.get(), "SELECT number FROM invoice_numbers");
+    if (!reserved)
+        throw TavError::storage(QStringLiteral("Cannot reserve invoice number."));
+    const QString key = Text::canonical(invoice.number);
+    int stepped;
+    while ((stepped = sqlite3_step(reserved.get())) == SQLITE_ROW) {
+        const QString number = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(reserved.get(), 0)),
+                                                 sqlite3_column_bytes(reserved.get(), 0));
+        if (number != invoice.number && Text::canonical(number) == key)
+            throw TavError::invalid(QStringLiteral("This invoice number already exists. Change the numbering prefix."));
+    }
+    if (stepped != SQLITE_DONE)
+        throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
+    insertReservation(invoice, series);
+}
+
+void Store::insertReservation(const Invoice &invoice, const QString &series)
 {
     const Statement statement = prepare(m_db.get(), "INSERT INTO invoice_numbers(invoice_id,series,number) VALUES(?,?,?)");
     if (!statement)

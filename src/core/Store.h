@@ -101,7 +101,12 @@ private:
     qint64 scalar(const char *sql);
     void write(const AppData &data);
     AppData readData();
+    // Reserves the number of an issued document; a number already reserved,
+    // or one that is canonically equivalent to it, clashes.
     void reserveNumber(const Invoice &invoice, const QString &series);
+    // The reservation row alone; its UNIQUE constraint compares bytes. A
+    // restore re-reserves the numbers of its documents exactly as they stand.
+    void insertReservation(const Invoice &invoice, const QString &series);
 
     // Runs `body` on the loaded state inside BEGIN IMMEDIATE ... COMMIT and
     // writes the changed state back; any failure rolls everything back.

@@ -56,9 +56,11 @@ void Store::replaceWithValidatedData(const AppData &replacement)
 
     transaction([&](AppData &data) {
         execute("DELETE FROM invoice_numbers");
+        // Exactly as the documents carry them: data of an earlier version may
+        // hold two numbers that differ only in how an accent is encoded.
         for (const Invoice &invoice : replacement.invoices)
             if (invoice.state != DocumentState::draft)
-                reserveNumber(invoice, QStringLiteral("restored"));
+                insertReservation(invoice, QStringLiteral("restored"));
         data = replacement;
         data.audit.push_back(AuditEvent::make(std::nullopt, QStringLiteral("backup.restored"), QString()));
     });
