@@ -81,7 +81,7 @@ public:
     Invoice createCredit(const QUuid &id, const RenderFunction &render);
 
     // Writes a standalone copy of the live database (journal mode DELETE, no
-    // write-ahead files) to `path`, for a backup file.
+    // write-ahead files, no free pages) to `path`, for a backup file.
     void databaseSnapshot(const QString &path);
 
     // Replaces the whole business state by one a restore has already

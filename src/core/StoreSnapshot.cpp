@@ -44,7 +44,9 @@ void Store::databaseSnapshot(const QString &path)
     if (stepped != SQLITE_DONE || finished != SQLITE_OK)
         throw TavError::storage(QStringLiteral("The database is busy. Try the backup again."));
 
-    if (!useDeleteJournal(copy.get()))
+    // The live database keeps the pages that earlier, larger documents freed;
+    // without them the backup's size follows the data, not the file's history.
+    if (!useDeleteJournal(copy.get()) || sqlite3_exec(copy.get(), "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw TavError::storage(QStringLiteral("Could not finalise the standalone backup database."));
 }
 
