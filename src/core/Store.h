@@ -81,7 +81,8 @@ public:
     Invoice createCredit(const QUuid &id, const RenderFunction &render);
 
     // Writes a standalone copy of the live database (journal mode DELETE, no
-    // write-ahead files, no free pages) to `path`, for a backup file.
+    // write-ahead files, no free pages) to `path`, for a backup file. The
+    // file must be new or empty: nothing else is ever replaced.
     void databaseSnapshot(const QString &path);
 
     // Replaces the whole business state by one a restore has already

@@ -86,10 +86,11 @@ TEST_F(StoreSnapshotTest, SnapshotFailures)
     expectStorage([&] { store->databaseSnapshot(m_folder.path() + QStringLiteral("/missing/folder/copy.sqlite")); },
                   QStringLiteral("Cannot create database backup."));
 
-    // A destination that is not a database cannot receive the pages.
+    // A file already at the destination is never replaced.
     const QString junk = m_folder.path() + QStringLiteral("/junk.sqlite");
     writeFile(junk, QByteArray(4096, 'x'));
-    EXPECT_THROW(store->databaseSnapshot(junk), TavError);
+    expectStorage([&] { store->databaseSnapshot(junk); }, QStringLiteral("Cannot create database backup."));
+    EXPECT_EQ(contents(junk), QByteArray(4096, 'x'));
 
     // The store keeps working afterwards: the lock was released.
     EXPECT_NO_THROW(store->saveClient(readyClient(QStringLiteral("After"))));
