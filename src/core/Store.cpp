@@ -116,8 +116,10 @@ void Store::open()
         }
     }
 
-    load(); // refuses a stored document of another version
+    const AppData data = load(); // refuses a stored document of another version
     restrictDatabaseFiles(databasePath());
+    writeMissingPdfCopies(data);
+    removeStaleWorkFiles(data);
 }
 
 void Store::execute(const char *sql)

@@ -121,6 +121,13 @@ private:
     // The same, for the copy after issuing and crediting, where a failure is ignored.
     void copyPdfAfterCommit(const Invoice &invoice) noexcept;
 
+    // What a process killed at the wrong moment leaves behind, mended on
+    // opening: the copies in "PDFs" of documents issued just before (an
+    // existing file is never replaced), and the temporary files and backup
+    // work folders it had not removed yet (only stale ones of our own).
+    void writeMissingPdfCopies(const AppData &data) noexcept;
+    void removeStaleWorkFiles(const AppData &data) noexcept;
+
     QString m_directory;
     Sqlite::Connection m_db;
     std::recursive_mutex m_lock;
