@@ -843,5 +843,609 @@
         <source>Your data stays on this Mac. You can move it with a full backup at any time.</source>
         <translation>Twoje dane pozostają na tym komputerze. W każdej chwili możesz je przenieść za pomocą pełnej kopii zapasowej.</translation>
     </message>
+    <message>
+        <source>clients</source>
+        <translation>klientów</translation>
+    </message>
+    <message>
+        <source>Show archived</source>
+        <translation>Pokaż zarchiwizowane</translation>
+    </message>
+    <message>
+        <source>Import clients CSV</source>
+        <translation>Importuj klientów z CSV</translation>
+    </message>
+    <message>
+        <source>New client</source>
+        <translation>Nowy klient</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edytuj</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiwizuj</translation>
+    </message>
+    <message>
+        <source>Unarchive</source>
+        <translation>Przywróć z archiwum</translation>
+    </message>
+    <message>
+        <source>Clients imported</source>
+        <translation>Zaimportowano klientów</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>Nie udało się odczytać pliku.</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text. Save it as UTF-8 and import it again.</source>
+        <translation>Plik nie jest tekstem w kodowaniu UTF-8. Zapisz go jako UTF-8 i zaimportuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Client details</source>
+        <translation>Dane klienta</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Billing</source>
+        <translation>Rozliczenia</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Informacje wewnętrzne</translation>
+    </message>
+    <message>
+        <source>Business or individual name</source>
+        <translation>Nazwa firmy lub imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Osoba kontaktowa</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Strona internetowa</translation>
+    </message>
+    <message>
+        <source>Full address</source>
+        <translation>Pełny adres</translation>
+    </message>
+    <message>
+        <source>Country code</source>
+        <translation>Kod kraju</translation>
+    </message>
+    <message>
+        <source>Tax ID</source>
+        <translation>Numer identyfikacji podatkowej</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Waluta</translation>
+    </message>
+    <message>
+        <source>Invoice language</source>
+        <translation>Język faktury</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tagi</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notatki</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>W archiwum</translation>
+    </message>
+    <message>
+        <source>Payment terms</source>
+        <translation>Termin płatności</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>dni</translation>
+    </message>
+    <message>
+        <source>A client with this name or email already exists. Check before saving.</source>
+        <translation>Klient o tej nazwie lub adresie e-mail już istnieje. Sprawdź przed zapisaniem.</translation>
+    </message>
+    <message>
+        <source>New service</source>
+        <translation>Nowa usługa</translation>
+    </message>
+    <message>
+        <source>Your expertise, ready to invoice</source>
+        <translation>Twoje usługi, gotowe do fakturowania</translation>
+    </message>
+    <message>
+        <source>Save services, descriptions and prices to make your next invoice faster.</source>
+        <translation>Zapisz usługi, opisy i ceny, aby szybciej wystawić kolejną fakturę.</translation>
+    </message>
+    <message>
+        <source>per</source>
+        <translation>za</translation>
+    </message>
+    <message>
+        <source>Service details</source>
+        <translation>Szczegóły usługi</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Usługa</translation>
+    </message>
+    <message>
+        <source>Service name</source>
+        <translation>Nazwa usługi</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategoria</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Jednostka</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>Cena jednostkowa</translation>
+    </message>
+    <message>
+        <source>Tax treatment</source>
+        <translation>Rodzaj opodatkowania</translation>
+    </message>
+    <message>
+        <source>Tax %</source>
+        <translation>Stawka podatku %</translation>
+    </message>
+    <message>
+        <source>Client-specific prices</source>
+        <translation>Ceny dla klientów</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Klient</translation>
+    </message>
+    <message>
+        <source>Select a client</source>
+        <translation>Wybierz klienta</translation>
+    </message>
+    <message>
+        <source>Save client price</source>
+        <translation>Zapisz cenę klienta</translation>
+    </message>
+    <message>
+        <source>Remove client price</source>
+        <translation>Usuń cenę klienta</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtry</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortowanie</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>wszystkie</translation>
+    </message>
+    <message>
+        <source>Minimum amount</source>
+        <translation>Kwota minimalna</translation>
+    </message>
+    <message>
+        <source>Maximum amount</source>
+        <translation>Kwota maksymalna</translation>
+    </message>
+    <message>
+        <source>Filter by issue date</source>
+        <translation>Filtruj według daty wystawienia</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Od</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Termin płatności</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Suma</translation>
+    </message>
+    <message>
+        <source>newest</source>
+        <translation>Ostatnio zmienione</translation>
+    </message>
+    <message>
+        <source>oldest</source>
+        <translation>Najstarsze</translation>
+    </message>
+    <message>
+        <source>client</source>
+        <translation>Klient</translation>
+    </message>
+    <message>
+        <source>amount</source>
+        <translation>Kwota</translation>
+    </message>
+    <message>
+        <source>due</source>
+        <translation>Termin płatności</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>A fresh page for your business</source>
+        <translation>Czysta karta dla Twojej firmy</translation>
+    </message>
+    <message>
+        <source>Create your first pro forma, or adjust the current filters.</source>
+        <translation>Utwórz pierwszą pro formę albo zmień bieżące filtry.</translation>
+    </message>
+    <message>
+        <source>Create your first invoice, or adjust the current filters.</source>
+        <translation>Utwórz pierwszą fakturę albo zmień bieżące filtry.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplikuj</translation>
+    </message>
+    <message>
+        <source>Mark as sent</source>
+        <translation>Oznacz jako wysłaną</translation>
+    </message>
+    <message>
+        <source>Create or open linked invoice</source>
+        <translation>Utwórz lub otwórz powiązaną fakturę</translation>
+    </message>
+    <message>
+        <source>Record payment</source>
+        <translation>Zarejestruj płatność</translation>
+    </message>
+    <message>
+        <source>Create credit note</source>
+        <translation>Utwórz fakturę korygującą</translation>
+    </message>
+    <message>
+        <source>Delete draft</source>
+        <translation>Usuń szkic</translation>
+    </message>
+    <message>
+        <source>Create a full credit note?</source>
+        <translation>Utworzyć pełną fakturę korygującą?</translation>
+    </message>
+    <message>
+        <source>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</source>
+        <translation>Oryginalna faktura zostanie zachowana. Powiązana faktura korygująca odwróci jej wartość. Tej operacji nie można cofnąć.</translation>
+    </message>
+    <message>
+        <source>Credit note created</source>
+        <translation>Utworzono fakturę korygującą</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Szkic</translation>
+    </message>
+    <message>
+        <source>Outstanding</source>
+        <translation>Do zapłaty</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Kwota</translation>
+    </message>
+    <message>
+        <source>Payment date</source>
+        <translation>Data płatności</translation>
+    </message>
+    <message>
+        <source>Payment reference</source>
+        <translation>Tytuł płatności</translation>
+    </message>
+    <message>
+        <source>Payment method: Bank transfer</source>
+        <translation>Metoda płatności: przelew bankowy</translation>
+    </message>
+    <message>
+        <source>Payment recorded</source>
+        <translation>Zarejestrowano płatność</translation>
+    </message>
+    <message>
+        <source>Invoice not found</source>
+        <translation>Nie znaleziono faktury</translation>
+    </message>
+    <message>
+        <source>Open PDF</source>
+        <translation>Otwórz PDF</translation>
+    </message>
+    <message>
+        <source>Share PDF</source>
+        <translation>Udostępnij PDF</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
+        <translation>Pro forma jest wezwaniem do zapłaty, a nie fakturą VAT. Nie jest uwzględniana w raportach finansowych.</translation>
+    </message>
+    <message>
+        <source>Linked invoice</source>
+        <translation>Powiązana faktura</translation>
+    </message>
+    <message>
+        <source>Open linked invoice</source>
+        <translation>Otwórz powiązaną fakturę</translation>
+    </message>
+    <message>
+        <source>Create invoice</source>
+        <translation>Utwórz fakturę</translation>
+    </message>
+    <message>
+        <source>Record any payment against the issued invoice, not the pro forma.</source>
+        <translation>Płatności rejestruj na wystawionej fakturze, nie na pro formie.</translation>
+    </message>
+    <message>
+        <source>Based on pro forma</source>
+        <translation>Na podstawie pro formy</translation>
+    </message>
+    <message>
+        <source>Pro forma total</source>
+        <translation>Suma pro formy</translation>
+    </message>
+    <message>
+        <source>Copy payment reference</source>
+        <translation>Kopiuj tytuł płatności</translation>
+    </message>
+    <message>
+        <source>Payment history</source>
+        <translation>Historia płatności</translation>
+    </message>
+    <message>
+        <source>Internal notes</source>
+        <translation>Notatki wewnętrzne</translation>
+    </message>
+    <message>
+        <source>Add a note</source>
+        <translation>Dodaj notatkę</translation>
+    </message>
+    <message>
+        <source>Save note</source>
+        <translation>Zapisz notatkę</translation>
+    </message>
+    <message>
+        <source>Activity</source>
+        <translation>Aktywność</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Skopiowano</translation>
+    </message>
+    <message>
+        <source>PDF preview</source>
+        <translation>Podgląd PDF</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Szczegóły</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Zapisywanie…</translation>
+    </message>
+    <message>
+        <source>Draft saved</source>
+        <translation>Szkic zapisany</translation>
+    </message>
+    <message>
+        <source>Check invoice values</source>
+        <translation>Sprawdź wartości faktury</translation>
+    </message>
+    <message>
+        <source>Save draft</source>
+        <translation>Zapisz szkic</translation>
+    </message>
+    <message>
+        <source>Issue invoice</source>
+        <translation>Wystaw fakturę</translation>
+    </message>
+    <message>
+        <source>Issue pro forma</source>
+        <translation>Wystaw proformę</translation>
+    </message>
+    <message>
+        <source>Issue this invoice?</source>
+        <translation>Wystawić tę fakturę?</translation>
+    </message>
+    <message>
+        <source>Issue this pro forma?</source>
+        <translation>Wystawić tę proformę?</translation>
+    </message>
+    <message>
+        <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
+        <translation>Sprawdź klienta, sposób opodatkowania i dane płatności. Wystawienie nadaje stały numer i blokuje fakturę oraz jej PDF.</translation>
+    </message>
+    <message>
+        <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
+        <translation>Wystawienie nadaje proformie osobny numer i zachowuje jej PDF. Gdy sprzedaż będzie gotowa do zafakturowania, utwórz powiązaną fakturę.</translation>
+    </message>
+    <message>
+        <source>LIVE PREVIEW</source>
+        <translation>PODGLĄD NA ŻYWO</translation>
+    </message>
+    <message>
+        <source>Who is this for?</source>
+        <translation>Dla kogo?</translation>
+    </message>
+    <message>
+        <source>Issue date</source>
+        <translation>Data wystawienia</translation>
+    </message>
+    <message>
+        <source>Service date</source>
+        <translation>Data wykonania usługi</translation>
+    </message>
+    <message>
+        <source>Service date range</source>
+        <translation>Okres wykonania usługi</translation>
+    </message>
+    <message>
+        <source>Service end date</source>
+        <translation>Data zakończenia usługi</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Purchase order reference</source>
+        <translation>Numer zamówienia</translation>
+    </message>
+    <message>
+        <source>The work</source>
+        <translation>Zakres prac</translation>
+    </message>
+    <message>
+        <source>Add a saved service or create a custom item.</source>
+        <translation>Dodaj zapisaną usługę lub utwórz własną pozycję.</translation>
+    </message>
+    <message>
+        <source>Find a service</source>
+        <translation>Znajdź usługę</translation>
+    </message>
+    <message>
+        <source>Add service</source>
+        <translation>Dodaj usługę</translation>
+    </message>
+    <message>
+        <source>Custom item</source>
+        <translation>Własna pozycja</translation>
+    </message>
+    <message>
+        <source>Previously invoiced items</source>
+        <translation>Wcześniej fakturowane pozycje</translation>
+    </message>
+    <message>
+        <source>Your services will appear here.</source>
+        <translation>Tutaj pojawią się Twoje usługi.</translation>
+    </message>
+    <message>
+        <source>Remove item</source>
+        <translation>Usuń pozycję</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation>Rabat %</translation>
+    </message>
+    <message>
+        <source>Payment &amp; notes</source>
+        <translation>Płatność i uwagi</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Rachunek bankowy</translation>
+    </message>
+    <message>
+        <source>No bank selected</source>
+        <translation>Nie wybrano rachunku</translation>
+    </message>
+    <message>
+        <source>Notes on invoice</source>
+        <translation>Uwagi na fakturze</translation>
+    </message>
+    <message>
+        <source>Tax exemption or reverse charge explanation</source>
+        <translation>Podstawa zwolnienia z VAT lub odwrotnego obciążenia</translation>
+    </message>
+    <message>
+        <source>Polish invoices may require KSeF. Submit through your compliant external system and retain its acceptance reference. This app does not submit to KSeF.</source>
+        <translation>Polskie faktury mogą wymagać KSeF. Prześlij fakturę przez swój zgodny system zewnętrzny i zachowaj numer jej przyjęcia. Ta aplikacja nie wysyła faktur do KSeF.</translation>
+    </message>
+    <message>
+        <source>KSeF applicability reviewed</source>
+        <translation>Sprawdzono, czy KSeF ma zastosowanie</translation>
+    </message>
+    <message>
+        <source>KSeF required for this invoice</source>
+        <translation>Ta faktura wymaga KSeF</translation>
+    </message>
+    <message>
+        <source>Reason KSeF does not apply</source>
+        <translation>Powód, dla którego KSeF nie ma zastosowania</translation>
+    </message>
+    <message>
+        <source>KSeF acceptance reference</source>
+        <translation>Numer KSeF przyjęcia faktury</translation>
+    </message>
+    <message>
+        <source>KSeF verification URL</source>
+        <translation>Adres weryfikacji KSeF</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Wartość netto</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Rabat</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>Podatek</translation>
+    </message>
+    <message>
+        <source>Invoice details</source>
+        <translation>Szczegóły faktury</translation>
+    </message>
+    <message>
+        <source>Invoice preview</source>
+        <translation>Podgląd faktury</translation>
+    </message>
 </context>
 </TS>

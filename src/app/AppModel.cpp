@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMenu>
 #include <QMimeData>
@@ -75,6 +76,43 @@ AppModel::Desktop systemDesktop()
         dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
         dialog.setDirectory(folder);
         dialog.selectFile(suggestedName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    };
+    desktop.chooseOpenFile = [](const QString &title, const QStringList &nameFilters) -> std::optional<QString> {
+        QFileDialog dialog(QApplication::activeWindow(), title);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (!nameFilters.isEmpty())
+            dialog.setNameFilters(nameFilters);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    };
+    desktop.chooseFolder = [](const QString &title, const QString &startFolder) -> std::optional<QString> {
+        QFileDialog dialog(QApplication::activeWindow(), title);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (!startFolder.isEmpty())
+            dialog.setDirectory(startFolder);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    };
+    desktop.chooseSaveFile = [](const QString &title, const QString &suggestedPath,
+                                const QStringList &nameFilters) -> std::optional<QString> {
+        QFileDialog dialog(QApplication::activeWindow(), title);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!nameFilters.isEmpty())
+            dialog.setNameFilters(nameFilters);
+        const QFileInfo suggested(suggestedPath);
+        dialog.setDirectory(suggested.isAbsolute()
+                                ? suggested.absolutePath()
+                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        dialog.selectFile(suggested.fileName());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();

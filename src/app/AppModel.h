@@ -49,6 +49,16 @@ public:
     {
         // A modal save dialog; no value when the user cancels.
         std::function<std::optional<QString>(FileKind kind, const QString &suggestedName)> chooseSaveLocation;
+        // A modal dialog for one existing file; `nameFilters` as QFileDialog
+        // takes them ("Images (*.png *.PNG)"), empty for any file.
+        std::function<std::optional<QString>(const QString &title, const QStringList &nameFilters)> chooseOpenFile;
+        // A modal dialog for one folder, starting in `startFolder` when given.
+        std::function<std::optional<QString>(const QString &title, const QString &startFolder)> chooseFolder;
+        // A modal save dialog proposing `suggestedPath` (a name, or a path whose
+        // folder it starts in).
+        std::function<std::optional<QString>(const QString &title, const QString &suggestedPath,
+                                             const QStringList &nameFilters)>
+            chooseSaveFile;
         // Opens a file or a folder with the desktop's default application.
         std::function<void(const QString &path)> open;
         // Starts a program detached, with an argument list (never a shell).

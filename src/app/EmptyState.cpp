@@ -1,6 +1,7 @@
 #include "EmptyState.h"
 
 #include "AppModel.h"
+#include "Buttons.h"
 #include "Icons.h"
 
 #include <QHBoxLayout>
@@ -53,6 +54,7 @@ EmptyState::EmptyState(AppModel &model, const QString &icon, const QString &titl
         m_button = new QPushButton(this);
         m_button->setObjectName(QStringLiteral("EmptyStateButton"));
         m_button->setDefault(true);
+        Buttons::prominentGrey(m_button);
         connect(m_button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
         layout->addWidget(m_button, 0, Qt::AlignHCenter);
     }

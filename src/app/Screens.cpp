@@ -2,6 +2,10 @@
 
 #include "AppModel.h"
 #include "EmptyState.h"
+#include "clients/ClientsScreen.h"
+#include "documents/InvoicesView.h"
+#include "editor/InvoiceEditor.h"
+#include "services/ServicesScreen.h"
 
 namespace tavix::Screens {
 
@@ -16,14 +20,6 @@ struct Placeholder
 
 // What each section holds, said plainly until its screen is part of the build.
 constexpr Placeholder placeholders[] = {
-    {"Invoices", "doc.text",
-     "Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet."},
-    {"Pro formas", "doc.text.magnifyingglass",
-     "Your pro forma invoices and the invoices created from them. This screen is not part of this build yet."},
-    {"Clients", "person.2",
-     "Your clients with their billing details and invoice history. This screen is not part of this build yet."},
-    {"Services", "square.stack.3d.up",
-     "Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet."},
     {"Reports", "chart.bar.xaxis",
      "Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet."},
     {"Backups", "externaldrive",
@@ -45,6 +41,12 @@ QWidget *dashboard(AppModel &model)
 
 QWidget *section(AppModel &model, const QString &title)
 {
+    if (title == QLatin1String("Invoices") || title == QLatin1String("Pro formas"))
+        return new InvoicesView(model);
+    if (title == QLatin1String("Clients"))
+        return new ClientsScreen(model);
+    if (title == QLatin1String("Services"))
+        return new ServicesScreen(model);
     for (const Placeholder &entry : placeholders)
         if (title == QLatin1String(entry.section))
             return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));
@@ -58,11 +60,11 @@ QWidget *searchResults(AppModel &model)
                                          "part of this build yet."));
 }
 
-QWidget *editor(AppModel &model, const Invoice &)
+QWidget *editor(AppModel &model, const Invoice &draft)
 {
-    return new EmptyState(model, QStringLiteral("doc.text"), QStringLiteral("Invoice editor"),
-                          QStringLiteral("The draft is saved. Editing it is not part of this build yet."),
-                          QStringLiteral("Close"), [&model] { model.setEditor(std::nullopt); });
+    auto *editor = new InvoiceEditor(model, draft);
+    QObject::connect(editor, &InvoiceEditor::closeRequested, &model, [&model] { model.setEditor(std::nullopt); });
+    return editor;
 }
 
 QWidget *setup(AppModel &model)

@@ -8,10 +8,12 @@
 #include "InvoicePDFCanvas.h"
 #include "PDFPreview.h"
 #include "SectionHeading.h"
+#include "Stepper.h"
 #include "TestDecimal.h"
 #include "Theme.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -50,6 +52,55 @@ private slots:
     {
         qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
         model = std::make_unique<AppModel>();
+    }
+
+    // A stored value outside the stepper's range stays as it is until the
+    // user steps; a step clamps into the range.
+    void stepperKeepsValuesUntilStepped_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("signalled");
+        QTest::newRow("inside, up") << 30 << int(Qt::Key_Up) << 31 << true;
+        QTest::newRow("inside, down") << 30 << int(Qt::Key_Down) << 29 << true;
+        QTest::newRow("above, down clamps") << 3650 << int(Qt::Key_Down) << 365 << true;
+        QTest::newRow("above, up does nothing") << 3650 << int(Qt::Key_Up) << 3650 << false;
+        QTest::newRow("at minimum, down does nothing") << 0 << int(Qt::Key_Down) << 0 << false;
+        QTest::newRow("below, up clamps") << -5 << int(Qt::Key_Up) << 0 << true;
+    }
+
+    void stepperKeepsValuesUntilStepped()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        QFETCH(bool, signalled);
+
+        Stepper stepper(0, 365);
+        stepper.setLabel([](int value) { return QStringLiteral("Payment terms: %1 days").arg(value); });
+        QSignalSpy changes(&stepper, &Stepper::valueChanged);
+        stepper.setValue(stored);
+        QCOMPARE(stepper.value(), stored);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(stepper.accessibleName(), QStringLiteral("Payment terms: %1 days").arg(stored));
+
+        stepper.show();
+        stepper.setFocus();
+        QTest::keyClick(&stepper, Qt::Key(key));
+        QCOMPARE(stepper.value(), expected);
+        QCOMPARE(changes.count(), signalled ? 1 : 0);
+        QCOMPARE(stepper.findChild<QLineEdit *>()->text(), QStringLiteral("Payment terms: %1 days").arg(expected));
+    }
+
+    void stepperIgnoresTyping()
+    {
+        Stepper stepper(1, 8760);
+        stepper.setValue(24);
+        stepper.show();
+        stepper.setFocus();
+        QTest::keyClicks(&stepper, QStringLiteral("99"));
+        QCOMPARE(stepper.value(), 24);
     }
 
     void themeColours()

@@ -3,10 +3,16 @@
 // Shared set-up of the application tests: every run gets its own settings,
 // data, runtime and temporary folders, so no test reads or writes the user's.
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -32,6 +38,30 @@ inline const QString &isolatedHome()
         return base;
     }();
     return path;
+}
+
+// The controls under `root` a screen reader would announce without a name:
+// every widget that takes keyboard focus and has no accessible name (its
+// own, or its buddy label's). Parts of a composite control (a spin box's
+// field, a combo box's field, scroll bars, a tab bar's scroll arrows) are
+// announced through their owner and are left out. Each entry reads
+// "ClassName objectName".
+inline QStringList unnamedControls(QWidget *root)
+{
+    QStringList unnamed;
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QScrollBar *>(widget))
+            continue;
+        QWidget *parent = widget->parentWidget();
+        if (qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent)
+            || qobject_cast<QTabBar *>(parent))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed.append(QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName());
+    }
+    return unnamed;
 }
 
 } // namespace tavix::test

@@ -1,0 +1,91 @@
+#include "Buttons.h"
+
+#include "Icons.h"
+#include "Theme.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace tavix::Buttons {
+
+namespace {
+
+constexpr char prominentStyle[] = R"(
+QPushButton { background: #F55205; color: black; border: none; border-radius: 6px;
+              padding: 5px 14px; font-weight: 600; }
+QPushButton:hover { background: #ff6a1f; }
+QPushButton:pressed { background: #d94700; }
+QPushButton:focus { outline: none; border: 2px solid rgba(255,255,255,0.75); padding: 3px 12px; }
+QPushButton:disabled { background: rgba(245,82,5,0.35); color: rgba(0,0,0,0.55); }
+)";
+
+constexpr char prominentGreyStyle[] = R"(
+QPushButton { background: rgba(255,255,255,0.16); color: white; border: none; border-radius: 6px;
+              padding: 5px 14px; font-weight: 600; }
+QPushButton:hover { background: rgba(255,255,255,0.22); }
+QPushButton:pressed { background: rgba(255,255,255,0.10); }
+QPushButton:focus { outline: none; border: 2px solid rgba(255,255,255,0.75); padding: 3px 12px; }
+QPushButton:disabled { color: rgba(255,255,255,0.35); }
+)";
+
+constexpr char plainStyle[] = R"(
+QAbstractButton { background: transparent; border: none; color: #F55205; padding: 2px 4px; }
+QAbstractButton:hover { color: #ff7a3a; }
+QAbstractButton:focus { outline: none; border: 1px solid rgba(255,255,255,0.6); border-radius: 4px; }
+QAbstractButton:disabled { color: rgba(255,255,255,0.3); }
+)";
+
+constexpr char destructiveStyle[] = R"(
+QAbstractButton { background: transparent; border: none; color: #ff5f57; padding: 2px 4px; }
+QAbstractButton:hover { color: #ff8a84; }
+QAbstractButton:focus { outline: none; border: 1px solid rgba(255,255,255,0.6); border-radius: 4px; }
+QAbstractButton:disabled { color: rgba(255,255,255,0.3); }
+)";
+
+constexpr char iconOnlyStyle[] = R"(
+QAbstractButton { background: transparent; border: none; padding: 3px; border-radius: 4px; }
+QAbstractButton:hover { background: rgba(255,255,255,0.08); }
+QAbstractButton:focus { outline: none; border: 1px solid rgba(255,255,255,0.6); }
+)";
+
+} // namespace
+
+void prominent(QPushButton *button, const QString &symbol)
+{
+    button->setStyleSheet(QString::fromLatin1(prominentStyle));
+    button->setCursor(Qt::PointingHandCursor);
+    if (!symbol.isEmpty())
+        button->setIcon(Icons::symbol(symbol, Qt::black));
+}
+
+void prominentGrey(QPushButton *button)
+{
+    button->setStyleSheet(QString::fromLatin1(prominentGreyStyle));
+    button->setCursor(Qt::PointingHandCursor);
+}
+
+void plain(QAbstractButton *button)
+{
+    button->setStyleSheet(QString::fromLatin1(plainStyle));
+    button->setCursor(Qt::PointingHandCursor);
+}
+
+void destructive(QAbstractButton *button)
+{
+    button->setStyleSheet(QString::fromLatin1(destructiveStyle));
+    button->setCursor(Qt::PointingHandCursor);
+}
+
+void iconOnly(QAbstractButton *button, const QString &symbol, const QString &name)
+{
+    if (button->styleSheet().isEmpty())
+        button->setStyleSheet(QString::fromLatin1(iconOnlyStyle));
+    button->setIcon(Icons::symbol(symbol));
+    button->setText(QString());
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+}
+
+} // namespace tavix::Buttons
