@@ -43,41 +43,16 @@ public:
         for (std::size_t i = 0; i < clients.size(); ++i) {
             if (!m_positions.contains(clients[i].id))
                 m_positions.insert(clients[i].id, i);
-            add(clients[i]);
+            if (!clients[i].archived)
+                add(clients[i].id, keysOf(clients[i]));
         }
     }
 
-    // Whether an active client other than `client` itself has its tax
-    // identifier, or its name and address, without regard to letter case.
-    bool clashes(const Client &client) const
-    {
-        const Keys keys = keysOf(client);
-        const auto other = [&](const auto &index, const auto &key) {
-            const auto [first, last] = index.equal_range(key);
-            return std::any_of(first, last, [&](const QUuid &id) { return id != client.id; });
-        };
-        return (!client.taxID.isEmpty() && other(m_taxIDs, keys.taxID)) || other(m_namesAndAddresses, keys.nameAndAddress);
-    }
-
-    // Replaces the first client with the same id, or appends the client.
-    void store(Client client, std::vector<Client> &clients)
-    {
-        const auto found = m_positions.constFind(client.id);
-        if (found != m_positions.cend())
-            remove(clients[*found]);
-        add(client);
-        if (found != m_positions.cend()) {
-            clients[*found] = std::move(client);
-        } else {
-            m_positions.insert(client.id, clients.size());
-            clients.push_back(std::move(client));
-        }
-    }
-
-private:
+    // The clash keys of a client: its tax identifier, and its trimmed name
+    // with its address, all case-folded.
     struct Keys
     {
-        QString taxID;
+        QString taxID; // empty when the client has none
         std::pair<QString, QString> nameAndAddress;
     };
 
@@ -87,25 +62,50 @@ private:
                 {Text::caseFolded(Text::trimmed(client.name)), Text::caseFolded(client.address)}};
     }
 
-    // Archived clients never clash, so they are not indexed.
-    void add(const Client &client)
+    // Whether an active client other than the one with `id` has the tax
+    // identifier, or the name and address, of `keys`.
+    bool clashes(const QUuid &id, const Keys &keys) const
     {
-        if (client.archived)
-            return;
-        const Keys keys = keysOf(client);
-        if (!client.taxID.isEmpty())
-            m_taxIDs.insert(keys.taxID, client.id);
-        m_namesAndAddresses.insert(keys.nameAndAddress, client.id);
+        const auto other = [&](const auto &index, const auto &key) {
+            const auto [first, last] = index.equal_range(key);
+            return std::any_of(first, last, [&](const QUuid &found) { return found != id; });
+        };
+        return (!keys.taxID.isEmpty() && other(m_taxIDs, keys.taxID)) || other(m_namesAndAddresses, keys.nameAndAddress);
     }
 
-    void remove(const Client &client)
+    // Replaces the first client with the same id, or appends the client.
+    void store(Client client, const Keys &keys, std::vector<Client> &clients)
     {
-        if (client.archived)
-            return;
-        const Keys keys = keysOf(client);
-        if (!client.taxID.isEmpty())
-            eraseOne(m_taxIDs, keys.taxID, client.id);
-        eraseOne(m_namesAndAddresses, keys.nameAndAddress, client.id);
+        const auto found = m_positions.constFind(client.id);
+        if (found != m_positions.cend()) {
+            const Client &stored = clients[*found];
+            if (!stored.archived)
+                remove(stored.id, keysOf(stored));
+        }
+        if (!client.archived)
+            add(client.id, keys);
+        if (found != m_positions.cend()) {
+            clients[*found] = std::move(client);
+        } else {
+            m_positions.insert(client.id, clients.size());
+            clients.push_back(std::move(client));
+        }
+    }
+
+private:
+    // Only active clients are indexed: archived ones never clash.
+    void add(const QUuid &id, const Keys &keys)
+    {
+        if (!keys.taxID.isEmpty())
+            m_taxIDs.insert(keys.taxID, id);
+        m_namesAndAddresses.insert(keys.nameAndAddress, id);
+    }
+
+    void remove(const QUuid &id, const Keys &keys)
+    {
+        if (!keys.taxID.isEmpty())
+            eraseOne(m_taxIDs, keys.taxID, id);
+        eraseOne(m_namesAndAddresses, keys.nameAndAddress, id);
     }
 
     template<class Key>
@@ -128,12 +128,13 @@ void putClient(const Client &client, AppData &data, ClientIndex &index)
         throw TavError::invalid(QStringLiteral("Enter a client name."));
     if (!validPaymentDays(client.paymentDays))
         throw TavError::invalid(QStringLiteral("Check the client's payment terms."));
-    if (index.clashes(client))
+    const ClientIndex::Keys keys = ClientIndex::keysOf(client);
+    if (index.clashes(client.id, keys))
         throw TavError::invalid(QStringLiteral("A client with this name and address or tax identifier already exists."));
 
     Client copy = client;
     copy.businessID = data.business.id;
-    index.store(std::move(copy), data.clients);
+    index.store(std::move(copy), keys, data.clients);
     data.audit.push_back(AuditEvent::make(std::nullopt, QStringLiteral("client.saved"), UuidText::format(client.id)));
 }
 
