@@ -211,9 +211,20 @@ QString leftCharacters(const QString &text, qsizetype count)
 
 bool equivalent(const QString &a, const QString &b)
 {
-    if (a == b)
-        return true;
-    return normalized(view(a), true) == normalized(view(b), true);
+    return a == b || canonical(a) == canonical(b);
+}
+
+QString canonical(const QString &text)
+{
+    const icu::Normalizer2 *n = normalizer(true);
+    if (!n)
+        return text;
+    // Most texts are composed already (all of ASCII is): no copy for them.
+    const icu::UnicodeString source = view(text);
+    UErrorCode status = U_ZERO_ERROR;
+    if (n->isNormalized(source, status) && U_SUCCESS(status))
+        return text;
+    return toQString(normalized(source, true));
 }
 
 QString caseFolded(const QString &text)

@@ -37,6 +37,10 @@ QString leftCharacters(const QString &text, qsizetype count);
 // Equality under Unicode canonical equivalence (composed equals decomposed).
 bool equivalent(const QString &a, const QString &b);
 
+// The composed form (NFC): canonically equivalent texts give the same
+// result, so it serves as a key for sets and maps of such texts.
+QString canonical(const QString &text);
+
 // Full Unicode case folding ("Straße" folds like "STRASSE"). The folded text
 // is in NFC, so canonically equivalent spellings fold alike.
 QString caseFolded(const QString &text);
