@@ -442,12 +442,17 @@ void MainWindow::followError()
         return;
     }
 
-    // Over whichever sheet is open, so the message is never hidden behind it.
+    // Over the topmost open sheet (a sheet opened from a sheet is its child),
+    // so the message is never hidden behind it.
     QWidget *owner = this;
-    if (m_editorSheet)
-        owner = m_editorSheet;
-    if (m_setupSheet)
-        owner = m_setupSheet;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (Sheet *sheet : owner->findChildren<Sheet *>(Qt::FindDirectChildrenOnly))
+            if (sheet->isVisible()) {
+                owner = sheet;
+                deeper = true;
+            }
+    }
     auto *alert = new QMessageBox(owner);
     // A sheet that closes takes its alert along; a message still waiting
     // then comes back over the window.

@@ -2,6 +2,9 @@
 
 #include "AppModel.h"
 #include "MainWindow.h"
+#include "Sheet.h"
+#include "clients/ClientDetailView.h"
+#include "clients/ClientForm.h"
 #include "documents/InvoicesView.h"
 #include "Theme.h"
 #include "Toast.h"
@@ -359,6 +362,30 @@ private slots:
         QTRY_VERIFY(window->alert() && window->alert()->parentWidget() == window.get());
         QTRY_VERIFY(window->alert()->isVisible());
         QVERIFY(window->alert()->informativeText().contains(QStringLiteral("Invoice not found.")));
+    }
+
+    // A sheet opened from another sheet (a document's detail over a client's)
+    // holds the alert, so it is never hidden behind it.
+    void alertOverTheTopmostSheet()
+    {
+        open(true);
+        Client client;
+        client.name = QStringLiteral("Anna");
+        model->perform([&](Store &store) { store.saveClient(client); });
+        presentClientDetail(window.get(), *model, client.id);
+        Sheet *detail = window->findChild<Sheet *>(QStringLiteral("ClientDetailSheet"));
+        QVERIFY(detail);
+        QTRY_VERIFY(detail->isVisible());
+        presentClientForm(detail, *model, client);
+        Sheet *form = detail->findChild<Sheet *>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->isVisible());
+
+        model->setError(QStringLiteral("Enter a client name."));
+        QCOMPARE(window->alert()->parentWidget(), static_cast<QWidget *>(form));
+        window->alert()->buttons().front()->click();
+        form->dismiss();
+        detail->dismiss();
     }
 
     void toastAtTheBottom()
