@@ -1,11 +1,11 @@
 #include "InvoicesView.h"
 
 #include "AppModel.h"
+#include "Buttons.h"
 #include "DocumentDetail.h"
 #include "DocumentListModel.h"
 #include "DocumentRowDelegate.h"
 #include "EmptyState.h"
-#include "Icons.h"
 #include "InvoicePDFCanvas.h"
 #include "PaymentView.h"
 #include "Theme.h"
@@ -214,8 +214,6 @@ void InvoicesView::buildToolbar(QWidget *toolbar)
     m_sortPicker->setFixedWidth(200 - 40);
     m_export = new QToolButton(toolbar);
     m_export->setObjectName(QStringLiteral("ExportButton"));
-    m_export->setIcon(Icons::symbol(QStringLiteral("square.and.arrow.up")));
-    m_export->setAutoRaise(true);
 
     row->addWidget(m_statusLabel);
     row->addWidget(m_status);
@@ -349,8 +347,7 @@ void InvoicesView::retranslate()
         const int index = m_sortPicker->findData(m_sort);
         m_sortPicker->setCurrentIndex(index < 0 ? 0 : index);
     }
-    m_export->setToolTip(text("Export CSV"));
-    m_export->setAccessibleName(text("Export CSV"));
+    Buttons::iconOnly(m_export, QStringLiteral("square.and.arrow.up"), text("Export CSV"));
 
     m_clientLabel->setText(text("Client"));
     if (m_client->count() > 0)

@@ -1,11 +1,11 @@
 #include "PaymentView.h"
 
 #include "AppModel.h"
+#include "Buttons.h"
 #include "DecimalInput.h"
 #include "Money.h"
 #include "SectionHeading.h"
 #include "Sheet.h"
-#include "Theme.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -65,10 +65,7 @@ PaymentView::PaymentView(AppModel &model, const Invoice &invoice, QWidget *paren
     m_record = new QPushButton(this);
     m_record->setObjectName(QStringLiteral("RecordPaymentButton"));
     m_record->setAutoDefault(false);
-    m_record->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 6px;"
-                                           " padding: 6px 14px; font-weight: 600; }"
-                                           "QPushButton:focus { border: 2px solid white; }")
-                                .arg(Theme::accent().name()));
+    Buttons::prominent(m_record);
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);
     buttons->addWidget(m_record);

@@ -1,0 +1,374 @@
+#include "TestSupport.h"
+
+#include "DocumentsFixture.h"
+#include "documents/DocumentDetail.h"
+#include "documents/DocumentListModel.h"
+#include "documents/InvoicesView.h"
+#include "documents/PaymentView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace tavix;
+using namespace tavix::test;
+
+namespace {
+
+using Setup = std::function<Invoice(DocumentsFixture &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class InvoicesViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DocumentsFixture> fixture;
+    std::unique_ptr<InvoicesView> view;
+
+    void openView(const char *section)
+    {
+        fixture->model->setSection(QString::fromLatin1(section));
+        view = std::make_unique<InvoicesView>(*fixture->model);
+        view->resize(1100, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QStringList listedNumbers() const
+    {
+        QStringList numbers;
+        for (const DocumentRow &row : view->rows()->rows())
+            numbers.append(row.number.isEmpty() ? QStringLiteral("(draft)") : row.number);
+        return numbers;
+    }
+
+    // Right-clicks the row of a document, as the user does; returns the menu.
+    QMenu *contextMenu(const QUuid &id)
+    {
+        const int row = view->rows()->indexOf(id);
+        if (row < 0)
+            return nullptr;
+        QListView *list = view->list();
+        list->scrollTo(view->rows()->index(row));
+        const QPoint position = list->visualRect(view->rows()->index(row)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, position, list->viewport()->mapToGlobal(position));
+        QApplication::sendEvent(list->viewport(), &event);
+        return view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
+    }
+
+    static QStringList entries(QMenu *menu)
+    {
+        QStringList keys;
+        for (QAction *action : menu->actions())
+            keys.append(action->objectName());
+        return keys;
+    }
+
+    void choose(const QUuid &id, const char *entry)
+    {
+        QMenu *menu = contextMenu(id);
+        QVERIFY(menu);
+        QAction *action = menu->findChild<QAction *>(QString::fromLatin1(entry));
+        QVERIFY2(action, entry);
+        action->trigger();
+        menu->hide();
+    }
+
+    void clickRow(const QUuid &id)
+    {
+        const QModelIndex index = view->rows()->index(view->rows()->indexOf(id));
+        QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, view->list()->visualRect(index).center());
+    }
+
+private slots:
+    void init()
+    {
+        QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).clear();
+        fixture = std::make_unique<DocumentsFixture>();
+    }
+
+    void cleanup()
+    {
+        view.reset();
+        fixture.reset();
+    }
+
+    void menuPerState_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList common{QStringLiteral("Open"), QStringLiteral("Duplicate"), QStringLiteral("Save PDF"),
+                                 QStringLiteral("Archive")};
+        const auto with = [&](std::initializer_list<const char *> more) {
+            QStringList keys = common;
+            for (const char *key : more)
+                keys.append(QString::fromLatin1(key));
+            return keys;
+        };
+        QTest::newRow("draft invoice") << Setup([](DocumentsFixture &f) { return f.draft(); }) << "Invoices"
+                                       << with({"Delete draft"});
+        QTest::newRow("draft pro forma") << Setup([](DocumentsFixture &f) { return f.draft("80", true); })
+                                         << "Pro formas" << with({"Delete draft"});
+        QTest::newRow("issued invoice") << Setup([](DocumentsFixture &f) { return f.issued(); }) << "Invoices"
+                                        << with({"Mark as sent", "Record payment", "Create credit note"});
+        QTest::newRow("paid invoice still offers payment and credit")
+            << Setup([](DocumentsFixture &f) {
+                   Invoice invoice = f.issued();
+                   f.pay(invoice, "100");
+                   return invoice;
+               })
+            << "Invoices" << with({"Mark as sent", "Record payment", "Create credit note"});
+        QTest::newRow("sent invoice") << Setup([](DocumentsFixture &f) {
+            Invoice invoice = f.issued();
+            f.store().markSent(invoice.id);
+            f.model->reload();
+            return invoice;
+        }) << "Invoices" << with({"Record payment", "Create credit note"});
+        QTest::newRow("issued pro forma") << Setup([](DocumentsFixture &f) { return f.issued("80", true); })
+                                          << "Pro formas" << with({"Mark as sent", "Create or open linked invoice"});
+        QTest::newRow("credit note") << Setup([](DocumentsFixture &f) {
+            const Invoice credit = f.store().createCredit(f.issued().id, DocumentsFixture::render);
+            f.model->reload();
+            return credit;
+        }) << "Invoices" << with({"Mark as sent"});
+        QTest::newRow("corrected invoice") << Setup([](DocumentsFixture &f) {
+            const Invoice invoice = f.issued();
+            f.store().createCredit(invoice.id, DocumentsFixture::render);
+            f.model->reload();
+            return invoice;
+        }) << "Invoices" << common;
+        QTest::newRow("archived issued invoice") << Setup([](DocumentsFixture &f) {
+            const Invoice invoice = f.issued();
+            f.store().archiveInvoice(invoice.id);
+            f.model->reload();
+            return invoice;
+        }) << "Invoices" << QStringList{QStringLiteral("Open"), QStringLiteral("Duplicate"), QStringLiteral("Save PDF"),
+                                        QStringLiteral("Unarchive"), QStringLiteral("Mark as sent"),
+                                        QStringLiteral("Record payment"), QStringLiteral("Create credit note")};
+    }
+
+    void menuPerState()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(QString, section);
+        QFETCH(QStringList, expected);
+        const Invoice document = setup(*fixture);
+        openView(qPrintable(section));
+        view->findChild<QCheckBox *>(QStringLiteral("ShowArchived"))->setChecked(true);
+        QMenu *menu = contextMenu(document.id);
+        QVERIFY(menu);
+        QCOMPARE(entries(menu), expected);
+        // Shown translated.
+        fixture->model->setLanguage(Language::pl);
+        menu = contextMenu(document.id);
+        QCOMPARE(menu->actions().constFirst()->text(), QStringLiteral("Otwórz"));
+    }
+
+    void storeStepsChangeWhatIsStored()
+    {
+        const Invoice issued = fixture->issued();
+        const Invoice draft = fixture->draft("50");
+        openView("Invoices");
+        QCOMPARE(listedNumbers(), (QStringList{QStringLiteral("(draft)"), issued.number}));
+
+        choose(issued.id, "Mark as sent");
+        QCOMPARE(fixture->stored(issued.id)->state, DocumentState::sent);
+        QVERIFY(!fixture->model->toast()); // no toast for the store steps
+
+        choose(issued.id, "Archive");
+        QVERIFY(fixture->stored(issued.id)->archived);
+        QCOMPARE(listedNumbers(), QStringList{QStringLiteral("(draft)")});
+        view->findChild<QCheckBox *>(QStringLiteral("ShowArchived"))->setChecked(true);
+        choose(issued.id, "Unarchive");
+        QVERIFY(!fixture->stored(issued.id)->archived);
+
+        choose(draft.id, "Delete draft");
+        QVERIFY(!fixture->stored(draft.id));
+        QCOMPARE(listedNumbers(), QStringList{issued.number});
+        QVERIFY(!fixture->model->error());
+        QVERIFY(!fixture->model->toast());
+    }
+
+    void clickOpensDraftsInTheEditorAndOthersInTheDetailSheet()
+    {
+        const Invoice issued = fixture->issued();
+        const Invoice draft = fixture->draft("50");
+        openView("Invoices");
+        clickRow(draft.id);
+        QVERIFY(fixture->model->editor());
+        QCOMPARE(fixture->model->editor()->id, draft.id);
+        QVERIFY(!openSheet("DocumentDetailSheet"));
+
+        fixture->model->setEditor(std::nullopt);
+        clickRow(issued.id);
+        Sheet *sheet = openSheet("DocumentDetailSheet");
+        QVERIFY(sheet);
+        auto *detail = qobject_cast<InvoiceDetailView *>(sheet->content());
+        QVERIFY(detail);
+        QCOMPARE(detail->shownID(), issued.id);
+        QVERIFY(!fixture->model->editor());
+
+        // Return opens the current row too.
+        sheet->dismiss();
+        view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(draft.id)));
+        QTest::keyClick(view->list(), Qt::Key_Return);
+        QCOMPARE(fixture->model->editor()->id, draft.id);
+    }
+
+    void conversionOpensTheLinkedInvoiceOnce()
+    {
+        const Invoice proforma = fixture->issued("80", true);
+        openView("Pro formas");
+        choose(proforma.id, "Create or open linked invoice");
+        QVERIFY(fixture->model->editor());
+        const Invoice linked = *fixture->model->editor();
+        QCOMPARE(linked.sourceProformaID, std::optional<QUuid>(proforma.id));
+        QVERIFY(fixture->stored(linked.id));
+
+        fixture->model->setEditor(std::nullopt);
+        const std::size_t documents = fixture->model->data().invoices.size();
+        choose(proforma.id, "Create or open linked invoice");
+        QCOMPARE(fixture->model->data().invoices.size(), documents);
+        QCOMPARE(fixture->model->editor()->id, linked.id);
+    }
+
+    void recordPaymentOpensThePaymentSheet()
+    {
+        const Invoice issued = fixture->issued("250");
+        openView("Invoices");
+        choose(issued.id, "Record payment");
+        Sheet *sheet = openSheet("PaymentSheet");
+        QVERIFY(sheet);
+        auto *payment = qobject_cast<PaymentView *>(sheet->content());
+        QVERIFY(payment);
+        QCOMPARE(payment->amount(), Decimal(250));
+    }
+
+    void creditNotes_data()
+    {
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("confirmed") << false << true << QString();
+        QTest::newRow("cancelled") << false << false << QString();
+        QTest::newRow("refused for a paid invoice")
+            << true << true
+            << "Credit notes for paid invoices need a refund workflow, which is not available in this version.";
+    }
+
+    void creditNotes()
+    {
+        QFETCH(bool, paid);
+        QFETCH(bool, confirm);
+        QFETCH(QString, error);
+        const Invoice issued = fixture->issued();
+        if (paid)
+            fixture->pay(issued, "10");
+        openView("Invoices");
+        const std::size_t documents = fixture->model->data().invoices.size();
+        choose(issued.id, "Create credit note");
+        QMessageBox *dialog = view->creditConfirmation();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->text(), QStringLiteral("Create a full credit note?"));
+        if (confirm)
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("CreateCreditButton")), Qt::LeftButton);
+        else
+            dialog->reject();
+        QTRY_VERIFY(!view->creditConfirmation());
+
+        const bool created = confirm && error.isEmpty();
+        QCOMPARE(fixture->model->data().invoices.size(), documents + (created ? 1 : 0));
+        QCOMPARE(fixture->stored(issued.id)->state, created ? DocumentState::corrected : DocumentState::issued);
+        QCOMPARE(fixture->model->error().value_or(QString()), error);
+        if (created) {
+            QCOMPARE(fixture->model->toast(), std::optional<QString>(QStringLiteral("Credit note created")));
+            QCOMPARE(view->rows()->rowCount(), 2); // the credit note is listed with the invoice
+            QCOMPARE(view->rows()->row(view->rows()->indexOf(issued.id)).status, QStringLiteral("corrected"));
+        }
+    }
+
+    void exportWritesTheListedDocuments()
+    {
+        const Invoice first = fixture->issued("100");
+        fixture->issued("250");
+        openView("Invoices");
+        QTest::keyClicks(view->findChild<QLineEdit *>(QStringLiteral("MaximumAmount")), QStringLiteral("100"));
+        QCOMPARE(listedNumbers(), QStringList{first.number});
+
+        QString suggested;
+        const QString target = fixture->folder->filePath(QStringLiteral("list.csv"));
+        fixture->model->desktop().chooseSaveLocation = [&](AppModel::FileKind, const QString &name) {
+            suggested = name;
+            return std::optional<QString>(target);
+        };
+        QTest::mouseClick(view->findChild<QToolButton *>(QStringLiteral("ExportButton")), Qt::LeftButton);
+        QCOMPARE(suggested, QStringLiteral("Tavix-Invoices.csv"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> records = file.readAll().split('\n');
+        QCOMPARE(records.size(), 3); // header, one document, the empty rest after the last CR LF
+        QVERIFY(records[1].startsWith("\"Invoice\",\"\",\"" + first.number.toUtf8() + "\",\"Northwind Traders\""));
+        QVERIFY(records[1].endsWith("\"100\",\"0\",\"100\",\"issued\"\r"));
+    }
+
+    void sortSurvivesTheScreenWhileFiltersDoNot()
+    {
+        fixture->issued("100");
+        fixture->issued("250");
+        openView("Invoices");
+        auto *sort = view->findChild<QComboBox *>(QStringLiteral("SortPicker"));
+        sort->setCurrentIndex(sort->findData(QStringLiteral("amount")));
+        view->findChild<QComboBox *>(QStringLiteral("CurrencyFilter"))->setCurrentIndex(2); // EUR
+        QCOMPARE(view->rows()->rowCount(), 0);
+        QCOMPARE(QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).value("invoiceSort").toString(),
+                 QStringLiteral("amount"));
+
+        openView("Pro formas");
+        openView("Invoices");
+        QCOMPARE(view->sort(), QStringLiteral("amount"));
+        QCOMPARE(view->filter().currency, QStringLiteral("all"));
+        QCOMPARE(view->rows()->row(0).total, Decimal(250));
+    }
+
+    void emptyListOffersANewDocument()
+    {
+        openView("Pro formas");
+        auto *button = view->findChild<QPushButton *>(QStringLiteral("EmptyStateButton"));
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("New pro forma"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(fixture->model->editor());
+        QVERIFY(fixture->model->editor()->isProforma());
+    }
+
+    void everyControlIsNamedInBothLanguages()
+    {
+        fixture->issued();
+        openView("Invoices");
+        view->findChild<QPushButton *>(QStringLiteral("FiltersButton"))->click();
+        QCOMPARE(unnamedControls(view.get()), QStringList());
+        auto *status = view->findChild<QComboBox *>(QStringLiteral("StatusFilter"));
+        status->setCurrentIndex(status->findData(QStringLiteral("issued")));
+        fixture->model->setLanguage(Language::pl);
+        QCOMPARE(status->currentText(), QStringLiteral("Wystawiona")); // relabelled, the choice kept
+        QCOMPARE(view->filter().status, QStringLiteral("issued"));
+        QCOMPARE(unnamedControls(view.get()), QStringList());
+    }
+};
+
+TAVIX_APP_TEST_MAIN(InvoicesViewTest)
+#include "InvoicesViewTest.moc"
