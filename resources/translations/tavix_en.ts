@@ -1091,5 +1091,13 @@
         <source>Copied</source>
         <translation>Copied</translation>
     </message>
+    <message>
+        <source>PDF preview</source>
+        <translation>PDF preview</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
 </context>
 </TS>

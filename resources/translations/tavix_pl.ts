@@ -1091,5 +1091,13 @@
         <source>Copied</source>
         <translation>Skopiowano</translation>
     </message>
+    <message>
+        <source>PDF preview</source>
+        <translation>Podgląd PDF</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Szczegóły</translation>
+    </message>
 </context>
 </TS>

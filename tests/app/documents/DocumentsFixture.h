@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,6 +26,8 @@ struct DocumentsFixture
 
     DocumentsFixture()
     {
+        // Each test starts in English with the default sort.
+        QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).clear();
         qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder->filePath(QStringLiteral("data"))));
         model = std::make_unique<AppModel>();
         Store &store = *model->store();

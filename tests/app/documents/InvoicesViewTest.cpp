@@ -96,7 +96,6 @@ class InvoicesViewTest : public QObject
 private slots:
     void init()
     {
-        QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).clear();
         fixture = std::make_unique<DocumentsFixture>();
     }
 
