@@ -2,6 +2,7 @@
 
 #include "CSV.h"
 #include "LocalZone.h"
+#include "Money.h"
 #include "TestDecimal.h"
 #include "documents/DocumentList.h"
 
@@ -242,6 +243,34 @@ private slots:
         QCOMPARE(fixture.numbers(filter), QStringList{QStringLiteral("INV-4")});
         fixture.now = localTime(2026, 5, 31, 23, 59, 59);
         QCOMPARE(fixture.numbers(filter), QStringList());
+    }
+
+    // The list's status is Money::status, derived once per list: the same key
+    // for every document, around midnight and on the days the clocks change.
+    void statusKeyMatchesMoneyStatus()
+    {
+        Fixture fixture;
+        const Timestamp dueMoments[] = {
+            localTime(2026, 3, 28, 23, 59, 59), localTime(2026, 3, 29, 0, 0), localTime(2026, 3, 29, 3, 0),
+            localTime(2026, 10, 25, 2, 30),     localTime(2026, 10, 25, 23, 59, 59),
+        };
+        const Timestamp nows[] = {
+            localTime(2026, 3, 29, 0, 0),  localTime(2026, 3, 29, 23, 59, 59), localTime(2026, 3, 30, 0, 0),
+            localTime(2026, 10, 25, 0, 0), localTime(2026, 10, 26, 0, 0),       localTime(2026, 10, 26, 0, 0) - 0.001,
+        };
+        int overdue = 0;
+        for (Invoice &invoice : fixture.data.invoices) {
+            for (const Timestamp due : dueMoments) {
+                invoice.dueDate = due;
+                for (const Timestamp now : nows) {
+                    const QString expected = Money::status(invoice, fixture.data.payments, now);
+                    overdue += expected == QLatin1String("overdue");
+                    QCOMPARE(DocumentList::statusKey(invoice, fixture.data.payments, Calendar::startOfDay(now)),
+                             expected);
+                }
+            }
+        }
+        QVERIFY(overdue > 0);
     }
 
     void csvExport()
