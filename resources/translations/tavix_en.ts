@@ -844,12 +844,208 @@
         <translation>Your data stays on this computer. You can move it with a full backup at any time.</translation>
     </message>
     <message>
-        <source>Status</source>
-        <translation>Status</translation>
+        <source>clients</source>
+        <translation>clients</translation>
+    </message>
+    <message>
+        <source>Show archived</source>
+        <translation>Show archived</translation>
+    </message>
+    <message>
+        <source>Import clients CSV</source>
+        <translation>Import clients CSV</translation>
+    </message>
+    <message>
+        <source>New client</source>
+        <translation>New client</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Unarchive</source>
+        <translation>Unarchive</translation>
+    </message>
+    <message>
+        <source>Clients imported</source>
+        <translation>Clients imported</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>The file could not be read.</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text. Save it as UTF-8 and import it again.</source>
+        <translation>The file is not UTF-8 text. Save it as UTF-8 and import it again.</translation>
+    </message>
+    <message>
+        <source>Client details</source>
+        <translation>Client details</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Billing</source>
+        <translation>Billing</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>Business or individual name</source>
+        <translation>Business or individual name</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Contact name</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Full address</source>
+        <translation>Full address</translation>
+    </message>
+    <message>
+        <source>Country code</source>
+        <translation>Country code</translation>
+    </message>
+    <message>
+        <source>Tax ID</source>
+        <translation>Tax ID</translation>
     </message>
     <message>
         <source>Currency</source>
         <translation>Currency</translation>
+    </message>
+    <message>
+        <source>Invoice language</source>
+        <translation>Invoice language</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>Archived</translation>
+    </message>
+    <message>
+        <source>Payment terms</source>
+        <translation>Payment terms</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>A client with this name or email already exists. Check before saving.</source>
+        <translation>A client with this name or email already exists. Check before saving.</translation>
+    </message>
+    <message>
+        <source>New service</source>
+        <translation>New service</translation>
+    </message>
+    <message>
+        <source>Your expertise, ready to invoice</source>
+        <translation>Your expertise, ready to invoice</translation>
+    </message>
+    <message>
+        <source>Save services, descriptions and prices to make your next invoice faster.</source>
+        <translation>Save services, descriptions and prices to make your next invoice faster.</translation>
+    </message>
+    <message>
+        <source>per</source>
+        <translation>per</translation>
+    </message>
+    <message>
+        <source>Service details</source>
+        <translation>Service details</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>Service name</source>
+        <translation>Service name</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>Tax treatment</source>
+        <translation>Tax treatment</translation>
+    </message>
+    <message>
+        <source>Tax %</source>
+        <translation>Tax %</translation>
+    </message>
+    <message>
+        <source>Client-specific prices</source>
+        <translation>Client-specific prices</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Select a client</source>
+        <translation>Select a client</translation>
+    </message>
+    <message>
+        <source>Save client price</source>
+        <translation>Save client price</translation>
+    </message>
+    <message>
+        <source>Remove client price</source>
+        <translation>Remove client price</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Filters</source>
@@ -858,10 +1054,6 @@
     <message>
         <source>Sort</source>
         <translation>Sort</translation>
-    </message>
-    <message>
-        <source>Client</source>
-        <translation>Client</translation>
     </message>
     <message>
         <source>all</source>
@@ -874,10 +1066,6 @@
     <message>
         <source>Maximum amount</source>
         <translation>Maximum amount</translation>
-    </message>
-    <message>
-        <source>Show archived</source>
-        <translation>Show archived</translation>
     </message>
     <message>
         <source>Filter by issue date</source>
@@ -944,14 +1132,6 @@
         <translation>Duplicate</translation>
     </message>
     <message>
-        <source>Archive</source>
-        <translation>Archive</translation>
-    </message>
-    <message>
-        <source>Unarchive</source>
-        <translation>Unarchive</translation>
-    </message>
-    <message>
         <source>Mark as sent</source>
         <translation>Mark as sent</translation>
     </message>
@@ -980,20 +1160,12 @@
         <translation>The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Credit note created</source>
         <translation>Credit note created</translation>
     </message>
     <message>
         <source>Draft</source>
         <translation>Draft</translation>
-    </message>
-    <message>
-        <source>Select a client</source>
-        <translation>Select a client</translation>
     </message>
     <message>
         <source>Outstanding</source>
@@ -1098,6 +1270,182 @@
     <message>
         <source>Details</source>
         <translation>Details</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
+        <source>Draft saved</source>
+        <translation>Draft saved</translation>
+    </message>
+    <message>
+        <source>Check invoice values</source>
+        <translation>Check invoice values</translation>
+    </message>
+    <message>
+        <source>Save draft</source>
+        <translation>Save draft</translation>
+    </message>
+    <message>
+        <source>Issue invoice</source>
+        <translation>Issue invoice</translation>
+    </message>
+    <message>
+        <source>Issue pro forma</source>
+        <translation>Issue pro forma</translation>
+    </message>
+    <message>
+        <source>Issue this invoice?</source>
+        <translation>Issue this invoice?</translation>
+    </message>
+    <message>
+        <source>Issue this pro forma?</source>
+        <translation>Issue this pro forma?</translation>
+    </message>
+    <message>
+        <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
+        <translation>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</translation>
+    </message>
+    <message>
+        <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
+        <translation>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</translation>
+    </message>
+    <message>
+        <source>LIVE PREVIEW</source>
+        <translation>LIVE PREVIEW</translation>
+    </message>
+    <message>
+        <source>Who is this for?</source>
+        <translation>Who is this for?</translation>
+    </message>
+    <message>
+        <source>Issue date</source>
+        <translation>Issue date</translation>
+    </message>
+    <message>
+        <source>Service date</source>
+        <translation>Service date</translation>
+    </message>
+    <message>
+        <source>Service date range</source>
+        <translation>Service date range</translation>
+    </message>
+    <message>
+        <source>Service end date</source>
+        <translation>Service end date</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Purchase order reference</source>
+        <translation>Purchase order reference</translation>
+    </message>
+    <message>
+        <source>The work</source>
+        <translation>The work</translation>
+    </message>
+    <message>
+        <source>Add a saved service or create a custom item.</source>
+        <translation>Add a saved service or create a custom item.</translation>
+    </message>
+    <message>
+        <source>Find a service</source>
+        <translation>Find a service</translation>
+    </message>
+    <message>
+        <source>Add service</source>
+        <translation>Add service</translation>
+    </message>
+    <message>
+        <source>Custom item</source>
+        <translation>Custom item</translation>
+    </message>
+    <message>
+        <source>Previously invoiced items</source>
+        <translation>Previously invoiced items</translation>
+    </message>
+    <message>
+        <source>Your services will appear here.</source>
+        <translation>Your services will appear here.</translation>
+    </message>
+    <message>
+        <source>Remove item</source>
+        <translation>Remove item</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation>Discount %</translation>
+    </message>
+    <message>
+        <source>Payment &amp; notes</source>
+        <translation>Payment &amp; notes</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Bank account</translation>
+    </message>
+    <message>
+        <source>No bank selected</source>
+        <translation>No bank selected</translation>
+    </message>
+    <message>
+        <source>Notes on invoice</source>
+        <translation>Notes on invoice</translation>
+    </message>
+    <message>
+        <source>Tax exemption or reverse charge explanation</source>
+        <translation>Tax exemption or reverse charge explanation</translation>
+    </message>
+    <message>
+        <source>Polish invoices may require KSeF. Submit through your compliant external system and retain its acceptance reference. This app does not submit to KSeF.</source>
+        <translation>Polish invoices may require KSeF. Submit through your compliant external system and retain its acceptance reference. This app does not submit to KSeF.</translation>
+    </message>
+    <message>
+        <source>KSeF applicability reviewed</source>
+        <translation>KSeF applicability reviewed</translation>
+    </message>
+    <message>
+        <source>KSeF required for this invoice</source>
+        <translation>KSeF required for this invoice</translation>
+    </message>
+    <message>
+        <source>Reason KSeF does not apply</source>
+        <translation>Reason KSeF does not apply</translation>
+    </message>
+    <message>
+        <source>KSeF acceptance reference</source>
+        <translation>KSeF acceptance reference</translation>
+    </message>
+    <message>
+        <source>KSeF verification URL</source>
+        <translation>KSeF verification URL</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>Tax</translation>
+    </message>
+    <message>
+        <source>Invoice details</source>
+        <translation>Invoice details</translation>
+    </message>
+    <message>
+        <source>Invoice preview</source>
+        <translation>Invoice preview</translation>
     </message>
 </context>
 </TS>

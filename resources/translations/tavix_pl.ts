@@ -844,12 +844,208 @@
         <translation>Twoje dane pozostają na tym komputerze. W każdej chwili możesz je przenieść za pomocą pełnej kopii zapasowej.</translation>
     </message>
     <message>
-        <source>Status</source>
-        <translation>Status</translation>
+        <source>clients</source>
+        <translation>klientów</translation>
+    </message>
+    <message>
+        <source>Show archived</source>
+        <translation>Pokaż zarchiwizowane</translation>
+    </message>
+    <message>
+        <source>Import clients CSV</source>
+        <translation>Importuj klientów z CSV</translation>
+    </message>
+    <message>
+        <source>New client</source>
+        <translation>Nowy klient</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edytuj</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiwizuj</translation>
+    </message>
+    <message>
+        <source>Unarchive</source>
+        <translation>Przywróć z archiwum</translation>
+    </message>
+    <message>
+        <source>Clients imported</source>
+        <translation>Zaimportowano klientów</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>Nie udało się odczytać pliku.</translation>
+    </message>
+    <message>
+        <source>The file is not UTF-8 text. Save it as UTF-8 and import it again.</source>
+        <translation>Plik nie jest tekstem w kodowaniu UTF-8. Zapisz go jako UTF-8 i zaimportuj ponownie.</translation>
+    </message>
+    <message>
+        <source>Client details</source>
+        <translation>Dane klienta</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Billing</source>
+        <translation>Rozliczenia</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Informacje wewnętrzne</translation>
+    </message>
+    <message>
+        <source>Business or individual name</source>
+        <translation>Nazwa firmy lub imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Osoba kontaktowa</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Strona internetowa</translation>
+    </message>
+    <message>
+        <source>Full address</source>
+        <translation>Pełny adres</translation>
+    </message>
+    <message>
+        <source>Country code</source>
+        <translation>Kod kraju</translation>
+    </message>
+    <message>
+        <source>Tax ID</source>
+        <translation>Numer identyfikacji podatkowej</translation>
     </message>
     <message>
         <source>Currency</source>
         <translation>Waluta</translation>
+    </message>
+    <message>
+        <source>Invoice language</source>
+        <translation>Język faktury</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tagi</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notatki</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <translation>W archiwum</translation>
+    </message>
+    <message>
+        <source>Payment terms</source>
+        <translation>Termin płatności</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>dni</translation>
+    </message>
+    <message>
+        <source>A client with this name or email already exists. Check before saving.</source>
+        <translation>Klient o tej nazwie lub adresie e-mail już istnieje. Sprawdź przed zapisaniem.</translation>
+    </message>
+    <message>
+        <source>New service</source>
+        <translation>Nowa usługa</translation>
+    </message>
+    <message>
+        <source>Your expertise, ready to invoice</source>
+        <translation>Twoje usługi, gotowe do fakturowania</translation>
+    </message>
+    <message>
+        <source>Save services, descriptions and prices to make your next invoice faster.</source>
+        <translation>Zapisz usługi, opisy i ceny, aby szybciej wystawić kolejną fakturę.</translation>
+    </message>
+    <message>
+        <source>per</source>
+        <translation>za</translation>
+    </message>
+    <message>
+        <source>Service details</source>
+        <translation>Szczegóły usługi</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Usługa</translation>
+    </message>
+    <message>
+        <source>Service name</source>
+        <translation>Nazwa usługi</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategoria</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Jednostka</translation>
+    </message>
+    <message>
+        <source>Unit price</source>
+        <translation>Cena jednostkowa</translation>
+    </message>
+    <message>
+        <source>Tax treatment</source>
+        <translation>Rodzaj opodatkowania</translation>
+    </message>
+    <message>
+        <source>Tax %</source>
+        <translation>Stawka podatku %</translation>
+    </message>
+    <message>
+        <source>Client-specific prices</source>
+        <translation>Ceny dla klientów</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Klient</translation>
+    </message>
+    <message>
+        <source>Select a client</source>
+        <translation>Wybierz klienta</translation>
+    </message>
+    <message>
+        <source>Save client price</source>
+        <translation>Zapisz cenę klienta</translation>
+    </message>
+    <message>
+        <source>Remove client price</source>
+        <translation>Usuń cenę klienta</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Filters</source>
@@ -858,10 +1054,6 @@
     <message>
         <source>Sort</source>
         <translation>Sortowanie</translation>
-    </message>
-    <message>
-        <source>Client</source>
-        <translation>Klient</translation>
     </message>
     <message>
         <source>all</source>
@@ -874,10 +1066,6 @@
     <message>
         <source>Maximum amount</source>
         <translation>Kwota maksymalna</translation>
-    </message>
-    <message>
-        <source>Show archived</source>
-        <translation>Pokaż zarchiwizowane</translation>
     </message>
     <message>
         <source>Filter by issue date</source>
@@ -944,14 +1132,6 @@
         <translation>Duplikuj</translation>
     </message>
     <message>
-        <source>Archive</source>
-        <translation>Archiwizuj</translation>
-    </message>
-    <message>
-        <source>Unarchive</source>
-        <translation>Przywróć z archiwum</translation>
-    </message>
-    <message>
         <source>Mark as sent</source>
         <translation>Oznacz jako wysłaną</translation>
     </message>
@@ -980,20 +1160,12 @@
         <translation>Oryginalna faktura zostanie zachowana. Powiązana faktura korygująca odwróci jej wartość. Tej operacji nie można cofnąć.</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Anuluj</translation>
-    </message>
-    <message>
         <source>Credit note created</source>
         <translation>Utworzono fakturę korygującą</translation>
     </message>
     <message>
         <source>Draft</source>
         <translation>Szkic</translation>
-    </message>
-    <message>
-        <source>Select a client</source>
-        <translation>Wybierz klienta</translation>
     </message>
     <message>
         <source>Outstanding</source>
@@ -1098,6 +1270,182 @@
     <message>
         <source>Details</source>
         <translation>Szczegóły</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Zapisywanie…</translation>
+    </message>
+    <message>
+        <source>Draft saved</source>
+        <translation>Szkic zapisany</translation>
+    </message>
+    <message>
+        <source>Check invoice values</source>
+        <translation>Sprawdź wartości faktury</translation>
+    </message>
+    <message>
+        <source>Save draft</source>
+        <translation>Zapisz szkic</translation>
+    </message>
+    <message>
+        <source>Issue invoice</source>
+        <translation>Wystaw fakturę</translation>
+    </message>
+    <message>
+        <source>Issue pro forma</source>
+        <translation>Wystaw proformę</translation>
+    </message>
+    <message>
+        <source>Issue this invoice?</source>
+        <translation>Wystawić tę fakturę?</translation>
+    </message>
+    <message>
+        <source>Issue this pro forma?</source>
+        <translation>Wystawić tę proformę?</translation>
+    </message>
+    <message>
+        <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
+        <translation>Sprawdź klienta, sposób opodatkowania i dane płatności. Wystawienie nadaje stały numer i blokuje fakturę oraz jej PDF.</translation>
+    </message>
+    <message>
+        <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
+        <translation>Wystawienie nadaje proformie osobny numer i zachowuje jej PDF. Gdy sprzedaż będzie gotowa do zafakturowania, utwórz powiązaną fakturę.</translation>
+    </message>
+    <message>
+        <source>LIVE PREVIEW</source>
+        <translation>PODGLĄD NA ŻYWO</translation>
+    </message>
+    <message>
+        <source>Who is this for?</source>
+        <translation>Dla kogo?</translation>
+    </message>
+    <message>
+        <source>Issue date</source>
+        <translation>Data wystawienia</translation>
+    </message>
+    <message>
+        <source>Service date</source>
+        <translation>Data wykonania usługi</translation>
+    </message>
+    <message>
+        <source>Service date range</source>
+        <translation>Okres wykonania usługi</translation>
+    </message>
+    <message>
+        <source>Service end date</source>
+        <translation>Data zakończenia usługi</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Purchase order reference</source>
+        <translation>Numer zamówienia</translation>
+    </message>
+    <message>
+        <source>The work</source>
+        <translation>Zakres prac</translation>
+    </message>
+    <message>
+        <source>Add a saved service or create a custom item.</source>
+        <translation>Dodaj zapisaną usługę lub utwórz własną pozycję.</translation>
+    </message>
+    <message>
+        <source>Find a service</source>
+        <translation>Znajdź usługę</translation>
+    </message>
+    <message>
+        <source>Add service</source>
+        <translation>Dodaj usługę</translation>
+    </message>
+    <message>
+        <source>Custom item</source>
+        <translation>Własna pozycja</translation>
+    </message>
+    <message>
+        <source>Previously invoiced items</source>
+        <translation>Wcześniej fakturowane pozycje</translation>
+    </message>
+    <message>
+        <source>Your services will appear here.</source>
+        <translation>Tutaj pojawią się Twoje usługi.</translation>
+    </message>
+    <message>
+        <source>Remove item</source>
+        <translation>Usuń pozycję</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Ilość</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation>Rabat %</translation>
+    </message>
+    <message>
+        <source>Payment &amp; notes</source>
+        <translation>Płatność i uwagi</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Rachunek bankowy</translation>
+    </message>
+    <message>
+        <source>No bank selected</source>
+        <translation>Nie wybrano rachunku</translation>
+    </message>
+    <message>
+        <source>Notes on invoice</source>
+        <translation>Uwagi na fakturze</translation>
+    </message>
+    <message>
+        <source>Tax exemption or reverse charge explanation</source>
+        <translation>Podstawa zwolnienia z VAT lub odwrotnego obciążenia</translation>
+    </message>
+    <message>
+        <source>Polish invoices may require KSeF. Submit through your compliant external system and retain its acceptance reference. This app does not submit to KSeF.</source>
+        <translation>Polskie faktury mogą wymagać KSeF. Prześlij fakturę przez swój zgodny system zewnętrzny i zachowaj numer jej przyjęcia. Ta aplikacja nie wysyła faktur do KSeF.</translation>
+    </message>
+    <message>
+        <source>KSeF applicability reviewed</source>
+        <translation>Sprawdzono, czy KSeF ma zastosowanie</translation>
+    </message>
+    <message>
+        <source>KSeF required for this invoice</source>
+        <translation>Ta faktura wymaga KSeF</translation>
+    </message>
+    <message>
+        <source>Reason KSeF does not apply</source>
+        <translation>Powód, dla którego KSeF nie ma zastosowania</translation>
+    </message>
+    <message>
+        <source>KSeF acceptance reference</source>
+        <translation>Numer KSeF przyjęcia faktury</translation>
+    </message>
+    <message>
+        <source>KSeF verification URL</source>
+        <translation>Adres weryfikacji KSeF</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Wartość netto</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Rabat</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>Podatek</translation>
+    </message>
+    <message>
+        <source>Invoice details</source>
+        <translation>Szczegóły faktury</translation>
+    </message>
+    <message>
+        <source>Invoice preview</source>
+        <translation>Podgląd faktury</translation>
     </message>
 </context>
 </TS>

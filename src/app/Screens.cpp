@@ -2,7 +2,10 @@
 
 #include "AppModel.h"
 #include "EmptyState.h"
+#include "clients/ClientsScreen.h"
 #include "documents/InvoicesView.h"
+#include "editor/InvoiceEditor.h"
+#include "services/ServicesScreen.h"
 
 namespace tavix::Screens {
 
@@ -17,10 +20,6 @@ struct Placeholder
 
 // What each section holds, said plainly until its screen is part of the build.
 constexpr Placeholder placeholders[] = {
-    {"Clients", "person.2",
-     "Your clients with their billing details and invoice history. This screen is not part of this build yet."},
-    {"Services", "square.stack.3d.up",
-     "Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet."},
     {"Reports", "chart.bar.xaxis",
      "Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet."},
     {"Backups", "externaldrive",
@@ -44,6 +43,10 @@ QWidget *section(AppModel &model, const QString &title)
 {
     if (title == QLatin1String("Invoices") || title == QLatin1String("Pro formas"))
         return new InvoicesView(model);
+    if (title == QLatin1String("Clients"))
+        return new ClientsScreen(model);
+    if (title == QLatin1String("Services"))
+        return new ServicesScreen(model);
     for (const Placeholder &entry : placeholders)
         if (title == QLatin1String(entry.section))
             return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));
@@ -57,11 +60,11 @@ QWidget *searchResults(AppModel &model)
                                          "part of this build yet."));
 }
 
-QWidget *editor(AppModel &model, const Invoice &)
+QWidget *editor(AppModel &model, const Invoice &draft)
 {
-    return new EmptyState(model, QStringLiteral("doc.text"), QStringLiteral("Invoice editor"),
-                          QStringLiteral("The draft is saved. Editing it is not part of this build yet."),
-                          QStringLiteral("Close"), [&model] { model.setEditor(std::nullopt); });
+    auto *editor = new InvoiceEditor(model, draft);
+    QObject::connect(editor, &InvoiceEditor::closeRequested, &model, [&model] { model.setEditor(std::nullopt); });
+    return editor;
 }
 
 QWidget *setup(AppModel &model)

@@ -53,9 +53,10 @@ QString fileName(Timestamp now)
 // Only files named exactly like this are ever pruned.
 bool isAutomaticBackupName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^Auto-Tavix-[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}Z-[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}"
-        "-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.tavixbackup$"));
+    // Anchored as a whole: "$" alone also matches before a final line break.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
+        "Auto-Tavix-[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-[0-9]{2}\\.[0-9]{3}Z-[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}"
+        "-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\.tavixbackup")));
     return pattern.match(name).hasMatch();
 }
 

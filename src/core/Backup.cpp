@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -133,6 +134,24 @@ QString fileStamp(Timestamp t)
 using Sqlite::prepare;
 using Sqlite::Statement;
 
+// The budget of virtual-machine steps for checking a backup's database: a
+// tick every 1,000 steps, about a hundred steps per byte of the file (an
+// integrity check visits each row a few times, and a row takes a few bytes
+// at least) and ten million steps however small the file.
+constexpr std::uint64_t stepsPerTick = 1000;
+constexpr std::uint64_t stepsPerByte = 100;
+constexpr std::uint64_t minimumTicks = 10000;
+
+// Progress handler: stops the running statement once the budget is spent.
+int spendStep(void *budget)
+{
+    std::uint64_t &left = *static_cast<std::uint64_t *>(budget);
+    if (left == 0)
+        return 1;
+    --left;
+    return 0;
+}
+
 // Checks a standalone database from outside and returns its business state.
 // It is untrusted input: opened read-only, defensively, with its schema
 // untrusted, before anything in it is run.
@@ -147,6 +166,14 @@ AppData readSnapshot(const QString &path)
         || sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK) {
         invalid("The backup database could not be opened.");
     }
+    // Every statement below together runs no more virtual-machine steps than
+    // a database of this size can honestly need; a statement stopped by the
+    // budget fails like any other, with the message of its check.
+    struct ::stat info{};
+    std::uint64_t budget = minimumTicks;
+    if (::stat(nativePath(path).constData(), &info) == 0 && info.st_size > 0)
+        budget += std::uint64_t(info.st_size) * stepsPerByte / stepsPerTick;
+    sqlite3_progress_handler(db.get(), int(stepsPerTick), &spendStep, &budget);
 
     {
         const Statement check = prepare(db.get(), "PRAGMA integrity_check");
@@ -158,6 +185,13 @@ AppData readSnapshot(const QString &path)
                         && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)), "ok") == 0
                         && sqlite3_column_bytes(check.get(), 0) == 2;
         if (!ok)
+            invalid("The backup database failed its integrity check.");
+    }
+    {
+        // Nothing of ours is a view or a trigger; in a foreign file they are
+        // code that reading the data would run.
+        const Statement code = prepare(db.get(), "SELECT 1 FROM sqlite_schema WHERE type IN ('view','trigger')");
+        if (!code || sqlite3_step(code.get()) != SQLITE_DONE)
             invalid("The backup database failed its integrity check.");
     }
 
@@ -172,6 +206,18 @@ AppData readSnapshot(const QString &path)
     }
 
     QByteArray payload;
+    {
+        // app_state must be an ordinary table, not a virtual one.
+        const Statement table =
+            prepare(db.get(), "SELECT type, sql FROM sqlite_schema WHERE name = 'app_state' COLLATE NOCASE");
+        const bool ordinary = table && sqlite3_step(table.get()) == SQLITE_ROW
+                              && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(table.get(), 0)), "table") == 0
+                              && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(table.get(), 1)))
+                                     .trimmed().left(12).toUpper() == "CREATE TABLE"
+                              && sqlite3_step(table.get()) == SQLITE_DONE;
+        if (!ordinary)
+            invalid("The backup contains no business data.");
+    }
     {
         const Statement row = prepare(db.get(), "SELECT payload FROM app_state WHERE id=1");
         if (!row || sqlite3_step(row.get()) != SQLITE_ROW)
@@ -304,8 +350,10 @@ void create(Store &store, const QString &destination, const std::optional<QStrin
 {
     const std::string target = resolvedPath(destination);
     const std::string database = resolvedPath(store.databasePath());
-    if (target == database || target == database + "-wal" || target == database + "-shm")
+    if (target == database || target == database + "-journal" || target == database + "-wal"
+        || target == database + "-shm") {
         invalid("Choose a separate file for the backup.");
+    }
 
     const WorkFolder work("tavix-backup-");
     const QString snapshotPath = work.file("snapshot.sqlite");

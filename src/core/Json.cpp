@@ -3,96 +3,129 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tavix {
 
-const JsonValue *JsonValue::member(std::string_view name) const
-{
-    for (const auto &[key, value] : members)
-        if (key == name)
-            return &value;
-    return nullptr;
-}
-
 namespace {
 
-// Builds a JsonValue tree from the reader's events. Containers under
-// construction live on a stack and are moved into their parent when closed.
-class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder>
+using Kind = JsonValue::Kind;
+using Node = JsonDocument::Node;
+
+bool isContainer(const Node &node)
+{
+    return Kind(node.kind) == Kind::Array || Kind(node.kind) == Kind::Object;
+}
+
+std::string_view nodeText(const JsonDocument &document, const Node &node)
+{
+    return std::string_view(document.buffer.constData() + node.first, node.second);
+}
+
+// Records the reader's events as nodes, in document order. Containers still
+// open are a short stack of indices (no deeper than maxDepth).
+class TapeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TapeBuilder>
 {
 public:
-    JsonValue root;
+    TapeBuilder(JsonDocument &document, rapidjson::InsituStringStream &stream)
+        : m_document(document), m_base(document.buffer.constData()), m_stream(stream)
+    {}
 
-    bool Null() { return add(JsonValue{}); }
-    bool Bool(bool value)
-    {
-        JsonValue v;
-        v.kind = JsonValue::Kind::Bool;
-        v.boolean = value;
-        return add(std::move(v));
-    }
-    bool RawNumber(const char *text, rapidjson::SizeType length, bool)
-    {
-        return add(scalar(JsonValue::Kind::Number, text, length));
-    }
+    // Why the handler stopped the reader, for the error message.
+    std::string fault;
+
+    bool Null() { return push(Kind::Null, 0, 0); }
+    bool Bool(bool value) { return push(Kind::Bool, value ? 1 : 0, 0); }
+    bool RawNumber(const char *text, rapidjson::SizeType length, bool) { return pushText(Kind::Number, text, length); }
     bool String(const char *text, rapidjson::SizeType length, bool)
     {
-        return add(scalar(JsonValue::Kind::String, text, length));
+        if (hasLoneLowSurrogate(text, length))
+            return stop("lone surrogate escape in a string");
+        return pushText(Kind::String, text, length);
     }
-    bool StartObject() { return open(JsonValue::Kind::Object); }
-    bool Key(const char *text, rapidjson::SizeType length, bool)
-    {
-        m_keys.emplace_back(text, length);
-        return true;
-    }
-    bool EndObject(rapidjson::SizeType) { return close(); }
-    bool StartArray() { return open(JsonValue::Kind::Array); }
-    bool EndArray(rapidjson::SizeType) { return close(); }
+    bool Key(const char *text, rapidjson::SizeType length, bool copy) { return String(text, length, copy); }
+    bool StartObject() { return open(Kind::Object); }
+    bool EndObject(rapidjson::SizeType count) { return close(count) && namesAreUnique(); }
+    bool StartArray() { return open(Kind::Array); }
+    bool EndArray(rapidjson::SizeType count) { return close(count); }
 
 private:
-    static JsonValue scalar(JsonValue::Kind kind, const char *text, rapidjson::SizeType length)
+    bool push(Kind kind, std::uint64_t first, std::uint64_t second)
     {
-        JsonValue v;
-        v.kind = kind;
-        v.text = std::string_view(text, length); // points into the document's buffer
-        return v;
-    }
-
-    bool open(JsonValue::Kind kind)
-    {
-        JsonValue v;
-        v.kind = kind;
-        m_open.push_back(std::move(v));
+        m_document.nodes.push_back(Node{std::uint64_t(kind), first, second});
         return true;
     }
-
-    bool close()
+    bool pushText(Kind kind, const char *text, rapidjson::SizeType length)
     {
-        JsonValue v = std::move(m_open.back());
+        return push(kind, std::uint64_t(text - m_base), length); // points into the document's buffer
+    }
+
+    bool stop(const std::string &why)
+    {
+        fault = why + " (at byte " + std::to_string(m_stream.Tell()) + ")";
+        return false;
+    }
+
+    bool open(Kind kind)
+    {
+        if (m_open.size() == std::size_t(Json::maxDepth))
+            return stop("nesting deeper than " + std::to_string(Json::maxDepth) + " levels");
+        m_open.push_back(std::uint32_t(m_document.nodes.size()));
+        return push(kind, 0, 0);
+    }
+
+    bool close(rapidjson::SizeType count)
+    {
+        Node &node = m_document.nodes[m_open.back()];
+        node.first = count;
+        node.second = m_document.nodes.size();
+        m_closed = m_open.back();
         m_open.pop_back();
-        return add(std::move(v));
-    }
-
-    bool add(JsonValue &&value)
-    {
-        if (m_open.empty()) {
-            root = std::move(value);
-            return true;
-        }
-        JsonValue &parent = m_open.back();
-        if (parent.kind == JsonValue::Kind::Array) {
-            parent.elements.push_back(std::move(value));
-        } else {
-            parent.members.emplace_back(std::move(m_keys.back()), std::move(value));
-            m_keys.pop_back();
-        }
         return true;
     }
 
-    std::vector<JsonValue> m_open;
-    std::vector<std::string_view> m_keys;
+    // Readers differ on which of two equal names counts, so an object that
+    // names a member twice means different things to different programs.
+    bool namesAreUnique()
+    {
+        const Node &object = m_document.nodes[m_closed];
+        if (object.first < 2)
+            return true;
+        m_names.clear();
+        for (std::uint32_t i = m_closed + 1; i < object.second; i = m_document.after(i + 1))
+            m_names.push_back(nodeText(m_document, m_document.nodes[i]));
+        std::sort(m_names.begin(), m_names.end());
+        const auto twice = std::adjacent_find(m_names.begin(), m_names.end());
+        if (twice == m_names.end())
+            return true;
+        return stop("duplicate member name \"" + std::string(*twice) + "\"");
+    }
+
+    // The text was checked to be UTF-8 without surrogates before reading, so
+    // a surrogate's three bytes here come from an escape. The reader refuses
+    // a high surrogate without its low half, but encodes a lone low one.
+    static bool hasLoneLowSurrogate(const char *text, std::size_t length)
+    {
+        const char *end = text + length;
+        for (const char *p = text; (p = static_cast<const char *>(std::memchr(p, 0xED, std::size_t(end - p))));
+             ++p) {
+            if (p + 1 < end && static_cast<unsigned char>(p[1]) >= 0xA0)
+                return true;
+        }
+        return false;
+    }
+
+    JsonDocument &m_document;
+    const char *m_base;
+    rapidjson::InsituStringStream &m_stream;
+    std::vector<std::uint32_t> m_open;
+    std::uint32_t m_closed = 0;
+    std::vector<std::string_view> m_names;
 };
 
 // Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates,
@@ -147,10 +180,88 @@ bool isValidUtf8(const unsigned char *p, std::size_t size)
 
 } // namespace
 
+std::uint32_t JsonDocument::after(std::uint32_t index) const
+{
+    const Node &node = nodes[index];
+    return isContainer(node) ? std::uint32_t(node.second) : index + 1;
+}
+
+JsonValue::Kind JsonValue::kind() const
+{
+    return Kind(m_document->nodes[m_index].kind);
+}
+
+bool JsonValue::boolean() const
+{
+    return kind() == Kind::Bool && m_document->nodes[m_index].first != 0;
+}
+
+std::string_view JsonValue::text() const
+{
+    const Node &node = m_document->nodes[m_index];
+    if (Kind(node.kind) != Kind::String && Kind(node.kind) != Kind::Number)
+        return {};
+    return nodeText(*m_document, node);
+}
+
+std::size_t JsonValue::size() const
+{
+    const Node &node = m_document->nodes[m_index];
+    return isContainer(node) ? std::size_t(node.first) : 0;
+}
+
+JsonValue::Iterator JsonValue::begin() const
+{
+    const Node &node = m_document->nodes[m_index];
+    if (!isContainer(node))
+        return end();
+    return Iterator(*m_document, m_index + 1, Kind(node.kind) == Kind::Object);
+}
+
+JsonValue::Iterator JsonValue::end() const
+{
+    const Node &node = m_document->nodes[m_index];
+    return Iterator(*m_document, m_document->after(m_index), Kind(node.kind) == Kind::Object);
+}
+
+JsonValue::Iterator::Iterator(const JsonDocument &document, std::uint32_t index, bool members)
+    : m_document(&document), m_index(index), m_members(members)
+{}
+
+JsonValue JsonValue::Iterator::operator*() const
+{
+    return JsonValue(*m_document, m_members ? m_index + 1 : m_index);
+}
+
+std::string_view JsonValue::Iterator::name() const
+{
+    return m_members ? nodeText(*m_document, m_document->nodes[m_index]) : std::string_view();
+}
+
+JsonValue::Iterator &JsonValue::Iterator::operator++()
+{
+    m_index = m_document->after(m_members ? m_index + 1 : m_index);
+    return *this;
+}
+
+std::optional<JsonValue> JsonValue::member(std::string_view name) const
+{
+    if (kind() != Kind::Object)
+        return std::nullopt;
+    for (Iterator it = begin(), last = end(); it != last; ++it)
+        if (it.name() == name)
+            return *it;
+    return std::nullopt;
+}
+
 namespace Json {
 
 JsonDocument parse(QByteArray bytes)
 {
+    // Text offsets and node indices are 30-bit numbers. The database refuses
+    // a value of a gigabyte or more anyway.
+    if (bytes.size() >= (qsizetype(1) << 30))
+        throw JsonError("The data is not valid JSON: the text is larger than 1 GB");
     if (!isValidUtf8(reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size())))
         throw JsonError("The data is not valid JSON: invalid UTF-8 text");
     // A NUL byte would end the in-place reader early; it is never valid JSON.
@@ -167,14 +278,24 @@ JsonDocument parse(QByteArray bytes)
     // data() gives a NUL-terminated buffer of our own (copied only if shared).
     rapidjson::InsituStringStream stream(document.buffer.data());
     rapidjson::Reader reader;
-    TreeBuilder builder;
+    TapeBuilder builder(document, stream);
     const rapidjson::ParseResult result = reader.Parse<flags>(stream, builder);
+    if (!builder.fault.empty())
+        throw JsonError("The data is not valid JSON: " + builder.fault);
     if (result.IsError()) {
         throw JsonError(std::string("The data is not valid JSON: ") + rapidjson::GetParseError_En(result.Code())
                         + " (at byte " + std::to_string(result.Offset()) + ")");
     }
-    document.root = std::move(builder.root);
     return document;
+}
+
+QString toQString(std::string_view utf8)
+{
+    // QString::fromUtf8 takes a leading U+FEFF for a byte-order mark and drops it.
+    if (!utf8.starts_with("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
 }
 
 const char *kindName(JsonValue::Kind kind)

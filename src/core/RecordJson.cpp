@@ -73,70 +73,71 @@ void writeValue(Writer &w, const QByteArray &value)
 
 void failKind(const JsonValue &value, const char *expected)
 {
-    throw JsonError(std::string("Expected ") + expected + " but found " + kindName(value.kind) + " instead");
+    throw JsonError(std::string("Expected ") + expected + " but found " + kindName(value.kind()) + " instead");
 }
 
 void readValue(const JsonValue &value, QString &out)
 {
-    if (value.kind != JsonValue::Kind::String)
+    if (value.kind() != JsonValue::Kind::String)
         failKind(value, "a string");
-    out = QString::fromUtf8(value.text.data(), qsizetype(value.text.size()));
+    out = toQString(value.text());
 }
 
 void readValue(const JsonValue &value, bool &out)
 {
-    if (value.kind != JsonValue::Kind::Bool)
+    if (value.kind() != JsonValue::Kind::Bool)
         failKind(value, "a boolean");
-    out = value.boolean;
+    out = value.boolean();
 }
 
 void readValue(const JsonValue &value, qint64 &out)
 {
-    if (value.kind != JsonValue::Kind::Number)
+    if (value.kind() != JsonValue::Kind::Number)
         failKind(value, "a number");
-    const std::optional<Decimal> number = Decimal::parse(std::string_view(value.text));
+    const std::optional<Decimal> number = Decimal::parse(value.text());
     const std::optional<long long> whole = number ? number->toInt64() : std::nullopt;
     if (!whole)
-        throw JsonError("Parsed JSON number <" + std::string(value.text) + "> does not fit in a 64-bit integer");
+        throw JsonError("Parsed JSON number <" + std::string(value.text()) + "> does not fit in a 64-bit integer");
     out = *whole;
 }
 
 void readValue(const JsonValue &value, double &out)
 {
-    if (value.kind != JsonValue::Kind::Number)
+    if (value.kind() != JsonValue::Kind::Number)
         failKind(value, "a number");
-    const char *begin = value.text.data();
-    const char *end = begin + value.text.size();
+    const std::string_view text = value.text();
+    const char *begin = text.data();
+    const char *end = begin + text.size();
     const auto result = std::from_chars(begin, end, out);
     if (result.ec != std::errc() || result.ptr != end)
-        throw JsonError("Parsed JSON number <" + std::string(value.text) + "> does not fit in a double");
+        throw JsonError("Parsed JSON number <" + std::string(value.text()) + "> does not fit in a double");
 }
 
 void readValue(const JsonValue &value, Decimal &out)
 {
-    if (value.kind != JsonValue::Kind::Number)
+    if (value.kind() != JsonValue::Kind::Number)
         failKind(value, "a number");
-    const std::optional<Decimal> number = Decimal::parse(std::string_view(value.text));
+    const std::optional<Decimal> number = Decimal::parse(value.text());
     if (!number)
-        throw JsonError("Parsed JSON number <" + std::string(value.text) + "> does not fit in a decimal");
+        throw JsonError("Parsed JSON number <" + std::string(value.text()) + "> does not fit in a decimal");
     out = *number;
 }
 
 void readValue(const JsonValue &value, QUuid &out)
 {
-    if (value.kind != JsonValue::Kind::String)
+    if (value.kind() != JsonValue::Kind::String)
         failKind(value, "a string");
-    const std::optional<QUuid> uuid = UuidText::parse(std::string_view(value.text));
+    const std::optional<QUuid> uuid = UuidText::parse(value.text());
     if (!uuid)
-        throw JsonError("Attempted to decode UUID from invalid UUID string \"" + std::string(value.text) + "\"");
+        throw JsonError("Attempted to decode UUID from invalid UUID string \"" + std::string(value.text()) + "\"");
     out = *uuid;
 }
 
 void readValue(const JsonValue &value, QByteArray &out)
 {
-    if (value.kind != JsonValue::Kind::String)
+    if (value.kind() != JsonValue::Kind::String)
         failKind(value, "a string");
-    const std::optional<QByteArray> bytes = Base64::decode(std::string_view(value.text));
+    const std::optional<QByteArray> bytes = Base64::decode(value.text());
     if (!bytes)
         throw JsonError("Encountered Data is not valid Base64");
     out = *bytes;

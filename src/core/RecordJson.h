@@ -148,11 +148,11 @@ void readValue(const JsonValue &value, QByteArray &out);
 template<StoredEnum E>
 void readValue(const JsonValue &value, E &out)
 {
-    if (value.kind != JsonValue::Kind::String)
+    if (value.kind() != JsonValue::Kind::String)
         failKind(value, "a string");
-    const std::optional<E> parsed = fromRawValue<E>(std::string_view(value.text));
+    const std::optional<E> parsed = fromRawValue<E>(value.text());
     if (!parsed)
-        throw JsonError("Cannot initialize the enumeration from invalid value \"" + std::string(value.text) + "\"");
+        throw JsonError("Cannot initialize the enumeration from invalid value \"" + std::string(value.text()) + "\"");
     out = *parsed;
 }
 
@@ -161,15 +161,15 @@ template<FieldRecord R> void readValue(const JsonValue &value, R &record);
 template<class T>
 void readValue(const JsonValue &value, std::vector<T> &out)
 {
-    if (value.kind != JsonValue::Kind::Array)
+    if (value.kind() != JsonValue::Kind::Array)
         failKind(value, "an array");
     std::vector<T> list;
-    list.reserve(value.elements.size());
-    for (std::size_t i = 0; i < value.elements.size(); ++i) {
+    list.reserve(value.size());
+    for (const JsonValue element : value) {
         try {
-            readValue(value.elements[i], list.emplace_back());
+            readValue(element, list.emplace_back());
         } catch (const JsonError &error) {
-            throw error.nested("[" + std::to_string(i) + "]");
+            throw error.nested("[" + std::to_string(list.size() - 1) + "]");
         }
     }
     out = std::move(list);
@@ -178,13 +178,13 @@ void readValue(const JsonValue &value, std::vector<T> &out)
 template<class T>
 void readValue(const JsonValue &value, std::map<QString, T> &out)
 {
-    if (value.kind != JsonValue::Kind::Object)
+    if (value.kind() != JsonValue::Kind::Object)
         failKind(value, "an object");
     std::map<QString, T> map;
-    for (const auto &[key, member] : value.members) {
+    for (auto it = value.begin(), end = value.end(); it != end; ++it) {
         T element{};
-        readValue(member, element);
-        map.insert_or_assign(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(element));
+        readValue(*it, element);
+        map.insert_or_assign(toQString(it.name()), std::move(element));
     }
     out = std::move(map);
 }
@@ -203,7 +203,7 @@ constexpr bool defaultedOnRead(const char *name)
 template<class R, class T>
 void readMember(const JsonValue &object, const char *name, T &out)
 {
-    const JsonValue *member = object.member(name);
+    const std::optional<JsonValue> member = object.member(name);
     if (!member || member->isNull()) {
         if (defaultedOnRead<R>(name))
             return;
@@ -219,7 +219,7 @@ void readMember(const JsonValue &object, const char *name, T &out)
 template<class R, class T>
 void readMember(const JsonValue &object, const char *name, std::optional<T> &out)
 {
-    const JsonValue *member = object.member(name);
+    const std::optional<JsonValue> member = object.member(name);
     if (!member || member->isNull()) {
         out.reset();
         return;
@@ -236,7 +236,7 @@ void readMember(const JsonValue &object, const char *name, std::optional<T> &out
 template<FieldRecord R>
 void readValue(const JsonValue &value, R &record)
 {
-    if (value.kind != JsonValue::Kind::Object)
+    if (value.kind() != JsonValue::Kind::Object)
         failKind(value, "an object");
     std::apply([&](const auto &...f) { (readMember<R>(value, f.name, record.*(f.member)), ...); }, R::fields());
 }
@@ -260,7 +260,7 @@ R decode(QByteArray bytes)
 {
     const JsonDocument document = parse(std::move(bytes));
     R record;
-    readValue(document.root, record);
+    readValue(document.root(), record);
     return record;
 }
 

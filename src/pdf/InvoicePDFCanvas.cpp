@@ -49,11 +49,13 @@ QByteArray InvoicePDFCanvas::make()
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         throw TavError::invalid(QStringLiteral("Unable to create PDF."));
 
+    // One line each, like the names on the page; cairo takes C strings, so a NUL would end them.
     const QString title = (invoice.number.isEmpty() ? QStringLiteral("Draft") : invoice.number)
                           + QStringLiteral(" • ") + invoice.customer.name;
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                   PdfTypesetter::singleLine(title).toUtf8().constData());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_AUTHOR,
-                                   invoice.issuer.legalName.toUtf8().constData());
+                                   PdfTypesetter::singleLine(invoice.issuer.legalName).toUtf8().constData());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Tavix");
 
     std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));

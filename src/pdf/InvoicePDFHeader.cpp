@@ -4,6 +4,7 @@
 #include "InvoicePDFCanvas.h"
 
 #include "PdfLogo.h"
+#include "PdfTypesetter.h"
 #include "UuidText.h"
 
 #include <cairo.h>
@@ -69,7 +70,7 @@ void InvoicePDFCanvas::drawIdentity()
             const double w = logo->naturalSize.width() * scale;
             const double h = logo->naturalSize.height() * scale;
             const double x = left ? margin : width - margin - w;
-            drawLogo({x, y, w, h}, PdfLogo::needsDarkBackdrop(logo->image), logo->image);
+            drawLogo({x, y, w, h}, logo->darkBackdrop, logo->image);
             logoHeight = h;
             if (left)
                 y += h + 18;
@@ -148,11 +149,26 @@ void InvoicePDFCanvas::drawParties()
     if (!customer.taxID.isEmpty())
         buyer << taxLabel(customer.country) + QStringLiteral(": ") + customer.taxID;
 
+    // Row 0 is drawn semibold, so it is broken at that weight: a long name
+    // broken at the regular weight would lose its last letters to the
+    // column's edge. The rest of that item continues at the regular weight.
     const auto lines = [&](const QStringList &items) {
         QStringList result;
-        for (const QString &item : items)
-            if (!item.isEmpty())
-                result << wrap(item, column, 10, false);
+        for (const QString &item : items) {
+            if (item.isEmpty())
+                continue;
+            QStringList wrapped = wrap(item, column, 10, false);
+            if (result.isEmpty() && measure(wrapped.constFirst(), 10, true) > column) {
+                const QString first = wrap(item, column, 10, true).constFirst();
+                QString rest = item.mid(item.indexOf(first) + first.size());
+                if (!rest.isEmpty() && PdfTypesetter::isLineBreak(rest.front()))
+                    rest.remove(0, 1); // the first line took its whole segment
+                wrapped = QStringList{first};
+                if (!rest.isEmpty())
+                    wrapped << wrap(rest, column, 10, false);
+            }
+            result << wrapped;
+        }
         return result;
     };
     const QStringList sellerLines = lines(seller);

@@ -15,15 +15,14 @@ namespace {
 // breaking only, never drawn.
 constexpr char16_t wordJoiner = 0x2060;
 
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 bool isBlank(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
 }
 
 bool isHyphen(QChar c)
@@ -84,6 +83,28 @@ PdfTypesetter::PdfTypesetter()
     pango_font_description_set_weight(d->semibold, PANGO_WEIGHT_SEMIBOLD);
 }
 
+bool PdfTypesetter::isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+QString PdfTypesetter::singleLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue; // the line feed that follows stands for both
+        if (isLineBreak(c) || c == u'\t')
+            line.append(u' ');
+        else if (!isControl(c))
+            line.append(c);
+    }
+    return line;
+}
+
 PdfTypesetter::~PdfTypesetter()
 {
     pango_font_description_free(d->regular);
@@ -93,9 +114,10 @@ PdfTypesetter::~PdfTypesetter()
 
 double PdfTypesetter::measure(const QString &text, double size, bool bold) const
 {
-    if (text.isEmpty())
+    const QString line = singleLine(text);
+    if (line.isEmpty())
         return 0;
-    const Layout layout = d->layout(text.toUtf8(), size, bold);
+    const Layout layout = d->layout(line.toUtf8(), size, bold);
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
     return double(logical.width) / PANGO_SCALE;
@@ -122,7 +144,9 @@ void PdfTypesetter::Impl::breakSegment(const QString &segment, double width, dou
                                        QStringList &lines) const
 {
     // The text Pango breaks: a word joiner after every hyphen that is followed
-    // by more of the word. origin[i] is the segment index of layout index i.
+    // by more of the word, a tab set as the space draw() shows, and a word
+    // joiner, which takes no room, for every other control character (a NUL
+    // would end Pango's text). origin[i] is the segment index of layout index i.
     QString shaped;
     std::vector<qsizetype> origin;
     shaped.reserve(segment.size() + 8);
@@ -133,7 +157,14 @@ void PdfTypesetter::Impl::breakSegment(const QString &segment, double width, dou
         const bool paired = (QChar::isHighSurrogate(c) && i + 1 < segment.size()
                              && QChar::isLowSurrogate(segment[i + 1].unicode()))
                             || (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(segment[i - 1].unicode()));
-        shaped.append(QChar::isSurrogate(c) && !paired ? QChar(QChar::ReplacementCharacter) : segment[i]);
+        if (QChar::isSurrogate(c) && !paired)
+            shaped.append(QChar(QChar::ReplacementCharacter));
+        else if (c == u'\t')
+            shaped.append(u' ');
+        else if (isControl(segment[i]))
+            shaped.append(QChar(wordJoiner));
+        else
+            shaped.append(segment[i]);
         origin.push_back(i);
         if (isHyphen(segment[i]) && i + 1 < segment.size() && !isBlank(segment[i + 1])) {
             shaped.append(QChar(wordJoiner));
@@ -187,9 +218,10 @@ void PdfTypesetter::Impl::breakSegment(const QString &segment, double width, dou
 
 void PdfTypesetter::draw(cairo_t *cr, const QString &text, double x, double y, double size, bool bold) const
 {
-    if (text.isEmpty())
+    const QString line = singleLine(text);
+    if (line.isEmpty())
         return;
-    const Layout layout = d->layout(text.toUtf8(), size, bold);
+    const Layout layout = d->layout(line.toUtf8(), size, bold);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout.get());
 }

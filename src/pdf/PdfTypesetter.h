@@ -21,6 +21,14 @@ public:
     PdfTypesetter(const PdfTypesetter &) = delete;
     PdfTypesetter &operator=(const PdfTypesetter &) = delete;
 
+    // The text as a single line shows it: a line break (CR LF counting as
+    // one) or a tab becomes a space, and the other control characters, which
+    // have no glyph, are left out. measure() and draw() set this form.
+    static QString singleLine(const QString &text);
+
+    // Line feed, carriage return and the other Unicode line and paragraph separators.
+    static bool isLineBreak(QChar c);
+
     // Width of the text set on one line.
     double measure(const QString &text, double size, bool bold) const;
 
@@ -29,12 +37,16 @@ public:
     // word boundaries, inside a word only when the word alone is too wide, and
     // blanks are trimmed from both ends of each line. Never empty.
     //
+    // A tab is set as a space and other control characters take no room,
+    // as draw() shows them; the lines keep them as the text has them.
+    //
     // A hyphen inside a word is not a break opportunity: a hyphen-joined word
     // such as a reference stays whole on one line whenever it fits the width,
     // so it can be found again in the PDF's text.
     QStringList wrap(const QString &text, double width, double size, bool bold) const;
 
     // Draws the text on one line with the top of its line box at (x, y).
+    // Characters the document font lacks come from the fallback fonts.
     void draw(cairo_t *cr, const QString &text, double x, double y, double size, bool bold) const;
 
     // The family the font system resolves for the weight (normally "Inter").

@@ -24,6 +24,8 @@ namespace {
 
 const QStringList englishSections{"Dashboard", "Invoices", "Pro formas", "Clients", "Services",
                                   "Reports", "Backups", "Settings", "Help"};
+// The sections whose screens are built; the others still show a placeholder.
+const QStringList builtScreens{"Invoices", "Pro formas", "Clients", "Services"};
 const QStringList polishSections{"Pulpit", "Faktury", "Pro formy", "Klienci", "Usługi",
                                  "Raporty", "Kopie zapasowe", "Ustawienia", "Pomoc"};
 
@@ -133,13 +135,13 @@ private slots:
     void languageSwitchRelabelsTheWindow()
     {
         open(true);
-        model->setSection(QStringLiteral("Clients"));
+        model->setSection(QStringLiteral("Reports"));
         const QString englishDetail = screenState(*window)->detailLabel()->text();
         QWidget *screen = window->screen();
 
         model->setLanguage(Language::pl);
         QCOMPARE(sidebarLabels(*window), polishSections);
-        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Klienci"));
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Raporty"));
         QCOMPARE(window->newInvoiceButton()->text(), QStringLiteral("Nowa faktura"));
         QCOMPARE(window->newProformaButton()->text(), QStringLiteral("Nowa pro forma"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Szukaj klientów, faktur i usług"));
@@ -155,9 +157,9 @@ private slots:
         QCOMPARE(QLocale().name(), QStringLiteral("pl_PL"));
         // The screen stays and relabels itself.
         QCOMPARE(window->screen(), screen);
-        QCOMPARE(screenTitle(), QStringLiteral("Klienci"));
+        QCOMPARE(screenTitle(), QStringLiteral("Raporty"));
         QVERIFY(screenState(*window)->detailLabel()->text() != englishDetail);
-        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Klienci"));
+        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Raporty"));
 
         model->setLanguage(Language::en);
         QCOMPARE(sidebarLabels(*window), englishSections);
@@ -172,8 +174,12 @@ private slots:
             model->setLanguage(language);
             for (const MainWindow::Section &section : MainWindow::sections) {
                 model->setSection(QString::fromLatin1(section.title));
-                if (qobject_cast<InvoicesView *>(window->screen()))
-                    continue; // a screen of its own, tested with its area
+                // Sections with a screen of their own are tested with it.
+                if (builtScreens.contains(QLatin1String(section.title))) {
+                    QVERIFY(window->screen());
+                    QVERIFY(!screenState(*window));
+                    continue;
+                }
                 EmptyState *state = screenState(*window);
                 QVERIFY(state);
                 QCOMPARE(state->titleLabel()->text(), model->text(QString::fromLatin1(section.title)));
@@ -212,7 +218,7 @@ private slots:
         QVERIFY(model->search().isEmpty());
         QVERIFY(window->searchField()->text().isEmpty());
         QVERIFY(!window->showsSearchResults());
-        QCOMPARE(screenTitle(), QStringLiteral("Clients"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("ClientsScreen"));
 
         // A search set from elsewhere shows in the field.
         model->setSearch(QStringLiteral("photo"));

@@ -234,6 +234,7 @@ TEST_F(AutomaticBackupTest, PruningKeepsTheNewestAutomaticBackupsAndNothingElse)
         QString(oldName).replace(QStringLiteral(".000Z"), QStringLiteral(".000z")),
         QString(oldName).replace(QStringLiteral("Auto-"), QStringLiteral("auto-")),
         oldName + QStringLiteral(".bak"),
+        oldName + QStringLiteral("\n"), // "$" alone would match before a final line break
         QStringLiteral("x") + oldName,
         QStringLiteral(".") + oldName,
         QStringLiteral("notes.txt"),

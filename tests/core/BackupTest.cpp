@@ -241,8 +241,8 @@ TEST_F(BackupTest, RefusesTheLiveDatabaseAsDestination)
     ASSERT_TRUE(QFile::link(database, link));
     const QByteArray before = readAll(database);
     const QString dotted = folder() + QStringLiteral("/PDFs/../Tavix.sqlite");
-    for (const QString &destination : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm"),
-                                       link, dotted}) {
+    for (const QString &destination : {database, database + QStringLiteral("-journal"), database + QStringLiteral("-wal"),
+                                       database + QStringLiteral("-shm"), link, dotted}) {
         expectInvalid([&] { Backup::create(*store, destination); },
                       QStringLiteral("Choose a separate file for the backup."));
     }
@@ -473,6 +473,26 @@ TEST_F(BackupTest, RefusesDamagedAndForeignFiles)
          std::nullopt, unsupportedDatabase},
         {"database without business data", holding(standaloneDatabase(scratch(), std::nullopt, 2)), std::nullopt,
          QStringLiteral("The backup contains no business data.")},
+        // A view or a trigger is code that reading would run: an endless
+        // recursive view in place of the business data would never return.
+        {"business data as an endless view",
+         holding(standaloneDatabase(scratch(), std::nullopt, 2,
+                                    "DROP TABLE app_state; CREATE VIEW app_state(id, payload) AS "
+                                    "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                                    "SELECT 1, x'7b7d' FROM r WHERE n = 0;")),
+         std::nullopt, QStringLiteral("The backup database failed its integrity check.")},
+        {"a view beside the business data",
+         holding(standaloneDatabase(scratch(), data.toJson(), 2, "CREATE VIEW v AS SELECT 1;")), std::nullopt,
+         QStringLiteral("The backup database failed its integrity check.")},
+        {"a trigger",
+         holding(standaloneDatabase(scratch(), data.toJson(), 2,
+                                    "CREATE TRIGGER t AFTER INSERT ON invoice_numbers BEGIN SELECT 1; END;")),
+         std::nullopt, QStringLiteral("The backup database failed its integrity check.")},
+        {"business data in a virtual table",
+         holding(standaloneDatabase(scratch(), std::nullopt, 2,
+                                    "DROP TABLE app_state; CREATE VIRTUAL TABLE app_state USING fts4(id, payload);"
+                                    "INSERT INTO app_state(id, payload) VALUES(1, '{}');")),
+         std::nullopt, QStringLiteral("The backup contains no business data.")},
         {"database version unlike the manifest", holding(standaloneDatabase(scratch(), versionOne.toJson(), 1), 2),
          std::nullopt, integrity},
         {"record counts", withManifest([](auto &m) { m.payments = 2; }), std::nullopt,
@@ -516,6 +536,36 @@ TEST_F(BackupTest, UndecodableBusinessDataPassesTheCodingErrorThrough)
     const QString path = file(QStringLiteral("undecodable.tavixbackup"));
     writeAll(path, plainFile(manifestFor(database, AppData())));
     EXPECT_THROW(Backup::inspect(path), JsonError);
+}
+
+// The business data of a crafted backup nests far deeper than any record:
+// refused as a coding error, sealed or not, and the work folder holding the
+// decrypted database goes.
+TEST_F(BackupTest, DeeplyNestedBusinessDataIsRefusedAndLeavesNoWorkFolder)
+{
+    const QByteArray deep = "{\"schemaVersion\":2,\"x\":" + QByteArray(150000, '[') + QByteArray(150000, ']') + "}";
+    const QByteArray manifestJson = Json::encode(manifestFor(standaloneDatabase(scratch(), deep, 2), AppData()));
+
+    Backup::Envelope sealed = plainEnvelope(manifestJson);
+    sealed.encrypted = true;
+    sealed.cipher = QStringLiteral("AES-256-GCM");
+    sealed.kdf = QStringLiteral("PBKDF2-HMAC-SHA256");
+    sealed.iterations = 600000;
+    sealed.salt = BackupCrypto::randomBytes(16);
+    const BackupCrypto::SecretBytes key =
+        BackupCrypto::pbkdf2HmacSha256(BackupCrypto::SecretBytes::fromUtf8(password), sealed.salt, 600000, 32);
+    sealed.payload = BackupCrypto::sealAesGcm(key, BackupCrypto::randomBytes(12), manifestJson,
+                                              QByteArray(Backup::context, 14));
+
+    const AppData before = store->load();
+    for (const QByteArray &bytes : {Json::encode(plainEnvelope(manifestJson)), Json::encode(sealed)}) {
+        const QString path = file(QStringLiteral("deep.tavixbackup"));
+        writeAll(path, bytes);
+        EXPECT_THROW(Backup::inspect(path, password), JsonError);
+        EXPECT_THROW(Backup::restore(*store, path, password), JsonError);
+        EXPECT_EQ(store->load(), before);
+        EXPECT_TRUE(entries(temp()).isEmpty());
+    }
 }
 
 // The rules a backed-up state must meet before it may replace the stored one.

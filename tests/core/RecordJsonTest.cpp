@@ -173,3 +173,129 @@ TEST(RecordJson, DeepNestingIsRefusedWithoutCrashing)
     deep += QByteArray(200000, '[');
     EXPECT_THROW(AppData::fromJson(deep), JsonError);
 }
+
+// Nesting in a member nobody reads counts all the same: a foreign file must
+// neither exhaust the stack nor make the reader build an endless tree.
+TEST(RecordJson, NestingIsBoundedWhetherTheTextIsCompleteOrNot)
+{
+    const auto nested = [](const QByteArray &open, const QByteArray &close, int depth) {
+        QByteArray inner;
+        inner.reserve((open.size() + close.size()) * depth + 1);
+        for (int i = 0; i < depth; ++i)
+            inner += open;
+        inner += open.endsWith(':') ? "0" : "";
+        for (int i = 0; i < depth; ++i)
+            inner += close;
+        return damaged("\"futureMember\": ", "\"futureMember\": " + inner + ", \"x\": ");
+    };
+    const struct {
+        const char *name;
+        QByteArray json;
+        bool accepted;
+    } cases[] = {
+        // The document's own object is the first level.
+        {"arrays up to the limit", nested("[", "]", Json::maxDepth - 1), true},
+        {"objects up to the limit", nested("{\"x\":", "}", Json::maxDepth - 1), true},
+        {"one array too deep", nested("[", "]", Json::maxDepth), false},
+        {"150,000 arrays", nested("[", "]", 150000), false},
+        {"300,000 objects and arrays", nested("{\"x\":[", "]}", 150000), false},
+        {"unfinished", damaged("\"futureMember\": ", "\"futureMember\": " + QByteArray(150000, '[')), false},
+    };
+    for (const auto &c : cases) {
+        if (c.accepted) {
+            EXPECT_NO_THROW(AppData::fromJson(c.json)) << c.name;
+        } else {
+            try {
+                AppData::fromJson(c.json);
+                ADD_FAILURE() << c.name;
+            } catch (const JsonError &error) {
+                EXPECT_TRUE(std::string(error.what()).find("nesting deeper than") != std::string::npos)
+                    << c.name << ": " << error.what();
+            }
+        }
+    }
+}
+
+TEST(RecordJson, EscapesMustFormWholeCharacters)
+{
+    const auto named = [](const QByteArray &escaped) {
+        return damaged("\"name\": \"Acme\"", "\"name\": \"" + escaped + "\"");
+    };
+    const char *refused[] = {"A\\udc00", "\\udfff", "A\\ud800", "\\ud800\\u0041", "\\udc00\\ud800"};
+    for (const char *escaped : refused)
+        EXPECT_THROW(AppData::fromJson(named(escaped)), JsonError) << escaped;
+
+    const struct {
+        const char *escaped;
+        QString expected;
+    } accepted[] = {
+        {"\\ud83d\\ude00", QString::fromUtf8("\U0001F600")},
+        {"\\u00e9\\u0000x", QString::fromUtf8("\u00e9") + QChar(0) + QLatin1Char('x')},
+        {"\\ufffd", QString::fromUtf8("\ufffd")},
+    };
+    for (const auto &c : accepted)
+        EXPECT_EQ(AppData::fromJson(named(c.escaped)).clients.at(0).name, c.expected) << c.escaped;
+}
+
+// Texts read back exactly as written, a leading U+FEFF included, in values
+// and in the keys of maps alike.
+TEST(RecordJson, LeadingZeroWidthNoBreakSpaceIsKept)
+{
+    const QString bom(QChar(0xFEFF));
+    const QString texts[] = {bom + QStringLiteral("Acme"), bom, bom + bom + QStringLiteral("x"),
+                             QStringLiteral("A") + bom};
+    for (const QString &text : texts) {
+        AppData data;
+        Client client;
+        client.name = text;
+        data.clients.push_back(client);
+        data.sequences[text] = 7;
+        const QByteArray written = data.toJson();
+        const AppData back = AppData::fromJson(written);
+        EXPECT_EQ(back.clients.at(0).name.size(), text.size());
+        EXPECT_EQ(back.clients.at(0).name, text);
+        EXPECT_EQ(back.sequences.count(text), 1u);
+        EXPECT_EQ(back.toJson(), written);
+    }
+    EXPECT_EQ(AppData::fromJson(damaged("\"name\": \"Acme\"", "\"name\": \"\\ufeffAcme\"")).clients.at(0).name,
+              bom + QStringLiteral("Acme"));
+}
+
+// Readers disagree on which of two equal names counts, so a document that
+// names a member twice is refused rather than read one way of several.
+TEST(RecordJson, DuplicateMemberNamesAreRefused)
+{
+    QByteArray many = "{";
+    for (int i = 0; i < 40; ++i)
+        many += "\"m" + QByteArray::number(i) + "\": " + QByteArray::number(i) + ", ";
+    const QByteArray manyWithDuplicate = many + "\"m0\": 1}";
+    many += "\"m\": 1}";
+
+    const struct {
+        const char *name;
+        QByteArray json;
+        bool accepted;
+    } cases[] = {
+        {"a known member twice", damaged("\"currency\": \"GBP\"", "\"currency\": \"GBP\", \"currency\": \"EUR\""), false},
+        {"an unknown member twice", damaged("\"futureMember\"", "\"x\": 1, \"x\": 2, \"futureMember\""), false},
+        {"the same name spelled with an escape", damaged("\"futureMember\"", "\"ab\": 1, \"a\\u0062\": 2, \"futureMember\""), false},
+        {"a map key twice", damaged("\"INV-2026\": 41", "\"INV-2026\": 41, \"INV-2026\": 42"), false},
+        {"twice among many", damaged("\"futureMember\"", "\"x\": " + manyWithDuplicate + ", \"futureMember\""), false},
+        {"many distinct names", damaged("\"futureMember\"", "\"x\": " + many + ", \"futureMember\""), true},
+        {"names that differ in case or length", damaged("\"futureMember\"", "\"x\": {\"a\": 1, \"A\": 1, \"aa\": 1, \"\": 1}, \"futureMember\""), true},
+        {"equal names in different objects", damaged("\"futureMember\"", "\"x\": {\"a\": {\"a\": 1}}, \"y\": {\"a\": 1}, \"futureMember\""), true},
+    };
+    for (const auto &c : cases) {
+        if (c.accepted) {
+            EXPECT_NO_THROW(AppData::fromJson(c.json)) << c.name;
+        } else {
+            try {
+                AppData::fromJson(c.json);
+                ADD_FAILURE() << c.name;
+            } catch (const JsonError &error) {
+                EXPECT_TRUE(std::string(error.what()).find("duplicate member name") != std::string::npos)
+                    << c.name << ": " << error.what();
+            }
+        }
+    }
+}

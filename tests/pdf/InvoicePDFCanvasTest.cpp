@@ -157,6 +157,144 @@ TEST(InvoicePDFCanvasTest, LongLegalNameGivesWayToALongMarkInTheRunningHeader)
     EXPECT_TRUE(read(invoice).lines(1).front().text.startsWith(QStringLiteral("A Very Long Legal Name of a Limited")));
 }
 
+TEST(InvoicePDFCanvasTest, CellsThatNeverWrapShowALineBreakAsASpace)
+{
+    const struct
+    {
+        const char *name;
+        QString legalName;
+        QString number;
+        int page;
+        double top;
+        const char *line; // what the line at `top` reads
+    } cases[] = {
+        {"legal name in the running header", QStringLiteral("Przykładowe\nStudio Kreatywne"),
+         QStringLiteral("TEST-2026-001"), 1, 48, "Przykładowe Studio Kreatywne TEST-2026-001"},
+        {"number line", QStringLiteral("Studio"), QStringLiteral("TEST\r\n2026-001"), 0, 108, "TEST 2026-001"},
+        {"running mark", QStringLiteral("Studio"), QStringLiteral("TEST\u20282026-001"), 1, 48,
+         "Studio TEST 2026-001"},
+    };
+    for (const auto &c : cases) {
+        Invoice invoice = samples::longEnglishInvoice();
+        invoice.issuer.legalName = c.legalName;
+        invoice.number = c.number;
+        const PdfReadback pdf = read(invoice);
+        ASSERT_GT(pdf.pageCount(), c.page) << c.name;
+        bool found = false;
+        for (const PdfTextLine &line : pdf.lines(c.page)) {
+            if (std::abs(line.box.top() - c.top) < 1) {
+                EXPECT_EQ(line.text, QString::fromUtf8(c.line)) << c.name;
+                found = true;
+            }
+            // No second line half-drawn under the cell.
+            EXPECT_FALSE(line.box.top() > c.top + 2 && line.box.top() < c.top + 20)
+                << c.name << ": " << line.text.toStdString();
+        }
+        EXPECT_TRUE(found) << c.name;
+    }
+}
+
+TEST(InvoicePDFCanvasTest, ControlCharactersDrawNothingAndHideNoText)
+{
+    const QChar nul(0);
+    const struct
+    {
+        const char *name;
+        QString text;
+        const char *shown;
+    } cases[] = {
+        {"NUL", QStringLiteral("Before NUL") + nul + QStringLiteral("after NUL"), "Before NULafter NUL"},
+        {"ESC and BEL", QStringLiteral("Escape") + QChar(0x1b) + QStringLiteral("d and\arung"), "Escaped andrung"},
+        {"DEL and a C1 control", QStringLiteral("Dele\x7fted and\u0090 gone"), "Deleted and gone"},
+        {"tab", QStringLiteral("Tab\tstop"), "Tab stop"},
+    };
+    for (const auto &c : cases) {
+        // A customer name (a single cell), the notes (wrapped text) and the document title.
+        Invoice invoice = samples::polishInvoice();
+        invoice.customer.name = c.text;
+        invoice.notes = QStringLiteral("Note: ") + c.text;
+        const PdfReadback pdf = read(invoice);
+        const QString text = pdf.text();
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_TRUE(pdf.lineContaining(0, QStringLiteral("Przykładowe Studio Kreatywne")).text.endsWith(shown))
+            << c.name;
+        EXPECT_TRUE(text.contains(QStringLiteral("Note: ") + shown)) << c.name;
+        EXPECT_EQ(pdf.info(QStringLiteral("Title")), QStringLiteral("TEST-2026-001 • ") + shown) << c.name;
+        // No hex boxes: their digits would come back as text.
+        for (const char *digits : {"0000", "001B", "0007", "007F", "0090"})
+            EXPECT_FALSE(text.contains(QLatin1String(digits))) << c.name << ": " << digits;
+    }
+}
+
+TEST(InvoicePDFCanvasTest, EveryScriptComesOutAsGlyphsFromSmallSubsets)
+{
+    const struct
+    {
+        const char *name;
+        const char *party;
+    } cases[] = {
+        {"Hangul", "주식회사 한빛소프트"},
+        {"Japanese", "株式会社 山田商事"},
+        {"Chinese", "北京科技有限公司"},
+        {"Greek", "Ελληνική Εταιρεία ΑΕ"},
+        {"Cyrillic", "ООО Ромашка"},
+        {"Hebrew", "חברה בע״מ"},
+        {"Devanagari", "भारत ट्रेडर्स"},
+        {"Thai", "บริษัท สยาม"},
+        {"Georgian", "საქართველო"},
+    };
+    // The characters of a text, spaces left out, in code order: a reader gives
+    // right-to-left text and some clusters back in its own order and spacing.
+    const auto characters = [](const QString &text) {
+        QList<uint> result = QString(text).remove(u' ').toUcs4();
+        std::sort(result.begin(), result.end());
+        return result;
+    };
+    for (const auto &c : cases) {
+        Invoice invoice = samples::polishInvoice();
+        invoice.customer.name = QString::fromUtf8(c.party);
+        const QByteArray bytes = samples::render(invoice);
+        const PdfReadback pdf(bytes);
+        // The first party row reads back as the same characters: a hex box would read as its digits.
+        const PdfTextLine row = pdf.lineContaining(0, QStringLiteral("Przykładowe Studio Kreatywne"));
+        EXPECT_EQ(characters(row.text), characters(QStringLiteral("Przykładowe Studio Kreatywne") + c.party))
+            << c.name << ": " << row.text.toStdString();
+        // Fallback fonts are embedded as subsets of the glyphs used, never whole.
+        EXPECT_LT(bytes.size(), 120'000) << c.name;
+    }
+}
+
+TEST(InvoicePDFCanvasTest, EmojiAreDrawnInColourBesideTheirText)
+{
+    Invoice invoice = samples::polishInvoice();
+    invoice.customer.name = QStringLiteral("Hanbit 🚀 한빛 😀 Trading");
+    const QByteArray bytes = samples::render(invoice);
+    const PdfReadback pdf(bytes);
+    EXPECT_TRUE(pdf.text().contains(QStringLiteral("한빛")));
+    EXPECT_LT(bytes.size(), 150'000);
+
+    // Between the words: coloured glyphs, where a missing font would leave grey hex boxes.
+    QRectF hanbit, trading;
+    for (const auto &[word, box] : pdf.words(0)) {
+        if (word == QLatin1String("Hanbit"))
+            hanbit = box;
+        if (word == QLatin1String("Trading"))
+            trading = box;
+    }
+    ASSERT_FALSE(hanbit.isNull());
+    ASSERT_FALSE(trading.isNull());
+    EXPECT_NEAR(hanbit.top(), trading.top(), 1); // one row: nothing wrapped or lost
+    const QImage page = pdf.render(0);
+    int coloured = 0;
+    for (int x = int(hanbit.right()) + 1; x < int(trading.left()); ++x)
+        for (int y = int(hanbit.top()); y < int(hanbit.bottom()); ++y) {
+            const QColor pixel = page.pixelColor(x, y);
+            if (pixel.hsvSaturation() > 100 && pixel.value() > 60)
+                ++coloured;
+        }
+    EXPECT_GT(coloured, 10);
+}
+
 TEST(InvoicePDFCanvasTest, FooterAndPageLabelOnEveryPage)
 {
     for (const Language language : {Language::en, Language::pl}) {

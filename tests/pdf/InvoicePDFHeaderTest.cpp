@@ -5,9 +5,12 @@
 #include "PdfReadback.h"
 
 #include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace tavix;
@@ -136,6 +139,76 @@ TEST(InvoicePDFHeaderTest, PartiesListWhatTheSnapshotsHold)
     EXPECT_TRUE(polish.lineTexts().contains(QStringLiteral("XX Niemcy")));
 }
 
+// The words of one party column, from its first row down to the dates row,
+// grouped into rows: each row's text and the box around its words.
+std::vector<PdfTextLine> partyRows(const PdfReadback &pdf, bool buyer)
+{
+    const double width = pdf.pageSize(0).width();
+    const double column = (width - 96 - 26) / 2;
+    const double left = buyer ? 48 + column + 26 : 48;
+    const double top = pdf.lineContaining(0, QStringLiteral("SPRZEDAWCA")).box.top() + 19;
+    const double bottom = pdf.lineContaining(0, QStringLiteral("Data wystawienia")).box.top();
+    std::vector<PdfTextLine> rows;
+    for (const PdfTextLine &line : pdf.lines(0)) {
+        if (line.box.top() < top || line.box.top() >= bottom)
+            continue;
+        PdfTextLine row;
+        for (const auto &[word, box] : pdf.words(0)) {
+            if (std::abs(box.top() - line.box.top()) > 2.5 || box.left() < left - 1 || box.left() >= left + column)
+                continue;
+            row.text += (row.text.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+            row.box = row.box.isNull() ? box : row.box.united(box);
+        }
+        if (!row.text.isEmpty())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(InvoicePDFHeaderTest, LongPartyNamesLoseNoLetters)
+{
+    const QString polishName =
+        QStringLiteral("Przedsiębiorstwo Wielobranżowe Kowalski Nowak Wiśniewski spółka jawna");
+    const struct
+    {
+        const char *name;
+        bool buyer;
+        QString partyName;
+        QString firstRow; // empty: the whole name fits the first row
+    } cases[] = {
+        {"seller: long Polish legal name", false, polishName, QString()},
+        {"buyer: the same name", true, polishName, QString()},
+        {"seller: a word wider than the column", false,
+         QStringLiteral("Przedsiębiorstwowielobranżowekowalskinowakwiśniewskispółkajawna"), QString()},
+        {"buyer: a name with a line break", true, QStringLiteral("Kowalski Nowak Wiśniewski\nspółka jawna"),
+         QStringLiteral("Kowalski Nowak Wiśniewski")},
+    };
+    for (const auto &c : cases) {
+        Invoice invoice = samples::polishInvoice();
+        (c.buyer ? invoice.customer.name : invoice.issuer.legalName) = c.partyName;
+        const PdfReadback pdf = read(invoice);
+        const std::vector<PdfTextLine> rows = partyRows(pdf, c.buyer);
+        ASSERT_GE(rows.size(), 2u) << c.name;
+
+        // Every letter of the name comes back, in order, from the rows it was broken into.
+        QString letters;
+        for (const PdfTextLine &row : rows)
+            letters += row.text;
+        letters.remove(u' ');
+        const QString expected = QString(c.partyName).remove(u' ').remove(u'\n');
+        EXPECT_TRUE(letters.startsWith(expected)) << c.name << ": " << letters.toStdString();
+        if (!c.firstRow.isEmpty()) {
+            EXPECT_EQ(rows.front().text, c.firstRow) << c.name;
+        }
+
+        // Nothing reaches past the column's right edge, where the cell clips.
+        const double column = (pdf.pageSize(0).width() - 96 - 26) / 2;
+        const double right = (c.buyer ? 48 + column + 26 : 48) + column;
+        for (const PdfTextLine &row : rows)
+            EXPECT_LE(row.box.right(), right + 0.01) << c.name << ": " << row.text.toStdString();
+    }
+}
+
 TEST(InvoicePDFHeaderTest, DatesRowAndReferences)
 {
     Invoice invoice = samples::polishInvoice();
@@ -177,6 +250,59 @@ TEST(InvoicePDFHeaderTest, LogoIsDrawnAtItsSizeAndEmbeddedDownscaled)
     EXPECT_TRUE(bytes.contains("/Height 105"));
     EXPECT_FALSE(bytes.contains("/Width 2000"));
     EXPECT_LT(bytes.size(), invoice.issuer.logoData->size() + 60000);
+}
+
+TEST(InvoicePDFHeaderTest, EveryLogoFormatIsDrawnInPlace)
+{
+    const auto solid = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(qRgb(20, 40, 160));
+        return image;
+    };
+    QByteArray pdfLogo;
+    {
+        QBuffer buffer(&pdfLogo);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(200, 70), QPageSize::Point));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, writer.width(), writer.height()), QColor(20, 40, 160));
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray logo;
+        QSizeF drawn; // at logoWidth 100, at most 72 high
+    } cases[] = {
+        {"PNG", encoded(solid({200, 70}), "PNG"), {100, 35}},
+        {"JPEG", encoded(solid({200, 70}), "JPEG"), {100, 35}},
+        {"TIFF", encoded(solid({200, 70}), "TIFF"), {100, 35}},
+        {"PDF", pdfLogo, {100, 35}},
+        {"8000 x 6000 PNG", encoded(solid({8000, 6000}), "PNG"), {96, 72}},
+    };
+    for (const auto &c : cases) {
+        Invoice invoice = samples::polishInvoice();
+        invoice.issuer.logoData = c.logo;
+        invoice.issuer.logoPlacement = QStringLiteral("right");
+        invoice.issuer.logoWidth = 100;
+        const QByteArray bytes = samples::render(invoice);
+        const PdfReadback pdf(bytes);
+        const QImage page = pdf.render(0);
+        // Flush with the right margin from y 69, and nothing beside it.
+        const double left = pdf.pageSize(0).width() - 48 - c.drawn.width();
+        const QColor inside = page.pixelColor(int(left + c.drawn.width() / 2), int(69 + c.drawn.height() / 2));
+        EXPECT_GT(inside.blue(), 120) << c.name;
+        EXPECT_LT(inside.red(), 80) << c.name;
+        for (const QPointF outside : {QPointF(left - 3, 69 + c.drawn.height() / 2),
+                                      QPointF(left + c.drawn.width() / 2, 69 + c.drawn.height() + 3)})
+            EXPECT_GT(qGray(page.pixel(outside.toPoint())), 245) << c.name;
+        // The band grows below a logo taller than 54 points.
+        EXPECT_NEAR(pdf.lineContaining(0, QStringLiteral("SPRZEDAWCA")).box.top(),
+                    69 + std::max(c.drawn.height() + 20, 74.0), 1) << c.name;
+        // Embedded at about three pixels per point, not as stored.
+        EXPECT_LT(bytes.size(), 80'000) << c.name;
+    }
 }
 
 TEST(InvoicePDFHeaderTest, LightLogoOnTransparencyGetsADarkBackdrop)

@@ -1,6 +1,9 @@
 #include "PdfLogo.h"
 
 #include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -30,16 +33,109 @@ QByteArray encoded(const QImage &image, const char *format)
     return bytes;
 }
 
-TEST(PdfLogoTest, DecodesPngJpegAndTiff)
+// A PDF of one page of `points`, filled with `colour` but for a transparent
+// strip along its left edge.
+QByteArray pdfLogo(QSizeF points, QColor colour)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(points, QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.fillRect(QRectF(writer.width() * 0.1, 0, writer.width() * 0.9, writer.height()), colour);
+    painter.end();
+    return bytes;
+}
+
+TEST(PdfLogoTest, DecodesEveryFormatTheSettingsOffer)
 {
     const QImage image = shapes({200, 70}, qRgb(20, 90, 200), qRgb(255, 255, 255));
-    for (const char *format : {"PNG", "JPEG", "TIFF"}) {
-        const std::optional<PdfLogo> logo = PdfLogo::decode(encoded(image, format));
-        ASSERT_TRUE(logo) << format;
-        EXPECT_EQ(logo->image.size(), QSize(200, 70)) << format;
-        EXPECT_GT(logo->naturalSize.width(), 0) << format;
-        EXPECT_NEAR(logo->naturalSize.width() / logo->naturalSize.height(), 200.0 / 70.0, 1e-9) << format;
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QSize pixels;
+    } cases[] = {
+        {"PNG", encoded(image, "PNG"), {200, 70}},
+        {"JPEG", encoded(image, "JPEG"), {200, 70}},
+        {"TIFF", encoded(image, "TIFF"), {200, 70}},
+        // Drawn from vectors: rendered at the largest size the page uses, 540 x 189.
+        {"PDF", pdfLogo(QSizeF(200, 70), QColor(20, 90, 200)), {540, 189}},
+        {"PDF after other bytes", QByteArray(100, ' ') + pdfLogo(QSizeF(200, 70), QColor(20, 90, 200)), {540, 189}},
+    };
+    for (const auto &c : cases) {
+        const std::optional<PdfLogo> logo = PdfLogo::decode(c.bytes);
+        ASSERT_TRUE(logo) << c.name;
+        EXPECT_EQ(logo->image.size(), c.pixels) << c.name;
+        EXPECT_GT(logo->naturalSize.width(), 0) << c.name;
+        EXPECT_NEAR(logo->naturalSize.width() / logo->naturalSize.height(), 200.0 / 70.0, 1e-6) << c.name;
+        const QColor middle = logo->image.pixelColor(logo->image.width() / 2, logo->image.height() / 4);
+        EXPECT_NEAR(middle.blue(), 200, 12) << c.name;
     }
+    // A PDF states its page size in points.
+    EXPECT_EQ(PdfLogo::decode(pdfLogo(QSizeF(200, 70), Qt::black))->naturalSize, QSizeF(200, 70));
+}
+
+TEST(PdfLogoTest, LargeLogosAreDecodedAtTheSizeThePageUses)
+{
+    // Blue with a transparent band: the opaque part decides nothing else.
+    const auto large = [](QSize size, const char *format, int compression = -1) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(qRgb(20, 40, 160));
+        for (int y = 0; y < size.height() / 5; ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)), size.width(), qRgba(0, 0, 0, 0));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setCompression(compression);
+        EXPECT_TRUE(writer.write(image)) << format;
+        return bytes;
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QSize pixels;
+    } cases[] = {
+        // Over Qt's default allocation limit of 128 MB when decoded whole.
+        {"8000 x 6000 PNG", large({8000, 6000}, "PNG"), {288, 216}},
+        {"8000 x 6000 TIFF, LZW", large({8000, 6000}, "TIFF", 1), {288, 216}},
+        {"6000 x 4000 JPEG", large({6000, 4000}, "JPEG"), {324, 216}},
+        {"wide 6000 x 400 PNG", large({6000, 400}, "PNG"), {540, 36}},
+    };
+    for (const auto &c : cases) {
+        const std::optional<PdfLogo> logo = PdfLogo::decode(c.bytes);
+        ASSERT_TRUE(logo) << c.name;
+        EXPECT_EQ(logo->image.size(), c.pixels) << c.name;
+        EXPECT_NEAR(logo->naturalSize.width() / logo->naturalSize.height(),
+                    double(c.pixels.width()) / c.pixels.height(), 0.01) << c.name;
+        const QColor middle = logo->image.pixelColor(c.pixels.width() / 2, c.pixels.height() * 3 / 4);
+        EXPECT_NEAR(middle.blue(), 160, 12) << c.name;
+        EXPECT_FALSE(logo->darkBackdrop) << c.name;
+    }
+}
+
+TEST(PdfLogoTest, KeepsThePreparedLogoForTheSameBytes)
+{
+    const QByteArray bytes = encoded(shapes({900, 300}, qRgb(255, 255, 255)), "PNG");
+    const std::optional<PdfLogo> first = PdfLogo::decode(bytes);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->darkBackdrop);
+    // Equal bytes in another buffer, as a reloaded business profile has them.
+    const QByteArray copy(bytes.constData(), bytes.size());
+    const std::optional<PdfLogo> again = PdfLogo::decode(copy);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->image.cacheKey(), first->image.cacheKey());
+    EXPECT_TRUE(again->darkBackdrop);
+
+    // Other bytes are prepared anew.
+    const std::optional<PdfLogo> other = PdfLogo::decode(encoded(shapes({900, 300}, qRgb(0, 0, 0)), "PNG"));
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->image.cacheKey(), first->image.cacheKey());
+    EXPECT_FALSE(other->darkBackdrop);
 }
 
 TEST(PdfLogoTest, NaturalSizeFollowsAStatedResolution)
@@ -60,6 +156,7 @@ TEST(PdfLogoTest, RefusesWhatIsNotARasterImage)
         QByteArray("not an image at all"),
         encoded(shapes({20, 20}, qRgb(0, 0, 0)), "PNG").left(40), // cut short
         QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>"),
+        QByteArray("%PDF-1.7 cut short"),
     };
     for (const QByteArray &bytes : cases)
         EXPECT_FALSE(PdfLogo::decode(bytes)) << bytes.left(20).toStdString();

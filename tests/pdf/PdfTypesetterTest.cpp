@@ -97,6 +97,53 @@ TEST_F(PdfTypesetterTest, EveryLineFitsAndNoWordIsLostOrRepeated)
     EXPECT_EQ(lines.join(u' '), text.trimmed());
 }
 
+TEST_F(PdfTypesetterTest, SingleLineShowsBreaksAsSpacesAndDropsControlCharacters)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString line;
+    } cases[] = {
+        {"line feed", QStringLiteral("Studio\nKreatywne"), QStringLiteral("Studio Kreatywne")},
+        {"CR LF is one break", QStringLiteral("Studio\r\nKreatywne"), QStringLiteral("Studio Kreatywne")},
+        {"lone CR and Unicode separators", QStringLiteral("a\rb\u2028c\u2029d\u0085e"), QStringLiteral("a b c d e")},
+        {"tab", QStringLiteral("a\tb"), QStringLiteral("a b")},
+        {"NUL", QStringLiteral("Before NUL") + QChar(0) + QStringLiteral("after NUL"),
+         QStringLiteral("Before NULafter NUL")},
+        {"ESC, BEL, DEL and a C1 control", QStringLiteral("a\x1b[0mb\ac\x7f\u0090d"), QStringLiteral("a[0mbcd")},
+        {"printable text unchanged", QStringLiteral("Zażółć 한국 👍🏽 \u00A0·"), QStringLiteral("Zażółć 한국 👍🏽 \u00A0·")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PdfTypesetter::singleLine(c.text), c.line) << c.name;
+}
+
+TEST_F(PdfTypesetterTest, ControlCharactersTakeNoRoomAndEndNothing)
+{
+    const QString nul = QStringLiteral("Before NUL") + QChar(0) + QStringLiteral("after NUL");
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString same; // the text as it is set
+    } cases[] = {
+        {"NUL", nul, QStringLiteral("Before NULafter NUL")},
+        {"ESC and BEL", QStringLiteral("Ring\abell ") + QChar(0x1b) + QStringLiteral("escape"),
+         QStringLiteral("Ringbell escape")},
+        {"tab sets as a space", QStringLiteral("Tab\tstop"), QStringLiteral("Tab stop")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_NEAR(typesetter.measure(c.text, 10, false), typesetter.measure(c.same, 10, false), 0.01) << c.name;
+        // Wrapped narrow, every word comes back, the control characters kept where they were.
+        const QStringList lines = typesetter.wrap(c.text, 30, 10, false);
+        EXPECT_GT(lines.size(), 1) << c.name;
+        const auto letters = [](QString text) { return text.remove(u' ').remove(u'\t'); };
+        EXPECT_EQ(letters(lines.join(u' ')), letters(c.text)) << c.name;
+        for (const QString &line : lines)
+            EXPECT_LE(typesetter.measure(line, 10, false), 30.0) << c.name;
+    }
+}
+
 TEST_F(PdfTypesetterTest, SurvivesALoneSurrogate)
 {
     const QString text = QStringLiteral("before ") + QChar(0xD800) + QStringLiteral(" after");

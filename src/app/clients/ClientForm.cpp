@@ -1,0 +1,194 @@
+#include "ClientForm.h"
+
+#include "AppModel.h"
+#include "Buttons.h"
+#include "Card.h"
+#include "Icons.h"
+#include "Sheet.h"
+#include "Stepper.h"
+#include "TextRules.h"
+#include "GrowingTextEdit.h"
+#include "clients/SheetForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace tavix {
+
+namespace {
+
+constexpr auto currencies = allCases<Currency>();
+
+} // namespace
+
+ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void(const Client &)> onSave,
+                       QWidget *parent)
+    : QWidget(parent), m_model(model), m_client(client), m_onSave(std::move(onSave))
+{
+    setObjectName(QStringLiteral("ClientForm"));
+    setFixedSize(sheetWidth, sheetHeight);
+
+    SheetForm form(this);
+    m_title = form.title();
+    m_cancel = form.cancelButton();
+    m_save = form.saveButton();
+    m_title->setObjectName(QStringLiteral("ClientFormTitle"));
+
+    // Contact
+    m_sectionHeaders.append(form.addSection());
+    m_name = form.addLineEdit(QStringLiteral("name"), m_labels, "Business or individual name", m_client.name);
+    m_contact = form.addLineEdit(QStringLiteral("contact"), m_labels, "Contact name", m_client.contact);
+    m_email = form.addLineEdit(QStringLiteral("email"), m_labels, "Email", m_client.email);
+    m_phone = form.addLineEdit(QStringLiteral("phone"), m_labels, "Phone", m_client.phone);
+    m_website = form.addLineEdit(QStringLiteral("website"), m_labels, "Website", m_client.website);
+
+    // Billing
+    m_sectionHeaders.append(form.addSection());
+    m_address = form.addTextEdit(QStringLiteral("address"), m_labels, "Full address", m_client.address, 3, 5);
+    m_country = form.addLineEdit(QStringLiteral("country"), m_labels, "Country code", m_client.country);
+    m_taxID = form.addLineEdit(QStringLiteral("taxID"), m_labels, "Tax ID", m_client.taxID);
+    m_currency = form.addComboBox(QStringLiteral("currency"), m_labels, "Currency");
+    for (const Currency currency : currencies)
+        m_currency->addItem(rawValue(currency));
+    m_currency->setCurrentIndex(int(std::find(currencies.begin(), currencies.end(), m_client.currency)
+                                    - currencies.begin()));
+    m_paymentDays = new Stepper(0, 365);
+    m_paymentDays->setObjectName(QStringLiteral("paymentDays"));
+    // The stored number is shown as it is, also above the range (an import
+    // accepts up to 3650): only a step of the user changes it.
+    m_paymentDays->setValue(int(std::clamp<qint64>(m_client.paymentDays, INT_MIN, INT_MAX)));
+    form.addRow(m_paymentDays);
+    m_language = form.addComboBox(QStringLiteral("language"), m_labels, "Invoice language");
+    m_language->addItem(QStringLiteral("English"));
+    m_language->addItem(QStringLiteral("Polski"));
+    m_language->setCurrentIndex(m_client.language == Language::pl ? 1 : 0);
+
+    // Internal
+    m_sectionHeaders.append(form.addSection());
+    m_tags = form.addLineEdit(QStringLiteral("tags"), m_labels, "Tags", m_client.tags);
+    m_notes = form.addTextEdit(QStringLiteral("notes"), m_labels, "Notes", m_client.notes, 3, 6);
+    m_archived = form.addCheckBox(QStringLiteral("archived"), m_client.archived);
+
+    // The duplicate warning, after the sections.
+    m_warningRow = new QWidget;
+    auto *warningLayout = new QHBoxLayout(m_warningRow);
+    warningLayout->setContentsMargins(4, 4, 4, 4);
+    const QColor orange(255, 159, 10);
+    auto *symbol = new QLabel;
+    symbol->setPixmap(Icons::symbol(QStringLiteral("exclamationmark.triangle"), orange).pixmap(16, 16));
+    m_warning = new QLabel;
+    m_warning->setObjectName(QStringLiteral("duplicateWarning"));
+    m_warning->setWordWrap(true);
+    QPalette palette = m_warning->palette();
+    palette.setColor(QPalette::WindowText, orange);
+    m_warning->setPalette(palette);
+    warningLayout->addWidget(symbol, 0, Qt::AlignTop);
+    warningLayout->addWidget(m_warning, 1);
+    form.addTrailing(m_warningRow);
+    form.finish();
+
+    auto edited = [this](QString Client::*field) {
+        return [this, field](const QString &text) {
+            m_client.*field = text;
+            refresh();
+        };
+    };
+    connect(m_name, &QLineEdit::textEdited, this, edited(&Client::name));
+    connect(m_contact, &QLineEdit::textEdited, this, edited(&Client::contact));
+    connect(m_email, &QLineEdit::textEdited, this, edited(&Client::email));
+    connect(m_phone, &QLineEdit::textEdited, this, edited(&Client::phone));
+    connect(m_website, &QLineEdit::textEdited, this, edited(&Client::website));
+    connect(m_country, &QLineEdit::textEdited, this, edited(&Client::country));
+    connect(m_taxID, &QLineEdit::textEdited, this, edited(&Client::taxID));
+    connect(m_tags, &QLineEdit::textEdited, this, edited(&Client::tags));
+    connect(m_address, &QPlainTextEdit::textChanged, this, [this] { m_client.address = m_address->toPlainText(); });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_client.notes = m_notes->toPlainText(); });
+    connect(m_currency, &QComboBox::activated, this,
+            [this](int index) { m_client.currency = currencies.at(std::size_t(index)); });
+    connect(m_language, &QComboBox::activated, this,
+            [this](int index) { m_client.language = index == 1 ? Language::pl : Language::en; });
+    connect(m_paymentDays, &Stepper::valueChanged, this, [this](int days) { m_client.paymentDays = days; });
+    connect(m_archived, &QCheckBox::toggled, this, [this](bool on) { m_client.archived = on; });
+
+    connect(m_cancel, &QPushButton::clicked, this, &ClientForm::closeRequested);
+    connect(m_save, &QPushButton::clicked, this, &ClientForm::save);
+    // Data reloaded elsewhere (an automatic backup) leaves the copy alone but
+    // may change what it duplicates.
+    connect(&m_model, &AppModel::dataChanged, this, &ClientForm::refresh);
+    connect(&m_model, &AppModel::languageChanged, this, &ClientForm::retranslate);
+
+    retranslate();
+    refresh();
+}
+
+bool ClientForm::duplicate() const
+{
+    for (const Client &other : m_model.data().clients) {
+        if (other.id == m_client.id)
+            continue;
+        if (Text::equalIgnoringCase(other.name, m_client.name))
+            return true;
+        if (!m_client.email.isEmpty() && Text::equalIgnoringCase(other.email, m_client.email))
+            return true;
+    }
+    return false;
+}
+
+bool ClientForm::save()
+{
+    m_client.businessID = m_model.data().business.id;
+    const bool saved = m_model.perform([this](Store &store) { store.saveClient(m_client); });
+    if (!saved)
+        return false;
+    const Client client = m_client; // the callback may close and delete this form
+    if (m_onSave)
+        m_onSave(client);
+    emit closeRequested();
+    return true;
+}
+
+void ClientForm::refresh()
+{
+    m_save->setEnabled(SheetForm::isFilledIn(m_client.name));
+    m_warningRow->setVisible(duplicate());
+}
+
+void ClientForm::retranslate()
+{
+    m_title->setText(m_model.text(QStringLiteral("Client details")));
+    m_cancel->setText(m_model.text(QStringLiteral("Cancel")));
+    m_save->setText(m_model.text(QStringLiteral("Save")));
+    const char *sections[] = {"Contact", "Billing", "Internal"};
+    for (int i = 0; i < m_sectionHeaders.size(); ++i)
+        m_sectionHeaders[i]->setText(m_model.text(QString::fromLatin1(sections[i])));
+    SheetForm::relabel(m_model, m_labels);
+    m_archived->setText(m_model.text(QStringLiteral("Archived")));
+    m_paymentDays->setLabel([this](int days) {
+        return m_model.text(QStringLiteral("Payment terms")) + QStringLiteral(": ") + QString::number(days)
+            + u' ' + m_model.text(QStringLiteral("days"));
+    });
+    m_paymentDays->refresh();
+    m_warning->setText(
+        m_model.text(QStringLiteral("A client with this name or email already exists. Check before saving.")));
+}
+
+void presentClientForm(QWidget *window, AppModel &model, const Client &client,
+                       std::function<void(const Client &)> onSave)
+{
+    auto *form = new ClientForm(model, client, std::move(onSave));
+    auto *sheet = new Sheet(form, true, window);
+    sheet->setObjectName(QStringLiteral("ClientFormSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(form, &ClientForm::closeRequested, sheet, &Sheet::dismiss);
+    sheet->open();
+}
+
+} // namespace tavix

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Client.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavix {
+
+class AppModel;
+class GrowingTextEdit;
+class Stepper;
+
+// The sheet content in which one client is created or changed. It edits a
+// private copy and stores nothing until "Save", which hands the copy to the
+// store, reloads the data, calls `onSave` with the saved client and asks its
+// host to close. The form itself only refuses a blank name; it warns, without
+// blocking, while another client has the same name or e-mail. A refused save
+// leaves the form open with every edit.
+class ClientForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sheetWidth = 620;
+    static constexpr int sheetHeight = 750;
+
+    ClientForm(AppModel &model, const Client &client, std::function<void(const Client &saved)> onSave = {},
+               QWidget *parent = nullptr);
+
+    // The working copy as edited so far.
+    const Client &client() const { return m_client; }
+
+    // Whether another client (archived ones included) has the working copy's
+    // name, or its non-empty e-mail, in any letter case.
+    bool duplicate() const;
+
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QLabel *warningLabel() const { return m_warning; }
+    Stepper *paymentDaysStepper() const { return m_paymentDays; }
+
+    // Stores the working copy; false, with the message in the alert, when it
+    // was refused.
+    bool save();
+
+signals:
+    // Cancel, or a successful save: the host closes its sheet.
+    void closeRequested();
+
+private:
+    void retranslate();
+    void refresh();
+
+    AppModel &m_model;
+    Client m_client;
+    std::function<void(const Client &)> m_onSave;
+
+    QLabel *m_title = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    QList<QLabel *> m_sectionHeaders;
+    QList<std::pair<QLabel *, const char *>> m_labels;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_contact = nullptr;
+    QLineEdit *m_email = nullptr;
+    QLineEdit *m_phone = nullptr;
+    QLineEdit *m_website = nullptr;
+    GrowingTextEdit *m_address = nullptr;
+    QLineEdit *m_country = nullptr;
+    QLineEdit *m_taxID = nullptr;
+    QComboBox *m_currency = nullptr;
+    Stepper *m_paymentDays = nullptr;
+    QComboBox *m_language = nullptr;
+    QLineEdit *m_tags = nullptr;
+    GrowingTextEdit *m_notes = nullptr;
+    QCheckBox *m_archived = nullptr;
+    QWidget *m_warningRow = nullptr;
+    QLabel *m_warning = nullptr;
+};
+
+// Shows a client form for `client` in a dismissable sheet over `window`; the
+// sheet closes on Cancel and after a successful save, and is deleted then.
+void presentClientForm(QWidget *window, AppModel &model, const Client &client,
+                       std::function<void(const Client &)> onSave = {});
+
+} // namespace tavix

@@ -1,0 +1,233 @@
+#include "clients/ClientsScreen.h"
+
+#include "AppModel.h"
+#include "Buttons.h"
+#include "CSV.h"
+#include "EmptyState.h"
+#include "clients/RowChoice.h"
+#include "Icons.h"
+#include "TavError.h"
+#include "Theme.h"
+#include "clients/ClientForm.h"
+#include "clients/ClientListModel.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+namespace tavix {
+
+namespace {
+
+// The whole file as text. Bytes that are not UTF-8 refuse the file: a lenient
+// decoding would store replacement characters in the clients' names.
+QString readUtf8File(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TavError::storage(QStringLiteral("The file could not be read."));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TavError::storage(QStringLiteral("The file could not be read."));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw TavError::invalid(QStringLiteral("The file is not UTF-8 text. Save it as UTF-8 and import it again."));
+    return text;
+}
+
+} // namespace
+
+ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("ClientsScreen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(24, 24, 24, 24);
+    m_count = new QLabel;
+    m_count->setObjectName(QStringLiteral("clientCount"));
+    m_count->setForegroundRole(QPalette::PlaceholderText);
+    header->addWidget(m_count);
+    header->addSpacing(8);
+    m_showArchived = new QCheckBox;
+    m_showArchived->setObjectName(QStringLiteral("showArchived"));
+    header->addWidget(m_showArchived);
+    header->addStretch(1);
+    m_import = new QPushButton;
+    m_import->setObjectName(QStringLiteral("importCSV"));
+    header->addWidget(m_import);
+    m_export = new QPushButton;
+    m_export->setObjectName(QStringLiteral("exportCSV"));
+    header->addWidget(m_export);
+    m_new = new QPushButton;
+    m_new->setObjectName(QStringLiteral("newClient"));
+    Buttons::prominent(m_new, QStringLiteral("plus"));
+    header->addWidget(m_new);
+    layout->addLayout(header);
+
+    m_listModel = new ClientListModel(m_model, this);
+    m_list = new QListView;
+    m_list->setObjectName(QStringLiteral("clientList"));
+    m_list->setModel(m_listModel);
+    m_list->setItemDelegate(new ClientRowDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setAutoFillBackground(false);
+    m_list->viewport()->setAutoFillBackground(false);
+    connect(m_list, &QListView::customContextMenuRequested, this, &ClientsScreen::showRowMenu);
+    whenRowChosen(m_list, [this](const QModelIndex &index) {
+        if (const Client *client = m_listModel->client(index.row()))
+            emit openClient(client->id);
+    });
+
+    m_empty = new EmptyState(m_model, QStringLiteral("person.2"), QStringLiteral("Good work starts with people"),
+                             QStringLiteral("Save your client details once and use them on every invoice."),
+                             QStringLiteral("New client"), [this] { newClient(); });
+    m_body = new QStackedWidget;
+    m_body->addWidget(m_empty);
+    m_body->addWidget(m_list);
+    layout->addWidget(m_body, 1);
+
+    connect(m_showArchived, &QCheckBox::toggled, this, &ClientsScreen::refresh);
+    connect(m_import, &QPushButton::clicked, this, &ClientsScreen::importCSV);
+    connect(m_export, &QPushButton::clicked, this, &ClientsScreen::exportCSV);
+    connect(m_new, &QPushButton::clicked, this, &ClientsScreen::newClient);
+    connect(&m_model, &AppModel::dataChanged, this, &ClientsScreen::refresh);
+    connect(&m_model, &AppModel::searchChanged, this, &ClientsScreen::refresh);
+    connect(&m_model, &AppModel::languageChanged, this, &ClientsScreen::retranslate);
+
+    retranslate();
+    refresh();
+}
+
+std::vector<Client> ClientsScreen::listedClients() const
+{
+    return m_listModel->clients();
+}
+
+void ClientsScreen::refresh()
+{
+    // Keep the row with the keyboard focus where it was, when it is still listed.
+    const Client *current = m_listModel->client(m_list->currentIndex().row());
+    const QUuid currentID = current ? current->id : QUuid();
+    m_listModel->refresh(m_showArchived->isChecked());
+    const int count = m_listModel->rowCount();
+    m_body->setCurrentWidget(count == 0 ? static_cast<QWidget *>(m_empty) : m_list);
+    if (!currentID.isNull())
+        for (int row = 0; row < count; ++row)
+            if (m_listModel->client(row)->id == currentID) {
+                m_list->setCurrentIndex(m_listModel->index(row));
+                break;
+            }
+    m_count->setText(QString::number(count) + u' ' + m_model.text(QStringLiteral("clients")));
+}
+
+void ClientsScreen::retranslate()
+{
+    m_showArchived->setText(m_model.text(QStringLiteral("Show archived")));
+    m_import->setText(m_model.text(QStringLiteral("Import clients CSV")));
+    m_export->setText(m_model.text(QStringLiteral("Export CSV")));
+    m_new->setText(m_model.text(QStringLiteral("New client")));
+    m_list->setAccessibleName(m_model.text(QStringLiteral("Clients")));
+    m_count->setText(QString::number(m_listModel->rowCount()) + u' ' + m_model.text(QStringLiteral("clients")));
+}
+
+QMenu *ClientsScreen::rowMenu(const Client &client)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("clientMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QUuid id = client.id;
+    // Each entry finds the client again when chosen: the data may have been
+    // reloaded while the menu was open.
+    auto find = [this, id]() -> std::optional<Client> {
+        for (const Client &c : m_model.data().clients)
+            if (c.id == id)
+                return c;
+        return std::nullopt;
+    };
+    menu->addAction(m_model.text(QStringLiteral("Edit")), this, [this, find] {
+        if (const auto c = find())
+            editClient(*c);
+    });
+    menu->addAction(m_model.text(QStringLiteral("New Invoice")), this, [this, find] {
+        if (const auto c = find())
+            m_model.newInvoice(*c, false);
+    });
+    menu->addAction(m_model.text(client.archived ? QStringLiteral("Unarchive") : QStringLiteral("Archive")), this,
+                    [this, find] {
+                        if (const auto c = find())
+                            toggleArchived(*c);
+                    });
+    return menu;
+}
+
+void ClientsScreen::showRowMenu(const QPoint &position)
+{
+    QModelIndex index = m_list->indexAt(position);
+    QPoint at = position;
+    if (!index.isValid()) {
+        // From the keyboard the menu opens for the current row.
+        index = m_list->currentIndex();
+        if (!index.isValid())
+            return;
+        at = m_list->visualRect(index).center();
+    }
+    const Client *client = m_listModel->client(index.row());
+    if (!client)
+        return;
+    m_list->setCurrentIndex(index);
+    rowMenu(*client)->popup(m_list->viewport()->mapToGlobal(at));
+}
+
+void ClientsScreen::newClient()
+{
+    editClient(m_model.newClientTemplate());
+}
+
+void ClientsScreen::editClient(const Client &client)
+{
+    presentClientForm(window(), m_model, client);
+}
+
+void ClientsScreen::importCSV()
+{
+    const std::optional<QString> path = m_model.desktop().chooseOpenFile(
+        m_model.text(QStringLiteral("Import clients CSV")), {QStringLiteral("*.csv *.CSV *.txt *.TXT")});
+    if (!path)
+        return;
+    m_model.perform(
+        [&](Store &store) {
+            const std::vector<Client> clients = CSV::importClients(readUtf8File(*path));
+            store.importClients(clients);
+        },
+        QStringLiteral("Clients imported"));
+}
+
+void ClientsScreen::exportCSV()
+{
+    m_model.exportText(CSV::clients(listedClients()), QStringLiteral("Tavix-Clients.csv"));
+}
+
+void ClientsScreen::toggleArchived(const Client &client)
+{
+    Client changed = client;
+    changed.archived = !changed.archived;
+    m_model.perform([&](Store &store) { store.saveClient(changed); });
+}
+
+} // namespace tavix

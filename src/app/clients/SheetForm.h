@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace tavix {
+
+class AppModel;
+class GrowingTextEdit;
+
+// Builds the common frame of an editor sheet (the client and the service
+// form) on a host widget: a header row with the title, "Cancel" and the
+// prominent "Save", and below it a scrolling grouped form, one rounded card
+// per section with its heading above. Labels are kept with their English
+// keys so the form can relabel itself when the language changes.
+class SheetForm
+{
+public:
+    using Labels = QList<std::pair<QLabel *, const char *>>;
+
+    explicit SheetForm(QWidget *host);
+
+    QLabel *title() const { return m_title; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *saveButton() const { return m_save; }
+
+    // Starts a section; returns its heading, which the caller labels.
+    QLabel *addSection();
+    QFormLayout *section() const { return m_section; }
+
+    // A labelled row of the current section; the label is added to `labels`.
+    QLineEdit *addLineEdit(const QString &name, Labels &labels, const char *key, const QString &text);
+    GrowingTextEdit *addTextEdit(const QString &name, Labels &labels, const char *key, const QString &text,
+                                 int minimumLines, int maximumLines);
+    QComboBox *addComboBox(const QString &name, Labels &labels, const char *key);
+    // A labelled row holding any field.
+    void addLabelled(QWidget *field, Labels &labels, const char *key);
+    // A row across the whole section.
+    void addRow(QWidget *widget);
+    QCheckBox *addCheckBox(const QString &name, bool checked);
+    // Something below the sections (a warning).
+    void addTrailing(QWidget *widget);
+    // Closes the form with a stretch, so short forms stay at the top.
+    void finish();
+
+    // Whether a name holds anything besides blanks and tabs: what enables
+    // "Save". Line breaks count as text here; the store has the last word.
+    static bool isFilledIn(const QString &name);
+
+    // Sets every label to its key's translation and names its field after it.
+    static void relabel(const AppModel &model, const Labels &labels);
+
+private:
+    QLabel *m_title = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QFormLayout *m_section = nullptr;
+};
+
+} // namespace tavix

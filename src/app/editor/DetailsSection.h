@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace tavix {
+
+class AppModel;
+class DraftDocument;
+
+// The draft's currency, dates, optional service end date, project and
+// purchase order reference.
+class DetailsSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DetailsSection(AppModel &model, DraftDocument &draft, QWidget *parent = nullptr);
+
+    void refresh();
+    void retranslate();
+
+    // Whether the service end date is shown and kept.
+    bool includesEndDate() const { return m_includeEndDate; }
+
+    QComboBox *currencyPicker() const { return m_currency; }
+    QDateEdit *issueDate() const { return m_issueDate; }
+    QDateEdit *serviceDate() const { return m_serviceDate; }
+    QDateEdit *dueDate() const { return m_dueDate; }
+    QCheckBox *rangeToggle() const { return m_range; }
+    QDateEdit *serviceEndDate() const { return m_endDate; }
+    QLineEdit *projectField() const { return m_project; }
+    QLineEdit *purchaseOrderField() const { return m_purchaseOrder; }
+
+private:
+    AppModel &m_model;
+    DraftDocument &m_draft;
+    bool m_includeEndDate = false;
+
+    QComboBox *m_currency = nullptr;
+    QDateEdit *m_issueDate = nullptr;
+    QDateEdit *m_serviceDate = nullptr;
+    QDateEdit *m_dueDate = nullptr;
+    QCheckBox *m_range = nullptr;
+    QWidget *m_endColumn = nullptr;
+    QDateEdit *m_endDate = nullptr;
+    QLineEdit *m_project = nullptr;
+    QLineEdit *m_purchaseOrder = nullptr;
+    QLabel *m_currencyCaption = nullptr;
+    QLabel *m_issueCaption = nullptr;
+    QLabel *m_serviceCaption = nullptr;
+    QLabel *m_dueCaption = nullptr;
+    QLabel *m_endCaption = nullptr;
+};
+
+} // namespace tavix

@@ -1,0 +1,616 @@
+#include "InvoiceEditor.h"
+
+#include "AppModel.h"
+#include "Buttons.h"
+#include "CustomerSection.h"
+#include "DetailsSection.h"
+#include "DraftDocument.h"
+#include "DraftWork.h"
+#include "EditorRules.h"
+#include "EditorWidgets.h"
+#include "Icons.h"
+#include "ItemsSection.h"
+#include "Money.h"
+#include "PDFPreview.h"
+#include "PaymentSection.h"
+#include "TavError.h"
+#include "Theme.h"
+#include "TotalsSection.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSplitter>
+#include <QThreadPool>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tavix {
+
+using namespace EditorWidgets;
+
+namespace {
+
+// One thread for every editor: jobs run one after another in the order they
+// were submitted, and the renderer's fonts are set up once.
+QThreadPool &worker()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
+}
+
+const QString draftStatus = QStringLiteral("Draft");
+const QString savingStatus = QStringLiteral("Saving\u2026");
+const QString savedStatus = QStringLiteral("Draft saved");
+const QString checkStatus = QStringLiteral("Check invoice values");
+
+} // namespace
+
+struct InvoiceEditor::Job
+{
+    QFuture<void> future;
+    std::function<void()> apply;
+    std::shared_ptr<std::optional<AppData>> data; // what the job reloaded, if anything
+    bool finished = false;
+};
+
+InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *parent)
+    : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("InvoiceEditor"));
+    setMinimumSize(1050, 700);
+    m_draft = new DraftDocument(model, invoice, this);
+
+    m_autosave.setSingleShot(true);
+    m_autosave.setInterval(autosaveDelayMs);
+    connect(&m_autosave, &QTimer::timeout, this, [this] {
+        // One save at a time: a change made while one runs is saved right after it.
+        if (busy())
+            m_saveWhenIdle = true;
+        else
+            save(false);
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setForegroundRole(QPalette::Mid);
+    layout->addWidget(divider);
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(buildForm());
+    split->addWidget(buildPreviewColumn());
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({610, 610});
+    layout->addWidget(split, 1);
+
+    auto *saveKey = new QShortcut(QKeySequence::Save, this);
+    saveKey->setContext(Qt::WindowShortcut);
+    connect(saveKey, &QShortcut::activated, this, &InvoiceEditor::saveDraft);
+    // Escape acts as "Close": the sheet is never dismissed without a save.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &InvoiceEditor::closeEditor);
+
+    connect(m_draft, &DraftDocument::changed, this, &InvoiceEditor::followChange);
+    connect(&m_model, &AppModel::dataChanged, this, [this] {
+        if (!m_applyingData)
+            ++m_foreignReloads;
+        refreshSections();
+    });
+    connect(&m_model, &AppModel::languageChanged, this, &InvoiceEditor::retranslate);
+
+    retranslate();
+    refreshSections();
+}
+
+InvoiceEditor::~InvoiceEditor()
+{
+    // The worker's jobs read the store, which the controller owns: wait for
+    // them. The state the last one reloaded reaches the controller once the
+    // event loop runs again, not in the middle of tearing down the window.
+    std::shared_ptr<std::optional<AppData>> latest;
+    for (const auto &job : m_jobs) {
+        job->future.waitForFinished();
+        if (job->data && job->data->has_value())
+            latest = job->data;
+    }
+    if (latest) {
+        AppModel *model = &m_model;
+        QTimer::singleShot(0, model, [model, latest] { model->setData(std::move(**latest)); });
+    }
+}
+
+const Invoice &InvoiceEditor::invoice() const
+{
+    return m_draft->invoice();
+}
+
+const std::optional<QByteArray> &InvoiceEditor::preview() const
+{
+    return m_preview->data();
+}
+
+QWidget *InvoiceEditor::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(22, 22, 22, 22);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    m_title = new QLabel(header);
+    scaleFont(m_title, 1.55, QFont::DemiBold);
+    titles->addWidget(m_title);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(5);
+    m_statusIcon = new QLabel(header);
+    m_statusText = new QLabel(header);
+    scaleFont(m_statusText, 0.85);
+    secondary(m_statusText);
+    statusRow->addWidget(m_statusIcon);
+    statusRow->addWidget(m_statusText);
+    statusRow->addStretch(1);
+    titles->addLayout(statusRow);
+    layout->addLayout(titles);
+    layout->addStretch(1);
+
+    m_save = new QPushButton(header);
+    m_close = new QPushButton(header);
+    m_issue = new QPushButton(header);
+    Buttons::prominent(m_issue, QStringLiteral("checkmark.seal"));
+    for (QPushButton *button : {m_save, m_close, m_issue}) {
+        button->setAutoDefault(false);
+        layout->addWidget(button);
+    }
+    connect(m_save, &QPushButton::clicked, this, &InvoiceEditor::saveDraft);
+    connect(m_close, &QPushButton::clicked, this, &InvoiceEditor::closeEditor);
+    connect(m_issue, &QPushButton::clicked, this, &InvoiceEditor::requestIssue);
+    return header;
+}
+
+QWidget *InvoiceEditor::buildForm()
+{
+    m_form = new QScrollArea(this);
+    m_form->setObjectName(QStringLiteral("EditorForm"));
+    m_form->setWidgetResizable(true);
+    m_form->setFrameShape(QFrame::NoFrame);
+    m_form->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_form->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_form->setMinimumWidth(520);
+
+    auto *content = new QWidget(m_form);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(23);
+
+    QPalette cyan = palette();
+    cyan.setColor(QPalette::WindowText, Theme::cyan());
+    m_proformaNotice = new QLabel(content);
+    m_source = new QLabel(content);
+    for (QLabel *label : {m_proformaNotice, m_source}) {
+        label->setWordWrap(true);
+        label->setPalette(cyan);
+        layout->addWidget(label);
+    }
+    m_proformaNotice->setVisible(invoice().isProforma());
+    m_source->setVisible(invoice().sourceProformaNumber.has_value());
+
+    m_customer = new CustomerSection(m_model, *m_draft, content);
+    m_details = new DetailsSection(m_model, *m_draft, content);
+    m_items = new ItemsSection(m_model, *m_draft, content);
+    m_payment = new PaymentSection(m_model, *m_draft, content);
+    m_totals = new TotalsSection(m_model, *m_draft, content);
+    for (QWidget *section : std::initializer_list<QWidget *>{m_customer, m_details, m_items, m_payment, m_totals})
+        layout->addWidget(section);
+    layout->addStretch(1);
+    connect(m_customer, &CustomerSection::newClientRequested, this, &InvoiceEditor::openNewClient);
+
+    m_form->setWidget(content);
+    return m_form;
+}
+
+QWidget *InvoiceEditor::buildPreviewColumn()
+{
+    auto *column = new QWidget(this);
+    column->setMinimumWidth(350);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QWidget(column);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 16, 16, 16);
+    m_previewTitle = new QLabel(bar);
+    QFont small = m_previewTitle->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    m_previewTitle->setFont(small);
+    secondary(m_previewTitle);
+    m_language = new QComboBox(bar);
+    m_language->setFixedWidth(115);
+    // The two language names are written in their own language, never translated.
+    m_language->addItem(QStringLiteral("English"), int(Language::en));
+    m_language->addItem(QStringLiteral("Polski"), int(Language::pl));
+    barLayout->addWidget(m_previewTitle);
+    barLayout->addStretch(1);
+    barLayout->addWidget(m_language);
+    layout->addWidget(bar);
+
+    m_preview = new PDFPreview(column);
+    layout->addWidget(m_preview, 1);
+
+    connect(m_language, &QComboBox::activated, this, [this](int index) {
+        const auto language = Language(m_language->itemData(index).toInt());
+        m_draft->edit([&](Invoice &draft) { draft.language = language; });
+    });
+    return column;
+}
+
+void InvoiceEditor::retranslate()
+{
+    const bool proforma = invoice().isProforma();
+    m_title->setText(m_model.text(proforma ? QStringLiteral("New pro forma") : QStringLiteral("New Invoice")));
+    m_save->setText(m_model.text(QStringLiteral("Save draft")));
+    m_close->setText(m_model.text(QStringLiteral("Close")));
+    m_issue->setText(m_model.text(proforma ? QStringLiteral("Issue pro forma") : QStringLiteral("Issue invoice")));
+    m_proformaNotice->setText(m_model.text(
+        QStringLiteral("A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.")));
+    m_source->setText(m_model.text(QStringLiteral("Based on pro forma")) + QStringLiteral(": ")
+                      + invoice().sourceProformaNumber.value_or(QString()));
+    m_previewTitle->setText(m_model.text(QStringLiteral("LIVE PREVIEW")));
+    m_language->setAccessibleName(m_model.text(QStringLiteral("Invoice language")));
+    m_customer->retranslate();
+    m_details->retranslate();
+    m_items->retranslate();
+    m_payment->retranslate();
+    m_totals->retranslate();
+    setStatus(m_status);
+}
+
+void InvoiceEditor::refreshSections()
+{
+    m_customer->refresh();
+    m_details->refresh();
+    m_items->refresh();
+    m_payment->refresh();
+    m_totals->refresh();
+    const QSignalBlocker blocker(m_language);
+    m_language->setCurrentIndex(m_language->findData(int(invoice().language)));
+}
+
+void InvoiceEditor::followChange()
+{
+    ++m_revision;
+    refreshSections();
+    scheduleSave();
+}
+
+QString InvoiceEditor::statusSymbol() const
+{
+    return m_status == savedStatus ? QStringLiteral("checkmark.circle") : QStringLiteral("doc.text");
+}
+
+void InvoiceEditor::setStatus(const QString &status)
+{
+    m_status = status;
+    m_statusText->setText(m_model.text(status));
+    const int size = m_statusText->fontMetrics().height();
+    m_statusIcon->setPixmap(Icons::symbol(statusSymbol()).pixmap(size, size));
+}
+
+void InvoiceEditor::scheduleSave()
+{
+    setStatus(savingStatus);
+    m_autosave.start();
+}
+
+void InvoiceEditor::fail(std::exception_ptr failure, bool reportError)
+{
+    setStatus(checkStatus);
+    if (reportError)
+        m_model.report([&] { std::rethrow_exception(failure); });
+}
+
+void InvoiceEditor::applyData(AppData data, int foreignReloads)
+{
+    m_applyingData = true;
+    if (foreignReloads == m_foreignReloads) {
+        m_model.setData(std::move(data));
+    } else {
+        // Someone else reloaded while the save ran: their state may be newer
+        // than ours, so take a fresh one.
+        try {
+            m_model.reload();
+        } catch (...) {
+            m_model.setData(std::move(data));
+        }
+    }
+    m_applyingData = false;
+}
+
+void InvoiceEditor::runJob(std::function<void()> work, std::function<void()> apply,
+                           std::shared_ptr<std::optional<AppData>> data)
+{
+    auto job = std::make_unique<Job>();
+    job->apply = std::move(apply);
+    job->data = std::move(data);
+    job->future = QtConcurrent::run(&worker(), std::move(work));
+    auto *watcher = new QFutureWatcher<void>(this);
+    Job *raw = job.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, raw] {
+        watcher->deleteLater();
+        raw->finished = true;
+        jobFinished();
+    });
+    watcher->setFuture(job->future);
+    m_jobs.push_back(std::move(job));
+}
+
+void InvoiceEditor::jobFinished()
+{
+    // Outcomes are applied strictly in the order the jobs were submitted.
+    while (!m_jobs.empty() && m_jobs.front()->finished) {
+        std::unique_ptr<Job> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        job->apply();
+    }
+    if (m_jobs.empty() && m_saveWhenIdle) {
+        m_saveWhenIdle = false;
+        save(false);
+    }
+}
+
+void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
+{
+    const auto finish = [this, done](bool succeeded) {
+        ++m_savesFinished;
+        if (done)
+            done(succeeded);
+        emit saveFinished(succeeded);
+    };
+    if (invoice().state != DocumentState::draft) {
+        if (done)
+            done(true);
+        return;
+    }
+
+    // The corrections a save makes are changes of the copy: they schedule one
+    // more save, which finds nothing left to correct.
+    try {
+        m_model.requireStore();
+        m_draft->edit([&](Invoice &draft) { EditorRules::refreshIssuerAndTotals(draft, m_model.data().business); });
+    } catch (...) {
+        fail(std::current_exception(), reportError);
+        finish(false);
+        return;
+    }
+
+    Store *store = m_model.store();
+    const Invoice snapshot = invoice();
+    const int revision = m_revision;
+    const int reloads = m_foreignReloads;
+    auto outcome = std::make_shared<DraftWork::SaveOutcome>();
+    auto data = std::make_shared<std::optional<AppData>>();
+    runJob(
+        [store, snapshot, outcome, data] {
+            *outcome = DraftWork::saveAndRender(*store, snapshot);
+            *data = std::move(outcome->data);
+        },
+        [this, outcome, data, revision, reloads, reportError, finish] {
+            if (outcome->failure) {
+                fail(outcome->failure, reportError);
+                finish(false);
+                return;
+            }
+            applyData(std::move(**data), reloads);
+            data->reset();
+            // A change typed while the save ran is not saved yet: it keeps "Saving…".
+            if (revision == m_revision)
+                setStatus(savedStatus);
+            if (outcome->renderFailure) {
+                fail(outcome->renderFailure, reportError);
+                finish(false);
+                return;
+            }
+            m_preview->setData(outcome->preview);
+            finish(true);
+        },
+        data);
+}
+
+void InvoiceEditor::refreshPreview()
+{
+    Totals totals;
+    try {
+        totals = Money::calculate(invoice().lines, invoice().currency, invoice().rounding);
+    } catch (...) {
+        setStatus(checkStatus);
+        return;
+    }
+    m_draft->edit([&](Invoice &draft) { draft.totals = totals; });
+    const Invoice snapshot = invoice();
+    auto outcome = std::make_shared<DraftWork::PreviewOutcome>();
+    runJob([snapshot, outcome] { *outcome = DraftWork::render(snapshot); },
+           [this, outcome] {
+               if (outcome->failure)
+                   setStatus(checkStatus);
+               else
+                   m_preview->setData(outcome->preview);
+           });
+}
+
+void InvoiceEditor::saveDraft()
+{
+    save(true, [this](bool succeeded) {
+        if (succeeded)
+            m_model.notify(QStringLiteral("Draft saved"));
+    });
+}
+
+void InvoiceEditor::closeEditor()
+{
+    save(true, [this](bool succeeded) {
+        if (succeeded)
+            emit closeRequested();
+    });
+}
+
+void InvoiceEditor::requestIssue()
+{
+    save(true, [this](bool succeeded) {
+        if (succeeded)
+            showIssueConfirmation();
+    });
+}
+
+void InvoiceEditor::showIssueConfirmation()
+{
+    if (m_confirmation)
+        return;
+    const bool proforma = invoice().isProforma();
+    auto *box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("IssueConfirmation"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Question);
+    box->setTextFormat(Qt::PlainText);
+    const QString title =
+        m_model.text(proforma ? QStringLiteral("Issue this pro forma?") : QStringLiteral("Issue this invoice?"));
+    box->setWindowTitle(title);
+    box->setText(title);
+    box->setInformativeText(m_model.text(
+        proforma ? QStringLiteral("Issuing assigns a separate pro forma number and preserves its PDF. Create a linked "
+                                  "invoice when ready to invoice the sale.")
+                 : QStringLiteral("Check the client, tax treatment and payment details. Issuing assigns a permanent "
+                                  "number and locks the invoice and its PDF.")));
+    QPushButton *action = box->addButton(
+        m_model.text(proforma ? QStringLiteral("Issue pro forma") : QStringLiteral("Issue invoice")),
+        QMessageBox::AcceptRole);
+    action->setObjectName(QStringLiteral("IssueAction"));
+    QPushButton *cancel = box->addButton(m_model.text(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    box->setDefaultButton(action);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, this, [this, box, action] {
+        const bool confirmed = box->clickedButton() == action;
+        box->deleteLater();
+        if (confirmed)
+            issue();
+    });
+    m_confirmation = box;
+    box->open();
+}
+
+void InvoiceEditor::issue()
+{
+    m_autosave.stop();
+    m_saveWhenIdle = false;
+    save(true, [this](bool saved) {
+        if (!saved)
+            return; // already reported; the editor stays open on the draft
+        m_issuing = true;
+        m_issue->setEnabled(false);
+        const auto failed = [this](std::exception_ptr failure) {
+            m_model.report([&] { std::rethrow_exception(failure); });
+            m_issuing = false;
+            m_issue->setEnabled(true);
+        };
+        Store *store = m_model.store();
+        if (!store) {
+            failed(std::make_exception_ptr(TavError::storage(QStringLiteral("Database is unavailable."))));
+            return;
+        }
+        const QUuid id = invoice().id;
+        auto outcome = std::make_shared<DraftWork::IssueOutcome>();
+        auto data = std::make_shared<std::optional<AppData>>();
+        runJob(
+            [store, id, outcome, data] {
+                *outcome = DraftWork::issueAndReload(*store, id);
+                *data = std::move(outcome->data);
+            },
+            [this, outcome, data, failed] {
+                if (outcome->failure) {
+                    failed(outcome->failure); // rolled back: no number used
+                    return;
+                }
+                const bool proforma = outcome->issued->isProforma();
+                m_draft->edit([&](Invoice &draft) { draft = *outcome->issued; });
+                m_model.notify(proforma ? QStringLiteral("Pro forma issued") : QStringLiteral("Invoice issued"));
+                emit closeRequested();
+                m_model.setSection(proforma ? QStringLiteral("Pro formas") : QStringLiteral("Invoices"));
+                if (data->has_value()) {
+                    applyData(std::move(**data), m_foreignReloads);
+                    data->reset();
+                } else {
+                    m_model.report([&] { std::rethrow_exception(outcome->loadFailure); });
+                }
+                m_issuing = false;
+                m_issue->setEnabled(true);
+            },
+            data);
+    });
+}
+
+void InvoiceEditor::selectClient(const std::optional<QUuid> &id)
+{
+    m_draft->selectClient(id);
+}
+
+void InvoiceEditor::add(const Service &service)
+{
+    m_draft->add(service);
+}
+
+void InvoiceEditor::openNewClient()
+{
+}
+
+void InvoiceEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_appeared)
+        return;
+    m_appeared = true;
+    if (window() != this)
+        window()->installEventFilter(this);
+    refreshPreview();
+}
+
+void InvoiceEditor::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    // Leaving saves what is there, silently.
+    m_autosave.stop();
+    m_saveWhenIdle = false;
+    save(false);
+}
+
+bool InvoiceEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window's own close button acts as "Close".
+    if (watched == window() && event->type() == QEvent::Close && event->spontaneous()) {
+        event->ignore();
+        closeEditor();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tavix

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "AppData.h"
+#include "Invoice.h"
+#include "Service.h"
+
+#include <QByteArray>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+class QPushButton;
+class QScrollArea;
+
+namespace tavix {
+
+class AppModel;
+class CustomerSection;
+class DetailsSection;
+class DraftDocument;
+class ItemsSection;
+class PaymentSection;
+class PDFPreview;
+class TotalsSection;
+
+// The sheet in which one draft invoice or pro forma is prepared and issued:
+// a header with the save status and the actions, the form column with its
+// sections and a live PDF preview.
+//
+// The editor works on its own copy of the draft. Every change is saved 0.45 s
+// after the last one; the store call, the reload and the preview rendering
+// run on a worker thread (one job at a time, in order) so typing never waits
+// for the store, and their outcome is applied on the main thread in the order
+// status, reload, preview. The copy is never replaced by what a save wrote,
+// so an edit made while a save runs is kept and saved next.
+class InvoiceEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int autosaveDelayMs = 450;
+
+    InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *parent = nullptr);
+    // Waits for a save still running and hands its reloaded data to the controller.
+    ~InvoiceEditor() override;
+
+    const Invoice &invoice() const;
+    DraftDocument &draft() const { return *m_draft; }
+    // The English text of the status line: "Draft", "Saving…", "Draft saved"
+    // or "Check invoice values".
+    const QString &saveStatus() const { return m_status; }
+    const std::optional<QByteArray> &preview() const;
+    bool issuing() const { return m_issuing; }
+    // A save, a preview or an issue is running on the worker.
+    bool busy() const { return !m_jobs.empty(); }
+    // Saves finished since the editor opened (successful or not).
+    int savesFinished() const { return m_savesFinished; }
+
+    // Saves the copy (a draft only; anything else succeeds at once) and calls
+    // `done` with the outcome. A failure sets "Check invoice values" and, when
+    // `reportError`, goes to the error alert.
+    void save(bool reportError, std::function<void(bool)> done = {});
+    // Restarts the autosave delay; called on every change of the copy.
+    void scheduleSave();
+    // Recomputes the totals and renders the preview without saving.
+    void refreshPreview();
+    // Saves once more, issues the draft and closes the editor.
+    void issue();
+
+    // The header's actions, as the buttons and keys run them.
+    void saveDraft();
+    void closeEditor();
+    void requestIssue();
+
+    void selectClient(const std::optional<QUuid> &id);
+    void add(const Service &service);
+
+    // Parts a test or a render reads.
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *statusLabel() const { return m_statusText; }
+    QLabel *statusIcon() const { return m_statusIcon; }
+    QString statusSymbol() const;
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *closeButton() const { return m_close; }
+    QPushButton *issueButton() const { return m_issue; }
+    QLabel *proformaNotice() const { return m_proformaNotice; }
+    QLabel *sourceLine() const { return m_source; }
+    QComboBox *languagePicker() const { return m_language; }
+    PDFPreview *previewWidget() const { return m_preview; }
+    QScrollArea *formColumn() const { return m_form; }
+    CustomerSection *customerSection() const { return m_customer; }
+    DetailsSection *detailsSection() const { return m_details; }
+    ItemsSection *itemsSection() const { return m_items; }
+    PaymentSection *paymentSection() const { return m_payment; }
+    TotalsSection *totalsSection() const { return m_totals; }
+    QMessageBox *issueConfirmation() const { return m_confirmation; }
+    QTimer *autosaveTimer() { return &m_autosave; }
+
+signals:
+    // The editor wants its sheet closed: after "Close" saved, or after an issue.
+    void closeRequested();
+    // A save has finished and its outcome has been applied.
+    void saveFinished(bool succeeded);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Job;
+
+    QWidget *buildHeader();
+    QWidget *buildForm();
+    QWidget *buildPreviewColumn();
+    void retranslate();
+    void refreshSections();
+    void followChange();
+    void setStatus(const QString &status);
+    void fail(std::exception_ptr failure, bool reportError);
+    void applyData(AppData data, int foreignReloads);
+    void showIssueConfirmation();
+    void openNewClient();
+
+    // Runs `work` on the editor's worker after every job submitted before,
+    // then `apply` on the main thread.
+    void runJob(std::function<void()> work, std::function<void()> apply,
+                std::shared_ptr<std::optional<AppData>> data = {});
+    void jobFinished();
+
+    AppModel &m_model;
+    DraftDocument *m_draft = nullptr;
+    QString m_status = QStringLiteral("Draft");
+    bool m_issuing = false;
+    bool m_appeared = false;
+    bool m_saveWhenIdle = false;
+    int m_revision = 0;       // counts changes of the copy
+    int m_foreignReloads = 0; // reloads of the controller's data made by others
+    bool m_applyingData = false;
+    int m_savesFinished = 0;
+    QTimer m_autosave;
+    std::deque<std::unique_ptr<Job>> m_jobs;
+
+    QLabel *m_title = nullptr;
+    QLabel *m_statusIcon = nullptr;
+    QLabel *m_statusText = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_close = nullptr;
+    QPushButton *m_issue = nullptr;
+    QScrollArea *m_form = nullptr;
+    QLabel *m_proformaNotice = nullptr;
+    QLabel *m_source = nullptr;
+    CustomerSection *m_customer = nullptr;
+    DetailsSection *m_details = nullptr;
+    ItemsSection *m_items = nullptr;
+    PaymentSection *m_payment = nullptr;
+    TotalsSection *m_totals = nullptr;
+    QLabel *m_previewTitle = nullptr;
+    QComboBox *m_language = nullptr;
+    PDFPreview *m_preview = nullptr;
+    QPointer<QMessageBox> m_confirmation;
+};
+
+} // namespace tavix

@@ -1,0 +1,179 @@
+#include "InvoiceLineEditor.h"
+
+#include "AppModel.h"
+#include "Buttons.h"
+#include "DecimalInput.h"
+#include "DraftDocument.h"
+#include "EditorWidgets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace tavix {
+
+using namespace EditorWidgets;
+
+namespace {
+
+// A decimal input shows a value from the draft only when it differs from
+// what the field already holds, so an unreadable text being typed (-1) is
+// never rewritten.
+void showValue(DecimalInput *input, const Decimal &value)
+{
+    if (input->value() == value && !(input->value().isNaN() || value.isNaN()))
+        return;
+    const QSignalBlocker blocker(input);
+    input->setValue(value);
+}
+
+} // namespace
+
+InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, const QUuid &lineID, Currency currency,
+                                     QWidget *parent)
+    : Card(0.045, 10, parent), m_model(model), m_draft(draft), m_lineID(lineID), m_currency(currency)
+{
+    setObjectName(QStringLiteral("InvoiceLineEditor"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 15, 15, 15);
+    layout->setSpacing(10);
+
+    // Title row.
+    auto *titleRow = new QHBoxLayout;
+    m_title = new QLineEdit(this);
+    m_title->setFrame(false);
+    scaleFont(m_title, 1.0, QFont::Medium);
+    m_remove = new QPushButton(this);
+    Buttons::destructive(m_remove);
+    titleRow->addWidget(m_title, 1);
+    titleRow->addWidget(m_remove);
+    layout->addLayout(titleRow);
+
+    m_details = new GrowingTextEdit(1, 5, this);
+    m_details->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_details);
+
+    // Figures row: quantity, unit, price, discount.
+    auto *figures = new QHBoxLayout;
+    m_quantity = new DecimalInput(QString(), Decimal(), this);
+    m_unit = new QLineEdit(this);
+    m_price = new DecimalInput(QString(), Decimal(), this);
+    m_discount = new DecimalInput(QString(), Decimal(), this);
+    m_quantityCaption = caption(m_quantity, this);
+    m_unitCaption = caption(m_unit, this);
+    m_priceCaption = caption(m_price, this);
+    m_discountCaption = caption(m_discount, this);
+    QWidget *quantityColumn = column(m_quantityCaption, m_quantity, this);
+    QWidget *unitColumn = column(m_unitCaption, m_unit, this);
+    QWidget *priceColumn = column(m_priceCaption, m_price, this);
+    QWidget *discountColumn = column(m_discountCaption, m_discount, this);
+    quantityColumn->setFixedWidth(80);
+    unitColumn->setFixedWidth(85);
+    discountColumn->setFixedWidth(80);
+    figures->addWidget(quantityColumn);
+    figures->addWidget(unitColumn);
+    figures->addWidget(priceColumn, 1);
+    figures->addWidget(discountColumn);
+    layout->addLayout(figures);
+
+    // Tax row.
+    auto *taxRow = new QHBoxLayout;
+    m_tax = new QComboBox(this);
+    for (const TaxTreatment treatment : allCases<TaxTreatment>())
+        m_tax->addItem(QString(), int(treatment));
+    m_rateBox = new QWidget(this);
+    auto *rateLayout = new QHBoxLayout(m_rateBox);
+    rateLayout->setContentsMargins(0, 0, 0, 0);
+    m_taxRate = new DecimalInput(QString(), Decimal(), m_rateBox);
+    m_taxRate->setFixedWidth(70);
+    rateLayout->addWidget(m_taxRate);
+    rateLayout->addWidget(new QLabel(QStringLiteral("%"), m_rateBox));
+    taxRow->addWidget(m_tax);
+    taxRow->addWidget(m_rateBox);
+    taxRow->addStretch(1);
+    layout->addLayout(taxRow);
+
+    connect(m_title, &QLineEdit::textEdited, this, [this](const QString &text) {
+        editLine([&](InvoiceLine &line) { line.title = text; });
+    });
+    connect(m_details, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_details->toPlainText();
+        editLine([&](InvoiceLine &line) { line.details = text; });
+    });
+    connect(m_unit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        editLine([&](InvoiceLine &line) { line.unit = text; });
+    });
+    connect(m_quantity, &DecimalInput::valueChanged, this, [this](const Decimal &value) {
+        editLine([&](InvoiceLine &line) { line.quantity = value; });
+    });
+    connect(m_price, &DecimalInput::valueChanged, this, [this](const Decimal &value) {
+        editLine([&](InvoiceLine &line) { line.unitPrice = value; });
+    });
+    connect(m_discount, &DecimalInput::valueChanged, this, [this](const Decimal &value) {
+        editLine([&](InvoiceLine &line) { line.discountPercent = value; });
+    });
+    connect(m_taxRate, &DecimalInput::valueChanged, this, [this](const Decimal &value) {
+        editLine([&](InvoiceLine &line) { line.taxRate = value; });
+    });
+    connect(m_tax, &QComboBox::activated, this, [this](int index) {
+        const auto treatment = TaxTreatment(m_tax->itemData(index).toInt());
+        editLine([&](InvoiceLine &line) { line.tax = treatment; });
+    });
+    connect(m_remove, &QPushButton::clicked, this, [this] { m_draft.removeLine(m_lineID); });
+
+    retranslate();
+}
+
+void InvoiceLineEditor::editLine(const std::function<void(InvoiceLine &)> &change)
+{
+    m_draft.edit([&](Invoice &draft) {
+        for (InvoiceLine &line : draft.lines)
+            if (line.id == m_lineID)
+                change(line);
+    });
+}
+
+void InvoiceLineEditor::refresh(const InvoiceLine &line)
+{
+    {
+        const QSignalBlocker titleBlocker(m_title);
+        showText(m_title, line.title);
+        const QSignalBlocker detailsBlocker(m_details);
+        m_details->showText(line.details);
+        const QSignalBlocker unitBlocker(m_unit);
+        showText(m_unit, line.unit);
+    }
+    showValue(m_quantity, line.quantity);
+    showValue(m_price, line.unitPrice);
+    showValue(m_discount, line.discountPercent);
+    showValue(m_taxRate, line.taxRate);
+    const QSignalBlocker taxBlocker(m_tax);
+    m_tax->setCurrentIndex(m_tax->findData(int(line.tax)));
+    m_rateBox->setVisible(line.tax == TaxTreatment::standard);
+}
+
+void InvoiceLineEditor::retranslate()
+{
+    name(m_title, m_model.text(QStringLiteral("Service name")));
+    name(m_details, m_model.text(QStringLiteral("Description")));
+    Buttons::iconOnly(m_remove, QStringLiteral("minus.circle"), m_model.text(QStringLiteral("Remove item")));
+    m_quantityCaption->setText(m_model.text(QStringLiteral("Quantity")));
+    m_unitCaption->setText(m_model.text(QStringLiteral("Unit")));
+    m_priceCaption->setText(rawValue(m_currency));
+    m_discountCaption->setText(m_model.text(QStringLiteral("Discount %")));
+    // The fields name themselves: a caption reads the same, the price's is the currency code.
+    name(m_unit, m_model.text(QStringLiteral("Unit")));
+    name(m_quantity, m_model.text(QStringLiteral("Quantity")));
+    name(m_price, m_model.text(QStringLiteral("Unit price")));
+    name(m_discount, m_model.text(QStringLiteral("Discount %")));
+    name(m_taxRate, m_model.text(QStringLiteral("Tax %")));
+    m_tax->setAccessibleName(m_model.text(QStringLiteral("Tax treatment")));
+    for (int i = 0; i < m_tax->count(); ++i)
+        m_tax->setItemText(i, m_model.text(rawValue(TaxTreatment(m_tax->itemData(i).toInt()))));
+}
+
+} // namespace tavix

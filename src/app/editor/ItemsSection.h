@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Service.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavix {
+
+class AppModel;
+class DraftDocument;
+class InvoiceLineEditor;
+class SectionHeading;
+
+// "The work": the service search with its quick-add rows, the "Add service"
+// and "Previously invoiced items" menus, the custom-item button and one card
+// per line of the draft.
+class ItemsSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ItemsSection(AppModel &model, DraftDocument &draft, QWidget *parent = nullptr);
+
+    void refresh();
+    void retranslate();
+
+    QLineEdit *searchField() const { return m_search; }
+    QToolButton *addServiceButton() const { return m_addService; }
+    QMenu *addServiceMenu() const { return m_serviceMenu; }
+    QPushButton *customItemButton() const { return m_custom; }
+    QToolButton *recentButton() const { return m_recent; }
+    QMenu *recentMenu() const { return m_recentMenu; }
+    // The quick-add rows shown now, in order.
+    QList<QPushButton *> quickAddRows() const { return m_rows; }
+    QList<InvoiceLineEditor *> cards() const { return m_cards; }
+    QLabel *emptyHint() const { return m_hint; }
+
+private:
+    void refreshOffers();
+    void fillServiceMenu();
+    void fillRecentMenu();
+    void refreshCards();
+
+    AppModel &m_model;
+    DraftDocument &m_draft;
+    SectionHeading *m_heading = nullptr;
+    QLineEdit *m_search = nullptr;
+    QToolButton *m_addService = nullptr;
+    QMenu *m_serviceMenu = nullptr;
+    QPushButton *m_custom = nullptr;
+    QWidget *m_quickAdd = nullptr;
+    QVBoxLayout *m_quickAddLayout = nullptr;
+    QList<QPushButton *> m_rows;
+    QToolButton *m_recent = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QVBoxLayout *m_cardLayout = nullptr;
+    QList<InvoiceLineEditor *> m_cards;
+    QLabel *m_hint = nullptr;
+};
+
+} // namespace tavix

@@ -1,0 +1,276 @@
+#include "services/ServiceForm.h"
+
+#include "AppModel.h"
+#include "Buttons.h"
+#include "DecimalInput.h"
+#include "Money.h"
+#include "Sheet.h"
+#include "UuidText.h"
+#include "GrowingTextEdit.h"
+#include "clients/SheetForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavix {
+
+namespace {
+
+constexpr auto currencies = allCases<Currency>();
+constexpr auto treatments = allCases<TaxTreatment>();
+
+template<class E, std::size_t N>
+int position(const std::array<E, N> &cases, E value)
+{
+    return int(std::find(cases.begin(), cases.end(), value) - cases.begin());
+}
+
+} // namespace
+
+ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *parent)
+    : QWidget(parent), m_model(model), m_service(service)
+{
+    setObjectName(QStringLiteral("ServiceForm"));
+    setFixedSize(sheetWidth, sheetHeight);
+
+    SheetForm form(this);
+    m_title = form.title();
+    m_cancel = form.cancelButton();
+    m_save = form.saveButton();
+
+    m_sectionHeaders.append(form.addSection());
+    m_name = form.addLineEdit(QStringLiteral("name"), m_labels, "Service name", m_service.name);
+    m_details = form.addTextEdit(QStringLiteral("details"), m_labels, "Description", m_service.details, 3, 5);
+    m_category = form.addLineEdit(QStringLiteral("category"), m_labels, "Category", m_service.category);
+    m_unit = form.addLineEdit(QStringLiteral("unit"), m_labels, "Unit", m_service.unit);
+    m_price = new DecimalInput(QString(), m_service.price);
+    m_price->setObjectName(QStringLiteral("price"));
+    form.addLabelled(m_price, m_labels, "Unit price");
+    m_currency = form.addComboBox(QStringLiteral("currency"), m_labels, "Currency");
+    for (const Currency currency : currencies)
+        m_currency->addItem(rawValue(currency));
+    m_currency->setCurrentIndex(position(currencies, m_service.currency));
+    m_tax = form.addComboBox(QStringLiteral("tax"), m_labels, "Tax treatment");
+    for (std::size_t i = 0; i < treatments.size(); ++i)
+        m_tax->addItem(QString());
+    m_tax->setCurrentIndex(position(treatments, m_service.tax));
+    m_taxRate = new DecimalInput(QString(), m_service.taxRate);
+    m_taxRate->setObjectName(QStringLiteral("taxRate"));
+    form.addLabelled(m_taxRate, m_labels, "Tax %");
+    m_archived = form.addCheckBox(QStringLiteral("archived"), m_service.archived);
+
+    m_sectionHeaders.append(form.addSection());
+    m_client = form.addComboBox(QStringLiteral("priceClient"), m_labels, "Client");
+    m_clientPrice = new DecimalInput(QString(), m_specialPrice);
+    m_clientPrice->setObjectName(QStringLiteral("specialPrice"));
+    form.addLabelled(m_clientPrice, m_labels, "Unit price");
+    m_saveClientPrice = new QPushButton;
+    m_saveClientPrice->setObjectName(QStringLiteral("saveClientPrice"));
+    form.addRow(m_saveClientPrice);
+    m_priceList = new QWidget;
+    m_priceList->setObjectName(QStringLiteral("clientPrices"));
+    m_priceRows = new QVBoxLayout(m_priceList);
+    m_priceRows->setContentsMargins(0, 0, 0, 0);
+    m_priceRows->setSpacing(4);
+    form.addRow(m_priceList);
+    form.finish();
+
+    auto edited = [this](QString Service::*field) {
+        return [this, field](const QString &text) {
+            m_service.*field = text;
+            refresh();
+        };
+    };
+    connect(m_name, &QLineEdit::textEdited, this, edited(&Service::name));
+    connect(m_category, &QLineEdit::textEdited, this, edited(&Service::category));
+    connect(m_unit, &QLineEdit::textEdited, this, edited(&Service::unit));
+    connect(m_details, &QPlainTextEdit::textChanged, this, [this] { m_service.details = m_details->toPlainText(); });
+    connect(m_price, &DecimalInput::valueChanged, this, [this](const Decimal &value) { m_service.price = value; });
+    connect(m_taxRate, &DecimalInput::valueChanged, this,
+            [this](const Decimal &value) { m_service.taxRate = value; });
+    connect(m_currency, &QComboBox::activated, this, [this](int index) {
+        m_service.currency = currencies.at(std::size_t(index));
+        rebuildPriceList(); // the same numbers, now in the new currency
+    });
+    connect(m_tax, &QComboBox::activated, this, [this](int index) {
+        m_service.tax = treatments.at(std::size_t(index));
+        refresh();
+    });
+    connect(m_archived, &QCheckBox::toggled, this, [this](bool on) { m_service.archived = on; });
+    connect(m_client, &QComboBox::activated, this, [this](int index) {
+        const QUuid id = m_client->itemData(index).toUuid();
+        m_priceClient = id.isNull() ? std::nullopt : std::optional<QUuid>(id);
+        refresh();
+    });
+    connect(m_clientPrice, &DecimalInput::valueChanged, this, [this](const Decimal &value) {
+        m_specialPrice = value;
+        refresh();
+    });
+    connect(m_saveClientPrice, &QPushButton::clicked, this, &ServiceForm::saveClientPrice);
+    connect(m_cancel, &QPushButton::clicked, this, &ServiceForm::closeRequested);
+    connect(m_save, &QPushButton::clicked, this, &ServiceForm::save);
+    connect(&m_model, &AppModel::dataChanged, this, [this] {
+        fillClientPicker();
+        rebuildPriceList();
+    });
+    connect(&m_model, &AppModel::languageChanged, this, &ServiceForm::retranslate);
+
+    fillClientPicker();
+    retranslate();
+    refresh();
+}
+
+void ServiceForm::fillClientPicker()
+{
+    // "Select a client", then the active clients in stored order, unsorted.
+    m_client->clear();
+    m_client->addItem(m_model.text(QStringLiteral("Select a client")), QUuid());
+    for (const Client &client : m_model.data().clients)
+        if (!client.archived)
+            m_client->addItem(client.name, client.id);
+    int index = 0;
+    if (m_priceClient)
+        index = std::max(0, m_client->findData(*m_priceClient));
+    m_client->setCurrentIndex(index);
+}
+
+void ServiceForm::refresh()
+{
+    m_save->setEnabled(SheetForm::isFilledIn(m_service.name));
+    const bool standard = m_service.tax == TaxTreatment::standard;
+    if (auto *layout = qobject_cast<QFormLayout *>(m_taxRate->parentWidget()->layout()))
+        layout->setRowVisible(m_taxRate, standard);
+    m_saveClientPrice->setEnabled(m_priceClient && !m_specialPrice.isNaN() && !m_specialPrice.isNegative());
+}
+
+bool ServiceForm::taxRateShown() const
+{
+    return !m_taxRate->isHidden();
+}
+
+void ServiceForm::saveClientPrice()
+{
+    if (!m_priceClient)
+        return;
+    m_service.clientPrices[UuidText::format(*m_priceClient)] = m_specialPrice;
+    rebuildPriceList();
+}
+
+void ServiceForm::rebuildPriceList()
+{
+    while (QLayoutItem *item = m_priceRows->takeAt(0)) {
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->deleteLater(); // the row's own button may be what removed it
+        }
+        delete item;
+    }
+    // std::map keeps its keys in text order: digits before A to F.
+    int index = 0;
+    for (const auto &[key, price] : m_service.clientPrices) {
+        QString name = key;
+        for (const Client &client : m_model.data().clients)
+            if (UuidText::format(client.id) == key) {
+                name = client.name;
+                break;
+            }
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("clientPrice%1").arg(index++));
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 2, 0, 2);
+        auto *label = new QLabel(name);
+        label->setObjectName(QStringLiteral("clientName"));
+        layout->addWidget(label, 1);
+        auto *amount = new QLabel(Money::format(price, m_service.currency, Language::en));
+        amount->setObjectName(QStringLiteral("clientAmount"));
+        layout->addWidget(amount);
+        auto *remove = new QPushButton;
+        remove->setObjectName(QStringLiteral("removeClientPrice"));
+        Buttons::iconOnly(remove, QStringLiteral("minus.circle"),
+                          m_model.text(QStringLiteral("Remove client price")) + QStringLiteral(": ") + name);
+        const QString removedKey = key;
+        connect(remove, &QPushButton::clicked, this, [this, removedKey] {
+            m_service.clientPrices.erase(removedKey);
+            rebuildPriceList();
+        });
+        layout->addWidget(remove);
+        m_priceRows->addWidget(row);
+    }
+}
+
+QStringList ServiceForm::clientPriceLabels() const
+{
+    QStringList labels;
+    for (int i = 0; i < m_priceRows->count(); ++i)
+        if (QWidget *row = m_priceRows->itemAt(i)->widget())
+            labels.append(row->findChild<QLabel *>(QStringLiteral("clientName"))->text());
+    return labels;
+}
+
+QStringList ServiceForm::clientPriceAmounts() const
+{
+    QStringList amounts;
+    for (int i = 0; i < m_priceRows->count(); ++i)
+        if (QWidget *row = m_priceRows->itemAt(i)->widget())
+            amounts.append(row->findChild<QLabel *>(QStringLiteral("clientAmount"))->text());
+    return amounts;
+}
+
+QPushButton *ServiceForm::removeButton(int row) const
+{
+    QLayoutItem *item = m_priceRows->itemAt(row);
+    return item && item->widget() ? item->widget()->findChild<QPushButton *>() : nullptr;
+}
+
+bool ServiceForm::save()
+{
+    // The sheet closes once the write succeeded, even when the reload after
+    // it fails: the service is stored by then.
+    bool written = false;
+    m_model.perform([&](Store &store) {
+        store.saveService(m_service);
+        written = true;
+    });
+    if (written)
+        emit closeRequested();
+    return written;
+}
+
+void ServiceForm::retranslate()
+{
+    m_title->setText(m_model.text(QStringLiteral("Service details")));
+    m_cancel->setText(m_model.text(QStringLiteral("Cancel")));
+    m_save->setText(m_model.text(QStringLiteral("Save")));
+    const char *sections[] = {"Service", "Client-specific prices"};
+    for (int i = 0; i < m_sectionHeaders.size(); ++i)
+        m_sectionHeaders[i]->setText(m_model.text(QString::fromLatin1(sections[i])));
+    SheetForm::relabel(m_model, m_labels);
+    for (DecimalInput *input : {m_price, m_taxRate, m_clientPrice})
+        input->setPlaceholderText(input->accessibleName());
+    for (std::size_t i = 0; i < treatments.size(); ++i)
+        m_tax->setItemText(int(i), m_model.text(rawValue(treatments[i])));
+    m_client->setItemText(0, m_model.text(QStringLiteral("Select a client")));
+    m_archived->setText(m_model.text(QStringLiteral("Archived")));
+    m_saveClientPrice->setText(m_model.text(QStringLiteral("Save client price")));
+    rebuildPriceList();
+}
+
+void presentServiceForm(QWidget *window, AppModel &model, const Service &service)
+{
+    auto *form = new ServiceForm(model, service);
+    auto *sheet = new Sheet(form, true, window);
+    sheet->setObjectName(QStringLiteral("ServiceFormSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(form, &ServiceForm::closeRequested, sheet, &Sheet::dismiss);
+    sheet->open();
+}
+
+} // namespace tavix

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Decimal.h"
+#include "Service.h"
+
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavix {
+
+class AppModel;
+class DecimalInput;
+class GrowingTextEdit;
+
+// The sheet content in which one catalogue service is edited, with the unit
+// prices agreed with particular clients. It edits a private copy, client
+// prices included, and stores nothing until "Save".
+class ServiceForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sheetWidth = 610;
+    static constexpr int sheetHeight = 700;
+
+    ServiceForm(AppModel &model, const Service &service, QWidget *parent = nullptr);
+
+    const Service &service() const { return m_service; }
+
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *saveClientPriceButton() const { return m_saveClientPrice; }
+    QComboBox *clientPicker() const { return m_client; }
+    // The client-price rows, in the order shown: their labels.
+    QStringList clientPriceLabels() const;
+    QStringList clientPriceAmounts() const;
+    // The remove button of a client-price row.
+    QPushButton *removeButton(int row) const;
+    bool taxRateShown() const;
+
+    // Stores the working copy; false, with the message in the alert, when it
+    // was refused.
+    bool save();
+    void saveClientPrice();
+
+signals:
+    // Cancel, or a successful write: the host closes its sheet.
+    void closeRequested();
+
+private:
+    void retranslate();
+    void refresh();
+    void fillClientPicker();
+    void rebuildPriceList();
+
+    AppModel &m_model;
+    Service m_service;
+    std::optional<QUuid> m_priceClient;
+    Decimal m_specialPrice;
+
+    QLabel *m_title = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    QList<QLabel *> m_sectionHeaders;
+    QList<std::pair<QLabel *, const char *>> m_labels;
+    QLineEdit *m_name = nullptr;
+    GrowingTextEdit *m_details = nullptr;
+    QLineEdit *m_category = nullptr;
+    QLineEdit *m_unit = nullptr;
+    DecimalInput *m_price = nullptr;
+    QComboBox *m_currency = nullptr;
+    QComboBox *m_tax = nullptr;
+    DecimalInput *m_taxRate = nullptr;
+    QCheckBox *m_archived = nullptr;
+    QComboBox *m_client = nullptr;
+    DecimalInput *m_clientPrice = nullptr;
+    QPushButton *m_saveClientPrice = nullptr;
+    QWidget *m_priceList = nullptr;
+    QVBoxLayout *m_priceRows = nullptr;
+};
+
+// Shows a service form for `service` in a dismissable sheet over `window`;
+// the sheet closes on Cancel and after a successful save, and is deleted then.
+void presentServiceForm(QWidget *window, AppModel &model, const Service &service);
+
+} // namespace tavix

@@ -1,0 +1,127 @@
+#include "TextMatch.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+namespace tavix::TextMatch {
+
+namespace {
+
+icu::UnicodeString view(const QString &text)
+{
+    return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()),
+                              static_cast<int32_t>(text.size()));
+}
+
+QString toQString(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+const icu::Normalizer2 *nfc()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *n = icu::Normalizer2::getNFCInstance(status);
+    return U_SUCCESS(status) ? n : nullptr;
+}
+
+const icu::Normalizer2 *nfd()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *n = icu::Normalizer2::getNFDInstance(status);
+    return U_SUCCESS(status) ? n : nullptr;
+}
+
+icu::UnicodeString normalized(const icu::Normalizer2 *n, const icu::UnicodeString &text)
+{
+    if (!n)
+        return text;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString result = n->normalize(text, status);
+    return U_SUCCESS(status) ? result : text;
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool isTurkic(const QLocale &locale)
+{
+    return locale.language() == QLocale::Turkish || locale.language() == QLocale::Azerbaijani;
+}
+
+} // namespace
+
+QString searchKey(const QString &text, const QLocale &locale)
+{
+    const bool turkic = isTurkic(locale);
+    // Most names and addresses are plain ASCII, where folding is lower-casing
+    // and every text is already canonical; outside Turkic locales, where the
+    // capital I folds differently, take that short way.
+    if (!turkic && isAscii(text))
+        return text.toLower();
+    // Decompose first so that folding sees every cased letter (also the one
+    // under a precomposed accent), then compose so equivalent spellings agree.
+    // The Turkic capital I with dot folds to a plain i only while composed, so
+    // there the text is composed before folding.
+    icu::UnicodeString folded = normalized(turkic ? nfc() : nfd(), view(text));
+    folded.foldCase(turkic ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT);
+    return toQString(normalized(nfc(), folded));
+}
+
+bool keyContains(const QString &key, const QString &needle, const QLocale &locale)
+{
+    if (needle.isEmpty())
+        return false;
+    return key.contains(searchKey(needle, locale));
+}
+
+bool contains(const QString &haystack, const QString &needle, const QLocale &locale)
+{
+    if (needle.isEmpty())
+        return false;
+    return searchKey(haystack, locale).contains(searchKey(needle, locale));
+}
+
+QString orderKey(const QString &name)
+{
+    const icu::Normalizer2 *n = nfc();
+    if (!n)
+        return name;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString source = view(name);
+    if (n->isNormalized(source, status) && U_SUCCESS(status))
+        return name;
+    return toQString(normalized(n, source));
+}
+
+int compareCodePoints(const QString &a, const QString &b)
+{
+    const qsizetype length = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < length; ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        // UTF-16 orders surrogates (U+D800..U+DFFF) before U+E000..U+FFFF,
+        // while the code points they encode come after: move the surrogates
+        // above that range before comparing.
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
+            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
+        }
+        return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool nameLess(const QString &a, const QString &b)
+{
+    return compareCodePoints(orderKey(a), orderKey(b)) < 0;
+}
+
+} // namespace tavix::TextMatch

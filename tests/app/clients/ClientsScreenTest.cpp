@@ -1,0 +1,438 @@
+#include "TestSupport.h"
+
+#include "ScreenFixture.h"
+
+#include "EmptyState.h"
+#include "clients/ClientForm.h"
+#include "clients/ClientListModel.h"
+#include "clients/ClientListing.h"
+#include "clients/ClientsScreen.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace tavix;
+using tavix::test::client;
+
+namespace {
+
+QStringList names(const std::vector<Client> &clients)
+{
+    QStringList result;
+    for (const Client &c : clients)
+        result.append(c.name);
+    return result;
+}
+
+const QString clientsHeader = QStringLiteral(
+    "\"name\",\"contact\",\"email\",\"phone\",\"website\",\"address\",\"country\",\"taxID\",\"currency\","
+    "\"paymentDays\",\"language\",\"notes\",\"tags\",\"archived\"\r\n");
+
+} // namespace
+
+class ClientsScreenTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::ScreenFixture> fixture;
+
+    AppModel &model() { return *fixture->model; }
+    std::vector<Client> stored() { return model().store()->load().clients; }
+
+    QStringList shownNames(ClientsScreen &screen)
+    {
+        QStringList result;
+        for (int row = 0; row < screen.listModel()->rowCount(); ++row)
+            result.append(screen.listModel()->index(row).data().toString());
+        return result;
+    }
+
+    // Runs the entry of a row's menu as the user picks it.
+    void choose(ClientsScreen &screen, int row, const QString &entry)
+    {
+        const Client *c = screen.listModel()->client(row);
+        QVERIFY(c);
+        QMenu *menu = screen.rowMenu(*c);
+        QAction *found = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == entry)
+                found = action;
+        QVERIFY2(found, qPrintable(entry));
+        found->trigger();
+        menu->close();
+    }
+
+    QStringList menuEntries(ClientsScreen &screen, int row)
+    {
+        QMenu *menu = screen.rowMenu(*screen.listModel()->client(row));
+        QStringList entries;
+        for (QAction *action : menu->actions())
+            entries.append(action->text());
+        menu->close();
+        return entries;
+    }
+
+private slots:
+    void init() { fixture = std::make_unique<test::ScreenFixture>(); }
+
+    void listOrder_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("capitals first") << QStringList{"alpha", "Beta", "Zeta"} << QStringList{"Beta", "Zeta", "alpha"};
+        QTest::newRow("letters beyond ASCII last")
+            << QStringList{"Émile", "zeta", "Adam"} << QStringList{"Adam", "zeta", "Émile"};
+        QTest::newRow("composed and decomposed alike")
+            << QStringList{"Cafe\u0301", "Caff", "Caf\u00E9"} << QStringList{"Caff", "Cafe\u0301", "Caf\u00E9"};
+        QTest::newRow("beyond the basic plane after U+FFFD")
+            << QStringList{"\U0001D400", "\uFFFD"} << QStringList{"\uFFFD", "\U0001D400"};
+    }
+    void listOrder()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        std::vector<Client> clients;
+        for (const QString &name : stored) {
+            clients.push_back(client(name));
+            clients.back().address = QString::number(clients.size()); // equivalent names are no duplicates
+        }
+        fixture->start(clients);
+        ClientsScreen screen(model());
+        QCOMPARE(shownNames(screen), shown);
+    }
+
+    void equalNamesKeepTheirStoredOrder()
+    {
+        Client first = client(QStringLiteral("Acme"), QStringLiteral("first@acme.test"));
+        Client second = client(QStringLiteral("Acme"), QStringLiteral("second@acme.test"));
+        second.address = QStringLiteral("elsewhere");
+        fixture->start({client(QStringLiteral("Zed")), first, second});
+        ClientsScreen screen(model());
+        const std::vector<Client> listed = screen.listedClients();
+        QCOMPARE(listed.at(0).email, QStringLiteral("first@acme.test"));
+        QCOMPARE(listed.at(1).email, QStringLiteral("second@acme.test"));
+    }
+
+    void archivedClientsAndTheCount()
+    {
+        fixture->start({client(QStringLiteral("Old"), QString(), true)});
+        ClientsScreen screen(model());
+        screen.show();
+        QCOMPARE(screen.countLabel()->text(), QStringLiteral("0 clients"));
+        QVERIFY(screen.emptyState()->isVisible());
+        QCOMPARE(screen.emptyState()->titleLabel()->text(), QStringLiteral("Good work starts with people"));
+
+        QTest::mouseClick(screen.showArchivedBox(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(screen.showArchivedBox()->isChecked());
+        QCOMPARE(screen.countLabel()->text(), QStringLiteral("1 clients"));
+        QVERIFY(screen.list()->isVisible());
+        // An archived row looks like any other; its menu offers Unarchive.
+        QCOMPARE(menuEntries(screen, 0), QStringList({"Edit", "New Invoice", "Unarchive"}));
+
+        model().setLanguage(Language::pl);
+        QCOMPARE(screen.countLabel()->text(), QStringLiteral("1 klientów"));
+        QCOMPARE(screen.showArchivedBox()->text(), QStringLiteral("Pokaż zarchiwizowane"));
+        model().setLanguage(Language::en);
+    }
+
+    // The screen is shown only for an empty or all-blank search text.
+    void blankSearchText_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("empty") << QString() << QStringList{"Acme", "Full", "Nova"};
+        QTest::newRow("one space keeps all") << QStringLiteral(" ") << QStringList{"Acme", "Full", "Nova"};
+        QTest::newRow("two spaces: an empty field between") << QStringLiteral("  ") << QStringList{"Acme", "Nova"};
+    }
+    void blankSearchText()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, shown);
+        Client full = client(QStringLiteral("Full"), QStringLiteral("f@full.test"));
+        full.contact = QStringLiteral("Fay");
+        full.tags = QStringLiteral("vip");
+        full.notes = QStringLiteral("n");
+        Client nova = client(QStringLiteral("Nova"), QStringLiteral("n@nova.test"));
+        nova.tags = QStringLiteral("x"); // empty contact only
+        fixture->start({client(QStringLiteral("Acme")), full, nova});
+        ClientsScreen screen(model());
+        model().setSearch(search);
+        QCOMPARE(shownNames(screen), shown);
+    }
+
+    void matchingUnderTheLocale_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("capitals find small letters") << QStringLiteral("ŻÓŁĆ") << QStringList{"Żółć Studio"};
+        QTest::newRow("diacritics count") << QStringLiteral("Zolc") << QStringList{};
+        QTest::newRow("decomposed finds composed") << QStringLiteral("Zo\u0301") << QStringList{};
+        QTest::newRow("in the notes") << QStringLiteral("PAYS LATE") << QStringList{"Acme"};
+        QTest::newRow("across fields") << QStringLiteral("studio hi@") << QStringList{"Żółć Studio"};
+    }
+    void matchingUnderTheLocale()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, found);
+        Client acme = client(QStringLiteral("Acme"));
+        acme.notes = QStringLiteral("Pays late");
+        fixture->start({acme, client(QStringLiteral("Żółć Studio"), QStringLiteral("hi@studio.test"))});
+        QStringList result;
+        for (const int row : listedClients(model().data().clients, false, search, QLocale(QLocale::Polish)))
+            result.append(model().data().clients.at(std::size_t(row)).name);
+        QCOMPARE(result, found);
+    }
+
+    void importStoresAllRowsOrNone_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("two clients") << QByteArray("Name,Email,Currency,PaymentDays\r\nŻółć,z@z.test,EUR,400\r\n"
+                                                   "Beta,b@b.test,,\r\n")
+                                     << QStringList{"Żółć", "Beta"} << QString();
+        QTest::newRow("header only") << QByteArray("name,email\n") << QStringList{} << QString();
+        QTest::newRow("nothing at all") << QByteArray() << QStringList{} << QString();
+        QTest::newRow("a bad row stores none")
+            << QByteArray("name,currency\nGood,EUR\nBad,XYZ\n") << QStringList{}
+            << QStringLiteral("Unsupported currency in CSV row 3.");
+        QTest::newRow("duplicate of a stored client")
+            << QByteArray("name,taxid\nNew,X1\nAcme,PL999\n") << QStringList{}
+            << QStringLiteral("A client with this name and address or tax identifier already exists.");
+        QTest::newRow("duplicate within the file")
+            << QByteArray("name,taxid\nOne,T1\nTwo,t1\n") << QStringList{}
+            << QStringLiteral("A client with this name and address or tax identifier already exists.");
+        QTest::newRow("no name column") << QByteArray("email\na@b.test\n") << QStringList{}
+                                        << QStringLiteral("The client CSV requires a unique name column.");
+        QTest::newRow("not UTF-8") << QByteArray("name\nCaf\xE9\n") << QStringList{}
+                                   << QStringLiteral("The file is not UTF-8 text. Save it as UTF-8 and import it "
+                                                     "again.");
+        QTest::newRow("cut UTF-8 sequence at the end") << QByteArray("name\nZ\xC5") << QStringList{}
+                                                       << QStringLiteral("The file is not UTF-8 text. Save it as "
+                                                                         "UTF-8 and import it again.");
+        QTest::newRow("encoded surrogate") << QByteArray("name\nA\xED\xA0\x80\n") << QStringList{}
+                                           << QStringLiteral("The file is not UTF-8 text. Save it as UTF-8 and "
+                                                             "import it again.");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFname\nBom\n") << QStringList{"Bom"} << QString();
+    }
+    void importStoresAllRowsOrNone()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, added);
+        QFETCH(QString, error);
+        Client acme = client(QStringLiteral("Acme"));
+        acme.taxID = QStringLiteral("PL999");
+        fixture->start({acme});
+        fixture->openAnswer = fixture->writeFile(QStringLiteral("clients.csv"), file);
+        ClientsScreen screen(model());
+        QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("importCSV")), Qt::LeftButton);
+
+        QCOMPARE(fixture->openFilters.size(), 1);
+        QCOMPARE(fixture->openFilters.front(), QStringList({"*.csv *.CSV *.txt *.TXT"}));
+        QCOMPARE(fixture->error(), error);
+        QCOMPARE(fixture->toast(), error.isEmpty() ? QStringLiteral("Clients imported") : QString());
+        const std::vector<Client> clients = stored();
+        QCOMPARE(names(clients), QStringList{"Acme"} + added);
+        QCOMPARE(names(model().data().clients), names(clients));
+        if (added.contains(QStringLiteral("Żółć"))) {
+            QCOMPARE(clients.at(1).currency, Currency::EUR);
+            QCOMPARE(clients.at(1).paymentDays, 400);
+            QCOMPARE(screen.countLabel()->text(), QStringLiteral("3 clients"));
+            QCOMPARE(shownNames(screen), QStringList({"Acme", "Beta", "Żółć"}));
+        }
+    }
+
+    void importMessagesInPolish()
+    {
+        fixture->start();
+        model().setLanguage(Language::pl);
+        fixture->openAnswer = fixture->writeFile(QStringLiteral("bad.csv"), QByteArray("name\n\xFF\n"));
+        ClientsScreen screen(model());
+        screen.importCSV();
+        QCOMPARE(fixture->error(), QStringLiteral("Plik nie jest tekstem w kodowaniu UTF-8. Zapisz go jako UTF-8 i "
+                                                  "zaimportuj ponownie."));
+        model().setError(std::nullopt);
+        fixture->openAnswer = fixture->writeFile(QStringLiteral("row.csv"), QByteArray("name,language\nA,de\n"));
+        screen.importCSV();
+        QCOMPARE(fixture->error(), QStringLiteral("Nieobsługiwany język w wierszu 2 pliku CSV."));
+        model().setLanguage(Language::en);
+    }
+
+    void importCancelledOrUnreadable()
+    {
+        fixture->start();
+        ClientsScreen screen(model());
+        screen.importCSV(); // the dialog answers nothing: cancelled
+        QVERIFY(!model().error());
+        QVERIFY(fixture->toast().isEmpty());
+
+        fixture->openAnswer = fixture->folder->filePath(QStringLiteral("missing.csv"));
+        screen.importCSV();
+        QCOMPARE(fixture->error(), QStringLiteral("The file could not be read."));
+        QVERIFY(stored().empty());
+    }
+
+    void withoutAStoreNothingIsRead()
+    {
+        fixture->startWithoutStore();
+        ClientsScreen screen(model());
+        // A file that cannot be read: the store's absence is told first.
+        fixture->openAnswer = fixture->folder->filePath(QStringLiteral("missing.csv"));
+        screen.importCSV();
+        QCOMPARE(fixture->openFilters.size(), 1);
+        QCOMPARE(fixture->error(), QStringLiteral("Database is unavailable."));
+    }
+
+    void exportWritesTheListedClients()
+    {
+        Client beta = client(QStringLiteral("Beta"), QStringLiteral("b@beta.test"));
+        beta.currency = Currency::EUR;
+        beta.paymentDays = 14;
+        beta.language = Language::pl;
+        beta.notes = QStringLiteral("=1+1");
+        fixture->start({client(QStringLiteral("alpha")), beta, client(QStringLiteral("Old"), QString(), true)});
+        ClientsScreen screen(model());
+        const QString target = fixture->folder->filePath(QStringLiteral("out.csv"));
+        fixture->saveAnswer = target;
+
+        QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("exportCSV")), Qt::LeftButton);
+        QCOMPARE(fixture->saveNames, QStringList{"Tavix-Clients.csv"});
+        QCOMPARE(fixture->toast(), QStringLiteral("Export complete"));
+        QCOMPARE(QString::fromUtf8(fixture->readFile(target)),
+                 clientsHeader
+                     + QStringLiteral("\"Beta\",\"\",\"b@beta.test\",\"\",\"\",\"\",\"GB\",\"\",\"EUR\",\"14\",\"pl\","
+                                      "\"'=1+1\",\"\",\"false\"\r\n"
+                                      "\"alpha\",\"\",\"\",\"\",\"\",\"\",\"GB\",\"\",\"GBP\",\"30\",\"en\",\"\",\"\","
+                                      "\"false\"\r\n"));
+
+        // With archived clients shown they are exported too, in the shown order.
+        screen.showArchivedBox()->setChecked(true);
+        screen.exportCSV();
+        const QStringList lines = QString::fromUtf8(fixture->readFile(target)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines.at(2).startsWith(QStringLiteral("\"Old\"")));
+        QVERIFY(lines.at(2).endsWith(QStringLiteral("\"true\"")));
+    }
+
+    void archiveAndUnarchive()
+    {
+        // The archived copy is stored first: the store refuses a client that
+        // duplicates an active one, archived or not.
+        Client copy = client(QStringLiteral("Acme copy"), QString(), true);
+        copy.taxID = QStringLiteral("pl1");
+        Client acme = client(QStringLiteral("Acme"));
+        acme.taxID = QStringLiteral("PL1");
+        fixture->start({copy, acme, client(QStringLiteral("Beta"))});
+        ClientsScreen screen(model());
+        QCOMPARE(shownNames(screen), QStringList({"Acme", "Beta"}));
+
+        choose(screen, 1, QStringLiteral("Archive"));
+        QCOMPARE(shownNames(screen), QStringList({"Acme"}));
+        QVERIFY(stored().at(2).archived);
+        QVERIFY(fixture->toast().isEmpty());
+        QVERIFY(!model().error());
+
+        screen.showArchivedBox()->setChecked(true);
+        QCOMPARE(shownNames(screen), QStringList({"Acme", "Acme copy", "Beta"}));
+        choose(screen, 2, QStringLiteral("Unarchive"));
+        QVERIFY(!stored().at(2).archived);
+        QCOMPARE(menuEntries(screen, 2), QStringList({"Edit", "New Invoice", "Archive"}));
+
+        // The copy shares the active client's tax identifier: refused.
+        choose(screen, 1, QStringLiteral("Unarchive"));
+        QCOMPARE(fixture->error(),
+                 QStringLiteral("A client with this name and address or tax identifier already exists."));
+        QVERIFY(stored().at(0).archived);
+    }
+
+    void archiveWithoutAStore()
+    {
+        fixture->startWithoutStore();
+        AppData data;
+        data.clients.push_back(client(QStringLiteral("Acme")));
+        model().setData(data);
+        ClientsScreen screen(model());
+        choose(screen, 0, QStringLiteral("Archive"));
+        QCOMPARE(fixture->error(), QStringLiteral("Database is unavailable."));
+        QVERIFY(!model().data().clients.front().archived);
+    }
+
+    void newInvoiceOpensADraftForTheClient()
+    {
+        fixture->start({client(QStringLiteral("Acme"))});
+        ClientsScreen screen(model());
+        choose(screen, 0, QStringLiteral("New Invoice"));
+        QVERIFY2(!model().error(), qPrintable(fixture->error()));
+        QVERIFY(model().editor());
+        QCOMPARE(model().editor()->clientID, std::optional<QUuid>(stored().front().id));
+    }
+
+    void newAndEditOpenTheForm()
+    {
+        fixture->start({client(QStringLiteral("Acme"))});
+        QWidget window;
+        window.resize(1000, 800);
+        auto *screen = new ClientsScreen(model(), &window);
+        window.show();
+
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("newClient")), Qt::LeftButton);
+        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+        QVERIFY(sheet);
+        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        QCOMPARE(form->client().currency, Currency::PLN); // from the business profile
+        QVERIFY(form->client().name.isEmpty());
+        test::replaceText(form->findChild<QLineEdit *>(QStringLiteral("name")), QStringLiteral("Nova"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        QCOMPARE(shownNames(*screen), QStringList({"Acme", "Nova"}));
+        QCOMPARE(screen->countLabel()->text(), QStringLiteral("2 clients"));
+
+        choose(*screen, 0, QStringLiteral("Edit"));
+        sheet = test::openSheet(&window, "ClientFormSheet");
+        QVERIFY(sheet);
+        QCOMPARE(qobject_cast<ClientForm *>(sheet->content())->client().name, QStringLiteral("Acme"));
+        sheet->reject();
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+    }
+
+    void emptyStateOpensTheForm()
+    {
+        fixture->start();
+        QWidget window;
+        auto *screen = new ClientsScreen(model(), &window);
+        window.show();
+        QCOMPARE(screen->countLabel()->text(), QStringLiteral("0 clients"));
+        QTest::mouseClick(screen->emptyState()->button(), Qt::LeftButton);
+        QVERIFY(test::openSheet(&window, "ClientFormSheet"));
+    }
+
+    void rowsOpenTheirClientByMouseAndKeyboard()
+    {
+        fixture->start({client(QStringLiteral("Beta")), client(QStringLiteral("Acme"))});
+        ClientsScreen screen(model());
+        screen.resize(900, 600);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QSignalSpy opened(&screen, &ClientsScreen::openClient);
+        QListView *list = screen.list();
+        const QRect second = list->visualRect(screen.listModel()->index(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.front().at(0).toUuid(), stored().front().id); // Beta, listed second
+
+        opened.clear();
+        list->setFocus();
+        list->setCurrentIndex(screen.listModel()->index(0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.front().at(0).toUuid(), stored().back().id);
+        QCOMPARE(test::unnamedControls(&screen), QStringList());
+    }
+};
+
+TAVIX_APP_TEST_MAIN(ClientsScreenTest)
+#include "ClientsScreenTest.moc"
