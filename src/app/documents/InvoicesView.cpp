@@ -260,6 +260,8 @@ void InvoicesView::buildFilterPanel(QWidget *panel)
     m_minimum->setObjectName(QStringLiteral("MinimumAmount"));
     m_maximum = new QLineEdit(panel);
     m_maximum->setObjectName(QStringLiteral("MaximumAmount"));
+    m_minimum->setMinimumWidth(150);
+    m_maximum->setMinimumWidth(150);
     m_showArchived = new QCheckBox(panel);
     m_showArchived->setObjectName(QStringLiteral("ShowArchived"));
     first->addWidget(m_clientLabel);

@@ -220,6 +220,8 @@ private slots:
         QTest::mouseClick(view->button(QStringLiteral("Print")), Qt::LeftButton);
         QCOMPARE(asked, 1);
         QCOMPARE(pagesOf(target), DocumentPrinting::pageCount(*invoice.pdfData));
+        if (const QString keep = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR"); !keep.isEmpty())
+            QFile::copy(target, keep + QStringLiteral("/printed-") + QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0) + QStringLiteral(".pdf"));
 
         // The page lies on the paper with its ink inside it: render and look for dark pixels.
         QPdfDocument printed;

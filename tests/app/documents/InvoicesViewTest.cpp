@@ -5,6 +5,7 @@
 #include "documents/DocumentListModel.h"
 #include "documents/InvoicesView.h"
 #include "documents/PaymentView.h"
+#include "Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -366,6 +367,103 @@ private slots:
         QCOMPARE(status->currentText(), QStringLiteral("Wystawiona")); // relabelled, the choice kept
         QCOMPARE(view->filter().status, QStringLiteral("issued"));
         QCOMPARE(unnamedControls(view.get()), QStringList());
+    }
+
+    // Pictures of the screens for a person to look at: set TAVIX_SCREENSHOT_DIR.
+    void screenshots()
+    {
+        const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        if (target.isEmpty())
+            QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        Theme::applyDarkAppearance(*qApp);
+        QDir().mkpath(target);
+        const auto save = [&](QWidget *widget, const QString &name) {
+            QVERIFY(widget->grab().save(target + u'/' + name + QStringLiteral(".png")));
+        };
+
+        // Documents of several clients, states and currencies.
+        Store &store = fixture->store();
+        QStringList names{QStringLiteral("Northwind Traders"), QStringLiteral("Żabka Studio sp. z o.o."),
+                          QStringLiteral("Acme Creative Partners International Holdings Limited"),
+                          QStringLiteral("Blue Harbour Films")};
+        std::vector<Client> clients{fixture->client};
+        for (int i = 1; i < names.size(); ++i) {
+            Client client;
+            client.name = names[i];
+            client.address = QStringLiteral("1 Example Road");
+            client.currency = i == 1 ? Currency::PLN : Currency::EUR;
+            store.saveClient(client);
+            clients.push_back(client);
+        }
+        Invoice paid, overdue, credited;
+        for (int i = 0; i < 24; ++i) {
+            Invoice draft;
+            const Client &client = clients[std::size_t(i) % clients.size()];
+            draft.clientID = client.id;
+            draft.customer = client;
+            draft.currency = client.currency;
+            draft.project = i % 2 ? QStringLiteral("Spring campaign") : QStringLiteral("Product photography");
+            draft.issuedAt = Clock::now() - 86400.0 * (60 - i);
+            draft.dueDate = draft.issuedAt + 86400.0 * 30;
+            InvoiceLine line;
+            line.title = QStringLiteral("Photography and retouching");
+            line.quantity = 1 + i % 3;
+            line.unitPrice = Decimal(120 + 35 * i);
+            draft.lines.push_back(line);
+            store.saveDraft(draft);
+            if (i == 23)
+                continue; // one draft stays
+            const Invoice issued = store.issue(draft.id, DocumentsFixture::render);
+            if (i == 0)
+                overdue = issued;
+            if (i == 5) {
+                paid = issued;
+                Payment payment;
+                payment.invoiceID = issued.id;
+                payment.amount = issued.totals.total;
+                payment.reference = QStringLiteral("BACS 2231");
+                store.recordPayment(payment);
+            }
+            if (i == 7) {
+                Payment payment;
+                payment.invoiceID = issued.id;
+                payment.amount = Decimal(100);
+                store.recordPayment(payment);
+            }
+            if (i == 9) {
+                credited = issued;
+                store.createCredit(issued.id, DocumentsFixture::render);
+            }
+            if (i == 11)
+                store.markSent(issued.id);
+        }
+        store.addNote(overdue.id, QStringLiteral("Reminder sent by e-mail on Monday."));
+        fixture->model->reload();
+
+        for (const Language language : {Language::en, Language::pl}) {
+            fixture->model->setLanguage(language);
+            const QString suffix = language == Language::pl ? QStringLiteral("-pl") : QStringLiteral("-en");
+            openView("Pro formas");
+            save(view.get(), QStringLiteral("list-empty") + suffix);
+            openView("Invoices");
+            view->resize(1100, 760);
+            save(view.get(), QStringLiteral("list-long") + suffix);
+            view->findChild<QPushButton *>(QStringLiteral("FiltersButton"))->click();
+            save(view.get(), QStringLiteral("list-filters") + suffix);
+            for (const auto &[document, name] : {std::pair{paid, "detail-paid"}, std::pair{overdue, "detail-overdue"},
+                                                 std::pair{credited, "detail-credited"}}) {
+                presentDocumentDetail(view.get(), *fixture->model, document.id);
+                Sheet *sheet = openSheet("DocumentDetailSheet");
+                QVERIFY(sheet);
+                QTest::qWait(50);
+                save(sheet, QString::fromLatin1(name) + suffix);
+                sheet->dismiss();
+                QTRY_VERIFY(!openSheet("DocumentDetailSheet"));
+            }
+            Sheet *payment = presentPayment(view.get(), *fixture->model, *fixture->stored(overdue.id));
+            save(payment, QStringLiteral("payment") + suffix);
+            payment->dismiss();
+        }
     }
 };
 
