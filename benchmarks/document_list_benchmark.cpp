@@ -10,7 +10,9 @@
 #include "documents/DocumentList.h"
 #include "documents/DocumentListModel.h"
 
-#include <QCoreApplication>
+#include "documents/InvoicesView.h"
+
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -78,7 +80,9 @@ AppData documents(int count)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QTemporaryDir folder;
     qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder.path()));
     AppModel model;
@@ -90,6 +94,7 @@ int main(int argc, char *argv[])
         sizes = {1000, 5000};
 
     std::printf("| documents | case | derive | derive + rows |\n|---:|---|---:|---:|\n");
+    std::vector<std::pair<int, double>> screens;
     for (const int size : sizes) {
         const AppData data = documents(size);
         DocumentListModel rows(model);
@@ -111,6 +116,19 @@ int main(int argc, char *argv[])
         narrow.startDate = QDate::currentDate().addYears(-1);
         narrow.endDate = QDate::currentDate();
         measure("EUR, 100 to 2000,50, last year", narrow, QStringLiteral("client"));
+
+        // The whole screen: a reload of the data redraws the shown list.
+        model.setSection(QStringLiteral("Invoices"));
+        InvoicesView screen(model);
+        screen.resize(1100, 760);
+        screen.show();
+        AppData copy = data;
+        screens.emplace_back(size, medianMs(11, [&] {
+            model.setData(copy);
+            screen.repaint();
+        }));
     }
+    for (const auto &[size, ms] : screens)
+        std::printf("screen: %d documents, data replaced and list redrawn: %.1f ms\n", size, ms);
     return 0;
 }

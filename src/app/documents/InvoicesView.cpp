@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -61,23 +62,32 @@ QLabel *headerLabel(QWidget *parent, int width, Qt::Alignment alignment = Qt::Al
     return label;
 }
 
-// Return and Enter open the current row, like a click.
-class OpenOnReturn : public QObject
+// The keyboard's ways into a row: Return and Enter open the current row like
+// a click, the menu key (or Shift+F10) opens the current row's menu.
+class RowKeys : public QObject
 {
 public:
-    OpenOnReturn(QListView *list, std::function<void(const QModelIndex &)> open)
-        : QObject(list), m_list(list), m_open(std::move(open))
+    RowKeys(QListView *list, std::function<void(const QModelIndex &)> open,
+            std::function<void(const QModelIndex &)> menu)
+        : QObject(list), m_list(list), m_open(std::move(open)), m_menu(std::move(menu))
     {
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {
-            m_open(m_list->currentIndex());
+        const QModelIndex current = m_list->currentIndex();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+                m_open(current);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::ContextMenu
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            if (current.isValid())
+                m_menu(current);
             return true;
         }
         return false;
@@ -86,6 +96,7 @@ protected:
 private:
     QListView *m_list;
     std::function<void(const QModelIndex &)> m_open;
+    std::function<void(const QModelIndex &)> m_menu;
 };
 
 } // namespace
@@ -167,16 +178,14 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
             open(*invoice);
     };
     connect(m_list, &QListView::clicked, this, openRow);
-    m_list->installEventFilter(new OpenOnReturn(m_list, openRow));
+    const auto rowMenu = [this](const QModelIndex &index) {
+        m_list->scrollTo(index);
+        showMenu(m_rows->row(index.row()).id, m_list->viewport()->mapToGlobal(m_list->visualRect(index).center()));
+    };
+    m_list->installEventFilter(new RowKeys(m_list, openRow, rowMenu));
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        QModelIndex index = m_list->indexAt(position);
-        QPoint at = position;
-        if (!index.isValid()) { // the menu key: the current row
-            index = m_list->currentIndex();
-            at = m_list->visualRect(index).center();
-        }
-        if (index.isValid())
-            showMenu(m_rows->row(index.row()).id, m_list->viewport()->mapToGlobal(at));
+        if (const QModelIndex index = m_list->indexAt(position); index.isValid())
+            showMenu(m_rows->row(index.row()).id, m_list->viewport()->mapToGlobal(position));
     });
 
     connect(&m_model, &AppModel::dataChanged, this, [this] {

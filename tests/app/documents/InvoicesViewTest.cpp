@@ -227,6 +227,13 @@ private slots:
         view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(draft.id)));
         QTest::keyClick(view->list(), Qt::Key_Return);
         QCOMPARE(fixture->model->editor()->id, draft.id);
+
+        // The menu key opens the current row's menu, wherever the row is.
+        view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(issued.id)));
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), view->list()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view->list(), &key);
+        QMenu *menu = view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
+        QVERIFY(menu && menu->findChild<QAction *>(QStringLiteral("Create credit note")));
     }
 
     void conversionOpensTheLinkedInvoiceOnce()
