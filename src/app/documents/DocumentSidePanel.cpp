@@ -117,10 +117,12 @@ DocumentSidePanel::DocumentSidePanel(AppModel &model, QWidget *parent)
     m_convert->setObjectName(QStringLiteral("ConvertButton"));
     Buttons::prominent(m_convert);
     m_proformaPayments = secondary(textLabel(m_proforma, 11));
-    for (QWidget *part : {static_cast<QWidget *>(m_proformaTitle), static_cast<QWidget *>(m_proformaNotice),
-                          static_cast<QWidget *>(m_linked), static_cast<QWidget *>(m_convert),
-                          static_cast<QWidget *>(m_proformaPayments)})
-        proforma->addWidget(part, 0, Qt::AlignLeft);
+    // Wrapped texts take the whole width (an alignment would keep them at one line's height).
+    proforma->addWidget(m_proformaTitle);
+    proforma->addWidget(m_proformaNotice);
+    proforma->addWidget(m_linked);
+    proforma->addWidget(m_convert, 0, Qt::AlignLeft);
+    proforma->addWidget(m_proformaPayments);
     layout->addWidget(m_proforma);
 
     m_basedOn = tinted(textLabel(this, 11), Theme::cyan());
