@@ -49,6 +49,24 @@ bool isAscii(const QString &text)
     return true;
 }
 
+bool isComposed(const icu::UnicodeString &text)
+{
+    const icu::Normalizer2 *n = nfc();
+    UErrorCode status = U_ZERO_ERROR;
+    return n && n->quickCheck(text, status) == UNORM_YES && U_SUCCESS(status);
+}
+
+// U+0345 or a precomposed Greek letter that holds it.
+bool hasYpogegrammeni(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x0345 || (u >= 0x1F80 && u <= 0x1FFC))
+            return true;
+    }
+    return false;
+}
+
 bool isTurkic(const QLocale &locale)
 {
     return locale.language() == QLocale::Turkish || locale.language() == QLocale::Azerbaijani;
@@ -64,11 +82,17 @@ QString searchKey(const QString &text, const QLocale &locale)
     // capital I folds differently, take that short way.
     if (!turkic && isAscii(text))
         return text.toLower();
-    // Decompose first so that folding sees every cased letter (also the one
-    // under a precomposed accent), then compose so equivalent spellings agree.
-    // The Turkic capital I with dot folds to a plain i only while composed, so
-    // there the text is composed before folding.
-    icu::UnicodeString folded = normalized(turkic ? nfc() : nfd(), view(text));
+    // Folding the decomposed text, then composing, makes equivalent spellings
+    // agree. Only a few characters (the Greek ypogegrammeni, alone or under a
+    // precomposed vowel) fold differently composed and decomposed, so a
+    // composed text without them is folded as it is, which saves a pass. The
+    // Turkic capital I with dot folds to a plain i only while composed, so
+    // there the text is always composed first.
+    const icu::UnicodeString source = view(text);
+    const icu::Normalizer2 *first = nfc();
+    if (!turkic && (hasYpogegrammeni(text) || !isComposed(source)))
+        first = nfd();
+    icu::UnicodeString folded = normalized(first, source);
     folded.foldCase(turkic ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT);
     return toQString(normalized(nfc(), folded));
 }
@@ -122,6 +146,24 @@ int compareCodePoints(const QString &a, const QString &b)
 bool nameLess(const QString &a, const QString &b)
 {
     return compareCodePoints(orderKey(a), orderKey(b)) < 0;
+}
+
+Index index(const QStringList &names, const QStringList &searchTexts, const QLocale &locale)
+{
+    Index result;
+    std::vector<std::pair<QString, int>> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (int i = 0; i < int(names.size()); ++i)
+        keyed.emplace_back(orderKey(names.at(i)), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return compareCodePoints(a.first, b.first) < 0; });
+    result.byName.reserve(keyed.size());
+    for (const auto &entry : keyed)
+        result.byName.push_back(entry.second);
+    result.keys.reserve(std::size_t(searchTexts.size()));
+    for (const QString &text : searchTexts)
+        result.keys.push_back(searchKey(text, locale));
+    return result;
 }
 
 } // namespace tavix::TextMatch

@@ -66,6 +66,37 @@ void sortByName(std::vector<T> &records, NameOf nameOf)
         records[i] = std::move(keyed[i].second);
 }
 
+// A list prepared for filtering on every keystroke: each record's search key
+// and the records' positions in name order, computed once per version of the
+// list. Filtering keeps the name order, so a search only tests the keys.
+struct Index
+{
+    std::vector<int> byName;
+    std::vector<QString> keys;
+};
+
+// `names` and `searchTexts` hold one entry per record, in stored order.
+Index index(const QStringList &names, const QStringList &searchTexts, const QLocale &locale = QLocale::system());
+
+// The positions, in name order, of the records `keep` accepts and, unless the
+// search text is empty, whose search text holds it.
+template<class Keep>
+std::vector<int> matching(const Index &index, const QString &search, Keep keep,
+                          const QLocale &locale = QLocale::system())
+{
+    const QString needle = search.isEmpty() ? QString() : searchKey(search, locale);
+    std::vector<int> result;
+    result.reserve(index.byName.size());
+    for (const int position : index.byName) {
+        if (!keep(position))
+            continue;
+        if (!search.isEmpty() && !index.keys[std::size_t(position)].contains(needle))
+            continue;
+        result.push_back(position);
+    }
+    return result;
+}
+
 } // namespace TextMatch
 
 } // namespace tavix

@@ -44,6 +44,9 @@ TEST(TextMatch, CaselessContainment)
         // Full case folding.
         {u(u"Straße 5"), u(u"STRASSE"), english, true},
         {u(u"ΣΟΦΙΑ"), u(u"σοφια"), english, true},
+        // The iota subscript folds alike composed and decomposed.
+        {u(u"\u1F80"), u(u"\u1F00\u03B9"), english, true},
+        {u(u"\u03B1\u0313\u0345"), u(u"\u1F88"), english, true},
         // Letters beyond the basic plane.
         {u(u"Studio 𐐀𐐁"), u(u"𐐨𐐩"), english, true},
         {u(u"𝐀𝐁𝐂 Ltd"), u(u"𝐁𝐂"), english, true},

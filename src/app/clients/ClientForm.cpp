@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,9 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
     m_cancel = form.cancelButton();
     m_save = form.saveButton();
     m_title->setObjectName(QStringLiteral("ClientFormTitle"));
+    QFont semibold = m_title->font();
+    semibold.setWeight(QFont::DemiBold);
+    m_title->setFont(semibold);
 
     // Contact
     m_sectionHeaders.append(form.addSection());
@@ -122,7 +126,10 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
     connect(m_save, &QPushButton::clicked, this, &ClientForm::save);
     // Data reloaded elsewhere (an automatic backup) leaves the copy alone but
     // may change what it duplicates.
-    connect(&m_model, &AppModel::dataChanged, this, &ClientForm::refresh);
+    connect(&m_model, &AppModel::dataChanged, this, [this] {
+        m_folded.clear();
+        refresh();
+    });
     connect(&m_model, &AppModel::languageChanged, this, &ClientForm::retranslate);
 
     retranslate();
@@ -131,12 +138,23 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
 
 bool ClientForm::duplicate() const
 {
-    for (const Client &other : m_model.data().clients) {
-        if (other.id == m_client.id)
+    // Every other client's name and e-mail, case folded once per data
+    // version: the test runs on each keystroke, over every client.
+    const std::vector<Client> &clients = m_model.data().clients;
+    if (m_folded.size() != clients.size()) {
+        m_folded.clear();
+        m_folded.reserve(clients.size());
+        for (const Client &other : clients)
+            m_folded.push_back({Text::caseFolded(other.name), Text::caseFolded(other.email)});
+    }
+    const QString name = Text::caseFolded(m_client.name);
+    const QString email = Text::caseFolded(m_client.email);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        if (clients[i].id == m_client.id)
             continue;
-        if (Text::equalIgnoringCase(other.name, m_client.name))
+        if (m_folded[i].first == name)
             return true;
-        if (!m_client.email.isEmpty() && Text::equalIgnoringCase(other.email, m_client.email))
+        if (!m_client.email.isEmpty() && m_folded[i].second == email)
             return true;
     }
     return false;
@@ -148,10 +166,14 @@ bool ClientForm::save()
     const bool saved = m_model.perform([this](Store &store) { store.saveClient(m_client); });
     if (!saved)
         return false;
-    const Client client = m_client; // the callback may close and delete this form
-    if (m_onSave)
-        m_onSave(client);
-    emit closeRequested();
+    // The callback may close and delete this form: it runs on copies.
+    const Client client = m_client;
+    const auto onSave = m_onSave;
+    const QPointer<ClientForm> self(this);
+    if (onSave)
+        onSave(client);
+    if (self)
+        emit closeRequested();
     return true;
 }
 

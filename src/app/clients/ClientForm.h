@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -61,6 +63,7 @@ private:
 
     AppModel &m_model;
     Client m_client;
+    mutable std::vector<std::pair<QString, QString>> m_folded; // other clients' names and e-mails
     std::function<void(const Client &)> m_onSave;
 
     QLabel *m_title = nullptr;

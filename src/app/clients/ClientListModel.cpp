@@ -10,12 +10,18 @@
 
 namespace tavix {
 
-ClientListModel::ClientListModel(AppModel &model, QObject *parent) : QAbstractListModel(parent), m_model(model) {}
+ClientListModel::ClientListModel(AppModel &model, QObject *parent) : QAbstractListModel(parent), m_model(model)
+{
+    connect(&m_model, &AppModel::dataChanged, this, [this] { m_index.reset(); });
+}
 
 void ClientListModel::refresh(bool showArchived)
 {
     beginResetModel();
-    m_rows = listedClients(m_model.data().clients, showArchived, m_model.search());
+    const std::vector<Client> &stored = m_model.data().clients;
+    if (!m_index || m_index->keys.size() != stored.size())
+        m_index = clientIndex(stored);
+    m_rows = listedClients(*m_index, stored, showArchived, m_model.search());
     endResetModel();
 }
 
@@ -109,7 +115,7 @@ void ClientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     QFont caption = option.font;
     caption.setPixelSize(11);
     const QString code = index.data(ClientListModel::CurrencyRole).toString();
-    const QFontMetrics captionMetrics(caption);
+    const QFontMetrics captionMetrics(caption, painter->device());
     const QSize badgeSize(captionMetrics.horizontalAdvance(code) + 16, captionMetrics.height() + 16);
     const QRect badge(right - badgeSize.width(), content.center().y() - badgeSize.height() / 2, badgeSize.width(),
                       badgeSize.height());
@@ -128,7 +134,7 @@ void ClientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     QFont body = option.font;
     painter->setFont(body);
     painter->setPen(secondary);
-    const QFontMetrics bodyMetrics(body);
+    const QFontMetrics bodyMetrics(body, painter->device());
     const int tagsWidth = qMin(bodyMetrics.horizontalAdvance(tags), textWidth / 2);
     if (!tags.isEmpty()) {
         const QRect tagsRect(right - tagsWidth, content.top(), tagsWidth, content.height());
@@ -140,7 +146,7 @@ void ClientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     // Name above e-mail, 5 apart, centred on the row.
     QFont headline = option.font;
     headline.setBold(true);
-    const QFontMetrics headlineMetrics(headline);
+    const QFontMetrics headlineMetrics(headline, painter->device());
     const int columnHeight = headlineMetrics.height() + 5 + captionMetrics.height();
     const int top = content.top() + (content.height() - columnHeight) / 2;
     const int width = qMax(0, right - x);

@@ -2,9 +2,12 @@
 
 #include "Client.h"
 
+#include "TextMatch.h"
+
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
+#include <optional>
 #include <vector>
 
 namespace tavix {
@@ -34,6 +37,9 @@ public:
 
 private:
     AppModel &m_model;
+    // Search keys and name order of the stored list, prepared once per data
+    // version so that a keystroke only filters.
+    std::optional<TextMatch::Index> m_index;
     std::vector<int> m_rows;
 };
 

@@ -2,9 +2,6 @@
 
 #include "TextMatch.h"
 
-#include <algorithm>
-#include <numeric>
-
 namespace tavix {
 
 QString clientSearchText(const Client &client)
@@ -12,28 +9,29 @@ QString clientSearchText(const Client &client)
     return TextMatch::joined({client.name, client.email, client.contact, client.tags, client.notes});
 }
 
+TextMatch::Index clientIndex(const std::vector<Client> &clients, const QLocale &locale)
+{
+    QStringList names, texts;
+    names.reserve(qsizetype(clients.size()));
+    texts.reserve(qsizetype(clients.size()));
+    for (const Client &client : clients) {
+        names.append(client.name);
+        texts.append(clientSearchText(client));
+    }
+    return TextMatch::index(names, texts, locale);
+}
+
+std::vector<int> listedClients(const TextMatch::Index &index, const std::vector<Client> &clients, bool showArchived,
+                               const QString &search, const QLocale &locale)
+{
+    return TextMatch::matching(
+        index, search, [&](int i) { return showArchived || !clients[std::size_t(i)].archived; }, locale);
+}
+
 std::vector<int> listedClients(const std::vector<Client> &clients, bool showArchived, const QString &search,
                                const QLocale &locale)
 {
-    const QString needle = search.isEmpty() ? QString() : TextMatch::searchKey(search, locale);
-    std::vector<std::pair<QString, int>> kept;
-    kept.reserve(clients.size());
-    for (int i = 0; i < int(clients.size()); ++i) {
-        const Client &client = clients[std::size_t(i)];
-        if (client.archived && !showArchived)
-            continue;
-        if (!search.isEmpty() && !TextMatch::searchKey(clientSearchText(client), locale).contains(needle))
-            continue;
-        kept.emplace_back(TextMatch::orderKey(client.name), i);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) {
-        return TextMatch::compareCodePoints(a.first, b.first) < 0;
-    });
-    std::vector<int> rows;
-    rows.reserve(kept.size());
-    for (const auto &entry : kept)
-        rows.push_back(entry.second);
-    return rows;
+    return listedClients(clientIndex(clients, locale), clients, showArchived, search, locale);
 }
 
 } // namespace tavix

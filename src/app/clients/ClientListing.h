@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Client.h"
+#include "TextMatch.h"
 
 #include <QLocale>
 #include <QString>
@@ -15,6 +16,13 @@ namespace tavix {
 // (caseless, untrimmed); ordered stably by name.
 std::vector<int> listedClients(const std::vector<Client> &clients, bool showArchived, const QString &search,
                                const QLocale &locale = QLocale::system());
+
+// The clients prepared for repeated filtering (see TextMatch::Index).
+TextMatch::Index clientIndex(const std::vector<Client> &clients, const QLocale &locale = QLocale::system());
+
+// The same list from a prepared index of exactly these clients.
+std::vector<int> listedClients(const TextMatch::Index &index, const std::vector<Client> &clients, bool showArchived,
+                               const QString &search, const QLocale &locale = QLocale::system());
 
 // The text a client is searched in.
 QString clientSearchText(const Client &client);

@@ -15,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -55,6 +56,7 @@ ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent)
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(24, 24, 24, 24);
+    header->setSpacing(8);
     m_count = new QLabel;
     m_count->setObjectName(QStringLiteral("clientCount"));
     m_count->setForegroundRole(QPalette::PlaceholderText);
@@ -85,10 +87,12 @@ ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The menu opens for the row under the mouse, or from the keyboard (the
+    // Menu key, Shift+F10) for the current row.
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
-    connect(m_list, &QListView::customContextMenuRequested, this, &ClientsScreen::showRowMenu);
     whenRowChosen(m_list, [this](const QModelIndex &index) {
         if (const Client *client = m_listModel->client(index.row()))
             emit openClient(client->id);
@@ -176,22 +180,36 @@ QMenu *ClientsScreen::rowMenu(const Client &client)
     return menu;
 }
 
-void ClientsScreen::showRowMenu(const QPoint &position)
+bool ClientsScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    QModelIndex index = m_list->indexAt(position);
-    QPoint at = position;
-    if (!index.isValid()) {
-        // From the keyboard the menu opens for the current row.
-        index = m_list->currentIndex();
-        if (!index.isValid())
-            return;
-        at = m_list->visualRect(index).center();
+    const bool onList = watched == m_list || watched == m_list->viewport();
+    if (onList && event->type() == QEvent::ContextMenu) {
+        const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        if (menuEvent->reason() == QContextMenuEvent::Mouse && watched == m_list->viewport())
+            showRowMenu(m_list->indexAt(menuEvent->pos()));
+        else
+            showRowMenu(m_list->currentIndex());
+        return true;
     }
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            showRowMenu(m_list->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClientsScreen::showRowMenu(const QModelIndex &index)
+{
     const Client *client = m_listModel->client(index.row());
-    if (!client)
+    if (!index.isValid() || !client)
         return;
     m_list->setCurrentIndex(index);
-    rowMenu(*client)->popup(m_list->viewport()->mapToGlobal(at));
+    QMenu *menu = rowMenu(*client);
+    menu->popup(m_list->viewport()->mapToGlobal(m_list->visualRect(index).center()));
+    m_openMenu = menu;
 }
 
 void ClientsScreen::newClient()

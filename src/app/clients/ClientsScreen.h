@@ -2,6 +2,7 @@
 
 #include "Client.h"
 
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -47,14 +48,20 @@ public:
     void exportCSV();
     void toggleArchived(const Client &client);
 
+    // The row menu on show, while it is open.
+    QMenu *openMenu() const { return m_openMenu; }
+
 signals:
     // A row was chosen (click, Enter): the client's detail sheet opens on it.
     void openClient(const QUuid &clientID);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh();
     void retranslate();
-    void showRowMenu(const QPoint &position);
+    void showRowMenu(const QModelIndex &index);
 
     AppModel &m_model;
     ClientListModel *m_listModel = nullptr;
@@ -66,6 +73,7 @@ private:
     QStackedWidget *m_body = nullptr;
     EmptyState *m_empty = nullptr;
     QListView *m_list = nullptr;
+    QPointer<QMenu> m_openMenu;
 };
 
 } // namespace tavix

@@ -61,14 +61,14 @@ QLabel *SheetForm::addSection()
     heading->setFont(font);
     heading->setForegroundRole(QPalette::PlaceholderText);
     if (m_section)
-        m_column->addSpacing(14);
+        m_column->addSpacing(10);
     m_column->addWidget(heading);
 
     auto *card = new Card(0.05, 10);
     m_section = new QFormLayout(card);
     m_section->setContentsMargins(14, 12, 14, 12);
     m_section->setHorizontalSpacing(14);
-    m_section->setVerticalSpacing(8);
+    m_section->setVerticalSpacing(6);
     m_section->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_section->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_column->addWidget(card);
@@ -152,12 +152,17 @@ bool SheetForm::isFilledIn(const QString &name)
 
 void SheetForm::relabel(const AppModel &model, const Labels &labels)
 {
+    int widest = 0;
     for (const auto &[label, key] : labels) {
         const QString text = model.text(QString::fromLatin1(key));
         label->setText(text);
         if (QWidget *field = label->buddy())
             field->setAccessibleName(text);
+        widest = qMax(widest, label->fontMetrics().horizontalAdvance(text));
     }
+    // One label column for every section, so the fields line up.
+    for (const auto &[label, key] : labels)
+        label->setMinimumWidth(widest + 2);
 }
 
 } // namespace tavix

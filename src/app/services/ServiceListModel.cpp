@@ -35,7 +35,7 @@ QFont priceFont(const QFont &base)
 // Up to `lines` lines of `text` wrapped to `width`, the last one elided.
 void drawWrapped(QPainter *painter, const QRect &box, const QString &text, int lines)
 {
-    const QFontMetrics metrics(painter->font());
+    const QFontMetrics metrics(painter->font(), painter->device());
     QString rest = QString(text).replace(u'\n', u' ');
     int y = box.top();
     for (int line = 0; line < lines && !rest.isEmpty(); ++line) {
@@ -57,12 +57,18 @@ void drawWrapped(QPainter *painter, const QRect &box, const QString &text, int l
 
 } // namespace
 
-ServiceListModel::ServiceListModel(AppModel &model, QObject *parent) : QAbstractListModel(parent), m_model(model) {}
+ServiceListModel::ServiceListModel(AppModel &model, QObject *parent) : QAbstractListModel(parent), m_model(model)
+{
+    connect(&m_model, &AppModel::dataChanged, this, [this] { m_index.reset(); });
+}
 
 void ServiceListModel::refresh(bool showArchived)
 {
     beginResetModel();
-    m_rows = listedServices(m_model.data().services, showArchived, m_model.search());
+    const std::vector<Service> &stored = m_model.data().services;
+    if (!m_index || m_index->keys.size() != stored.size())
+        m_index = serviceIndex(stored);
+    m_rows = listedServices(*m_index, stored, showArchived, m_model.search());
     endResetModel();
 }
 
@@ -137,14 +143,19 @@ void ServiceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QFont headline = headlineFont(body);
     const QFont caption = captionFont(body);
     const QFont price = priceFont(body);
-    const QFontMetrics bodyMetrics(body), headlineMetrics(headline), captionMetrics(caption),
-        priceMetrics(price);
+    // Measured for the device drawn on, so elision matches what is drawn.
+    const QPaintDevice *device = painter->device();
+    const QFontMetrics bodyMetrics(body, device), headlineMetrics(headline, device), captionMetrics(caption, device),
+        priceMetrics(price, device);
 
     // Right column: price over "per unit", trailing-aligned.
     const QString priceText = index.data(ServiceListModel::PriceRole).toString();
     const QString unitText = index.data(ServiceListModel::UnitRole).toString();
+    // A few points of room: a currency sign may come from a fallback font
+    // whose advance the metrics of the row's font underestimate.
     const int rightWidth = qMin(qMax(priceMetrics.horizontalAdvance(priceText),
-                                     captionMetrics.horizontalAdvance(unitText)),
+                                     captionMetrics.horizontalAdvance(unitText))
+                                    + 8,
                                 content.width() / 2);
     const int rightHeight = priceMetrics.height() + 6 + captionMetrics.height();
     const QRect right(content.right() + 1 - rightWidth, content.top() + (content.height() - rightHeight) / 2,

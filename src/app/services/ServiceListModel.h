@@ -2,9 +2,12 @@
 
 #include "Service.h"
 
+#include "TextMatch.h"
+
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
+#include <optional>
 #include <vector>
 
 namespace tavix {
@@ -32,6 +35,9 @@ public:
 
 private:
     AppModel &m_model;
+    // Search keys and name order of the stored list, prepared once per data
+    // version so that a keystroke only filters.
+    std::optional<TextMatch::Index> m_index;
     std::vector<int> m_rows;
 };
 

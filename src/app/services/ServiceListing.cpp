@@ -2,7 +2,6 @@
 
 #include "TextMatch.h"
 
-#include <algorithm>
 
 namespace tavix {
 
@@ -11,28 +10,29 @@ QString serviceSearchText(const Service &service)
     return TextMatch::joined({service.name, service.details, service.category});
 }
 
+TextMatch::Index serviceIndex(const std::vector<Service> &services, const QLocale &locale)
+{
+    QStringList names, texts;
+    names.reserve(qsizetype(services.size()));
+    texts.reserve(qsizetype(services.size()));
+    for (const Service &service : services) {
+        names.append(service.name);
+        texts.append(serviceSearchText(service));
+    }
+    return TextMatch::index(names, texts, locale);
+}
+
+std::vector<int> listedServices(const TextMatch::Index &index, const std::vector<Service> &services,
+                                bool showArchived, const QString &search, const QLocale &locale)
+{
+    return TextMatch::matching(
+        index, search, [&](int i) { return showArchived || !services[std::size_t(i)].archived; }, locale);
+}
+
 std::vector<int> listedServices(const std::vector<Service> &services, bool showArchived, const QString &search,
                                 const QLocale &locale)
 {
-    const QString needle = search.isEmpty() ? QString() : TextMatch::searchKey(search, locale);
-    std::vector<std::pair<QString, int>> kept;
-    kept.reserve(services.size());
-    for (int i = 0; i < int(services.size()); ++i) {
-        const Service &service = services[std::size_t(i)];
-        if (service.archived && !showArchived)
-            continue;
-        if (!search.isEmpty() && !TextMatch::searchKey(serviceSearchText(service), locale).contains(needle))
-            continue;
-        kept.emplace_back(TextMatch::orderKey(service.name), i);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) {
-        return TextMatch::compareCodePoints(a.first, b.first) < 0;
-    });
-    std::vector<int> rows;
-    rows.reserve(kept.size());
-    for (const auto &entry : kept)
-        rows.push_back(entry.second);
-    return rows;
+    return listedServices(serviceIndex(services, locale), services, showArchived, search, locale);
 }
 
 QStringList serviceExportHeaders()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Service.h"
+#include "TextMatch.h"
 
 #include <QLocale>
 #include <QString>
@@ -16,6 +17,13 @@ namespace tavix {
 // untrimmed); ordered stably by name.
 std::vector<int> listedServices(const std::vector<Service> &services, bool showArchived, const QString &search,
                                 const QLocale &locale = QLocale::system());
+
+// The services prepared for repeated filtering (see TextMatch::Index).
+TextMatch::Index serviceIndex(const std::vector<Service> &services, const QLocale &locale = QLocale::system());
+
+// The same list from a prepared index of exactly these services.
+std::vector<int> listedServices(const TextMatch::Index &index, const std::vector<Service> &services,
+                                bool showArchived, const QString &search, const QLocale &locale = QLocale::system());
 
 // The text a service is searched in.
 QString serviceSearchText(const Service &service);

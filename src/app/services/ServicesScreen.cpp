@@ -27,6 +27,7 @@ ServicesScreen::ServicesScreen(AppModel &model, QWidget *parent) : QWidget(paren
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(24, 24, 24, 24);
+    header->setSpacing(8);
     m_showArchived = new QCheckBox;
     m_showArchived->setObjectName(QStringLiteral("showArchived"));
     header->addWidget(m_showArchived);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -171,6 +172,19 @@ private slots:
         QCOMPARE(saved.notes, QStringLiteral("Pays early"));
         QVERIFY(saved.archived);
         QCOMPARE(callbacks.front(), saved);
+    }
+
+    // The editor's callback may close the sheet, and the form with it, at once.
+    void callbackMayDeleteTheForm()
+    {
+        fixture->start();
+        Client draft = model().newClientTemplate();
+        draft.name = QStringLiteral("Acme");
+        QPointer<ClientForm> form;
+        form = new ClientForm(model(), draft, [&](const Client &) { delete form.data(); });
+        QVERIFY(form->save());
+        QVERIFY(!form);
+        QCOMPARE(stored().size(), std::size_t(1));
     }
 
     void refusedSaveKeepsTheFormOpen_data()

@@ -7,9 +7,14 @@
 #include "clients/ClientListModel.h"
 #include "clients/ClientListing.h"
 #include "clients/ClientsScreen.h"
+#include "MainWindow.h"
+#include "services/ServiceForm.h"
+#include "services/ServicesScreen.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -431,6 +436,60 @@ private slots:
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened.front().at(0).toUuid(), stored().back().id);
         QCOMPARE(test::unnamedControls(&screen), QStringList());
+
+        // The row menu from the keyboard opens for the current row.
+        list->setCurrentIndex(screen.listModel()->index(1));
+        QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(screen.openMenu() && screen.openMenu()->isVisible());
+        QAction *archive = screen.openMenu()->actions().last();
+        QCOMPARE(archive->text(), QStringLiteral("Archive"));
+        archive->trigger();
+        screen.openMenu()->close();
+        QVERIFY(stored().front().archived); // Beta
+        QVERIFY(!stored().back().archived);
+
+        // And by the mouse for the row under it.
+        const QPoint at = list->visualRect(screen.listModel()->index(0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &click);
+        QTRY_VERIFY(screen.openMenu() && screen.openMenu()->isVisible());
+        QCOMPARE(screen.openMenu()->actions().first()->text(), QStringLiteral("Edit"));
+        screen.openMenu()->close();
+    }
+
+    // As a user: the sidebar's Clients and Services show the real screens; a
+    // client and a service are created through their sheets.
+    void throughTheMainWindow()
+    {
+        fixture->start();
+        MainWindow window(model());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        model().setSection(QStringLiteral("Clients"));
+        auto *clients = qobject_cast<ClientsScreen *>(window.screen());
+        QVERIFY(clients);
+        QTest::mouseClick(clients->findChild<QPushButton *>(QStringLiteral("newClient")), Qt::LeftButton);
+        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+        QVERIFY(sheet);
+        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        test::replaceText(form->findChild<QLineEdit *>(QStringLiteral("name")), QStringLiteral("Żółć Design"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        QCOMPARE(shownNames(*clients), QStringList{"Żółć Design"});
+
+        model().setSection(QStringLiteral("Services"));
+        auto *services = qobject_cast<ServicesScreen *>(window.screen());
+        QVERIFY(services);
+        QTest::mouseClick(services->findChild<QPushButton *>(QStringLiteral("newService")), Qt::LeftButton);
+        sheet = test::openSheet(&window, "ServiceFormSheet");
+        QVERIFY(sheet);
+        auto *serviceForm = qobject_cast<ServiceForm *>(sheet->content());
+        test::replaceText(serviceForm->findChild<QLineEdit *>(QStringLiteral("name")), QStringLiteral("Audit"));
+        QTest::mouseClick(serviceForm->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+        QCOMPARE(model().data().services.size(), std::size_t(1));
+        QCOMPARE(services->listedServices().front().name, QStringLiteral("Audit"));
+        QCOMPARE(services->listedServices().front().currency, Currency::PLN);
     }
 };
 

@@ -1,0 +1,432 @@
+#include "TestSupport.h"
+
+#include "ScreenFixture.h"
+
+#include "DecimalInput.h"
+#include "EmptyState.h"
+#include "Money.h"
+#include "UuidText.h"
+#include "services/ServiceForm.h"
+#include "services/ServiceListModel.h"
+#include "services/ServicesScreen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace tavix;
+using tavix::test::client;
+
+namespace {
+
+Service service(const QString &name, const char *price = "0", bool archived = false)
+{
+    Service s;
+    s.name = name;
+    s.price = *Decimal::parse(price);
+    s.archived = archived;
+    return s;
+}
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(text);
+}
+
+// A client whose id text begins with `first`.
+Client clientWithId(const QString &name, const char *id)
+{
+    Client c = client(name);
+    c.id = QUuid::fromString(QString::fromLatin1(id));
+    return c;
+}
+
+} // namespace
+
+class ServicesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::ScreenFixture> fixture;
+
+    AppModel &model() { return *fixture->model; }
+    std::vector<Service> stored() { return model().store()->load().services; }
+
+    static QStringList shownNames(ServicesScreen &screen)
+    {
+        QStringList result;
+        for (int row = 0; row < screen.listModel()->rowCount(); ++row)
+            result.append(screen.listModel()->index(row).data().toString());
+        return result;
+    }
+
+    template<class T>
+    static T *field(ServiceForm &form, const char *name)
+    {
+        T *widget = form.findChild<T *>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no field %s", name);
+        return widget;
+    }
+
+    static void typeInto(QLineEdit *edit, const QString &text) { test::replaceText(edit, text); }
+
+    // Chooses a client in the picker from the keyboard.
+    static void pickClient(ServiceForm &form, const QString &name)
+    {
+        QComboBox *picker = form.clientPicker();
+        picker->setFocus();
+        while (picker->currentText() != name && picker->currentIndex() < picker->count() - 1)
+            QTest::keyClick(picker, Qt::Key_Down);
+        QCOMPARE(picker->currentText(), name);
+    }
+
+private slots:
+    void init() { fixture = std::make_unique<test::ScreenFixture>(); }
+
+    void catalogueOrderAndArchived()
+    {
+        fixture->start({}, {service(QStringLiteral("design"), "10"), service(QStringLiteral("Audit"), "5"),
+                            service(QStringLiteral("Émail"), "1"), service(QStringLiteral("Zoom"), "2", true),
+                            service(QStringLiteral("Audit"), "7")});
+        ServicesScreen screen(model());
+        QCOMPARE(shownNames(screen), QStringList({"Audit", "Audit", "design", "Émail"}));
+        QCOMPARE(screen.listedServices().at(0).price, dec("5")); // equal names: stored order
+        QCOMPARE(screen.listedServices().at(1).price, dec("7"));
+        QTest::keyClick(screen.showArchivedBox(), Qt::Key_Space);
+        QCOMPARE(shownNames(screen), QStringList({"Audit", "Audit", "Zoom", "design", "Émail"}));
+    }
+
+    void blankSearchText_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("empty") << QString() << QStringList{"Full", "Name only"};
+        QTest::newRow("one blank") << QStringLiteral(" ") << QStringList{"Full", "Name only"};
+        QTest::newRow("two blanks") << QStringLiteral("  ") << QStringList{"Name only"};
+    }
+    void blankSearchText()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, shown);
+        Service full = service(QStringLiteral("Full"));
+        full.details = QStringLiteral("d");
+        full.category = QStringLiteral("c");
+        fixture->start({}, {full, service(QStringLiteral("Name only"))});
+        ServicesScreen screen(model());
+        model().setSearch(search);
+        QCOMPARE(shownNames(screen), shown);
+    }
+
+    void rowsShowPricesInTheInterfaceLanguage()
+    {
+        Service s = service(QStringLiteral("Audit"), "1234.5");
+        s.currency = Currency::EUR;
+        s.unit = QString();
+        fixture->start({}, {s});
+        ServicesScreen screen(model());
+        const QModelIndex row = screen.listModel()->index(0);
+        QCOMPARE(row.data(ServiceListModel::PriceRole).toString(), Money::format(dec("1234.5"), Currency::EUR,
+                                                                                  Language::en));
+        QCOMPARE(row.data(ServiceListModel::UnitRole).toString(), QStringLiteral("per "));
+        model().setLanguage(Language::pl);
+        QCOMPARE(row.data(ServiceListModel::PriceRole).toString(), Money::format(dec("1234.5"), Currency::EUR,
+                                                                                  Language::pl));
+        QCOMPARE(row.data(ServiceListModel::UnitRole).toString(), QStringLiteral("za "));
+        model().setLanguage(Language::en);
+    }
+
+    void exportWritesTheShownServices()
+    {
+        Service audit = service(QStringLiteral("Audit"), "1200.50");
+        audit.details = QStringLiteral("Line one\nline \"two\"");
+        audit.category = QStringLiteral("Finance");
+        audit.unit = QStringLiteral("day");
+        audit.currency = Currency::EUR;
+        audit.tax = TaxTreatment::standard;
+        audit.taxRate = dec("23");
+        Service old = service(QStringLiteral("Old"), "-0", true);
+        old.taxRate = dec("8.5"); // noVAT still exports its rate
+        fixture->start({}, {old, audit});
+        model().setLanguage(Language::pl); // numbers keep "." whatever the language
+        ServicesScreen screen(model());
+        const QString target = fixture->folder->filePath(QStringLiteral("services.csv"));
+        fixture->saveAnswer = target;
+        QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("exportCSV")), Qt::LeftButton);
+        QCOMPARE(fixture->saveNames, QStringList{"Tavix-Services.csv"});
+        const QString header = QStringLiteral(
+            "\"Name\",\"Description\",\"Category\",\"Unit\",\"Price\",\"Currency\",\"Tax treatment\",\"Tax rate\"\r\n");
+        QCOMPARE(QString::fromUtf8(fixture->readFile(target)),
+                 header
+                     + QStringLiteral("\"Audit\",\"Line one\nline \"\"two\"\"\",\"Finance\",\"day\",\"1200.5\",\"EUR\","
+                                      "\"standard\",\"23\"\r\n"));
+        screen.showArchivedBox()->setChecked(true);
+        screen.exportCSV();
+        QVERIFY(QString::fromUtf8(fixture->readFile(target))
+                    .endsWith(QStringLiteral("\"Old\",\"\",\"\",\"project\",\"0\",\"GBP\",\"noVAT\",\"8.5\"\r\n")));
+        model().setLanguage(Language::en);
+    }
+
+    void emptyCatalogueExportsTheHeaderOnly()
+    {
+        fixture->start({}, {service(QStringLiteral("Gone"), "1", true)});
+        ServicesScreen screen(model());
+        screen.show();
+        QVERIFY(screen.emptyState()->isVisible());
+        QCOMPARE(screen.emptyState()->titleLabel()->text(), QStringLiteral("Your expertise, ready to invoice"));
+        const QString target = fixture->folder->filePath(QStringLiteral("empty.csv"));
+        fixture->saveAnswer = target;
+        screen.exportCSV();
+        QCOMPARE(fixture->readFile(target).count("\r\n"), 1);
+    }
+
+    void newServiceTakesTheBusinessCurrency()
+    {
+        fixture->start();
+        QWidget window;
+        auto *screen = new ServicesScreen(model(), &window);
+        window.show();
+        QTest::mouseClick(screen->emptyState()->button(), Qt::LeftButton);
+        Sheet *sheet = test::openSheet(&window, "ServiceFormSheet");
+        QVERIFY(sheet);
+        auto *form = qobject_cast<ServiceForm *>(sheet->content());
+        QCOMPARE(form->size(), QSize(ServiceForm::sheetWidth, ServiceForm::sheetHeight));
+        QCOMPARE(form->service().currency, Currency::PLN);
+        QCOMPARE(field<QComboBox>(*form, "currency")->currentText(), QStringLiteral("PLN"));
+        QVERIFY(!form->saveButton()->isEnabled());
+        QVERIFY(!form->taxRateShown()); // noVAT
+        QCOMPARE(test::unnamedControls(form), QStringList());
+
+        typeInto(field<QLineEdit>(*form, "name"), QStringLiteral("Workshop"));
+        test::typeText(field<QPlainTextEdit>(*form, "details"), QStringLiteral("Half a day"));
+        typeInto(field<QLineEdit>(*form, "unit"), QStringLiteral("day"));
+        typeInto(field<DecimalInput>(*form, "price"), QStringLiteral("1 500,50"));
+        QCOMPARE(form->service().price, dec("-1")); // not a number until corrected
+        typeInto(field<DecimalInput>(*form, "price"), QStringLiteral("1500,50"));
+        QComboBox *tax = field<QComboBox>(*form, "tax");
+        tax->setFocus();
+        QTest::keyClick(tax, Qt::Key_Down); // standard
+        QVERIFY(form->taxRateShown());
+        typeInto(field<DecimalInput>(*form, "taxRate"), QStringLiteral("23"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY2(!model().error(), qPrintable(fixture->error()));
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+
+        const Service saved = stored().front();
+        QCOMPARE(saved.name, QStringLiteral("Workshop"));
+        QCOMPARE(saved.details, QStringLiteral("Half a day"));
+        QCOMPARE(saved.unit, QStringLiteral("day"));
+        QCOMPARE(saved.price, dec("1500.50"));
+        QCOMPARE(saved.currency, Currency::PLN);
+        QCOMPARE(saved.tax, TaxTreatment::standard);
+        QCOMPARE(saved.taxRate, dec("23"));
+        QCOMPARE(shownNames(*screen), QStringList{"Workshop"});
+    }
+
+    void saveRuleAndRefusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("taxRate");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("error");
+        const QString message = QStringLiteral("Enter a service name and valid price and tax rate.");
+        QTest::newRow("blanks only") << QStringLiteral(" \t ") << QStringLiteral("1") << QStringLiteral("0") << false
+                                     << QString();
+        QTest::newRow("valid") << QStringLiteral("Audit") << QStringLiteral("1") << QStringLiteral("0") << true
+                               << QString();
+        QTest::newRow("emptied price") << QStringLiteral("Audit") << QString() << QStringLiteral("0") << true
+                                       << message;
+        QTest::newRow("price too high") << QStringLiteral("Audit") << QStringLiteral("1000000000.01")
+                                        << QStringLiteral("0") << true << message;
+        QTest::newRow("hidden tax rate still checked")
+            << QStringLiteral("Audit") << QStringLiteral("1") << QStringLiteral("101") << true << message;
+    }
+    void saveRuleAndRefusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, price);
+        QFETCH(QString, taxRate);
+        QFETCH(bool, enabled);
+        QFETCH(QString, error);
+        fixture->start();
+        Service s;
+        s.tax = TaxTreatment::standard;
+        ServiceForm form(model(), s);
+        form.show(); // the amount fields show their values
+        QSignalSpy closes(&form, &ServiceForm::closeRequested);
+        typeInto(field<QLineEdit>(form, "name"), name);
+        typeInto(field<DecimalInput>(form, "price"), price);
+        typeInto(field<DecimalInput>(form, "taxRate"), taxRate);
+        QComboBox *tax = field<QComboBox>(form, "tax");
+        tax->setFocus();
+        QTest::keyClick(tax, Qt::Key_Up); // back to noVAT: the rate is hidden but kept
+        QVERIFY(!form.taxRateShown());
+        QCOMPARE(form.saveButton()->isEnabled(), enabled);
+        if (!enabled)
+            return;
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QCOMPARE(fixture->error(), error);
+        QCOMPARE(closes.count(), error.isEmpty() ? 1 : 0);
+        QCOMPARE(stored().size(), std::size_t(error.isEmpty() ? 1 : 0));
+    }
+
+    void aNameOfALineBreakReachesTheStore()
+    {
+        fixture->start();
+        Service s;
+        s.name = QStringLiteral("\n");
+        ServiceForm form(model(), s);
+        QVERIFY(form.saveButton()->isEnabled());
+        QVERIFY(!form.save());
+        QCOMPARE(fixture->error(), QStringLiteral("Enter a service name and valid price and tax rate."));
+    }
+
+    void clientPrices()
+    {
+        const Client zero = clientWithId(QStringLiteral("Zulu"), "{0a000000-0000-4000-8000-000000000001}");
+        const Client letter = clientWithId(QStringLiteral("Alpha"), "{a0000000-0000-4000-8000-000000000002}");
+        Client gone = clientWithId(QStringLiteral("Gone"), "{b0000000-0000-4000-8000-000000000003}");
+        gone.archived = true;
+        Service s = service(QStringLiteral("Audit"), "100");
+        s.clientPrices[UuidText::format(gone.id)] = dec("5");
+        s.clientPrices[QStringLiteral("c0000000-0000-4000-8000-00000000000f")] = dec("7"); // no such client
+        fixture->start({letter, zero, gone}, {s});
+        model().setLanguage(Language::pl);
+        ServiceForm form(model(), stored().front());
+        QCOMPARE(test::unnamedControls(&form), QStringList());
+
+        // Active clients in stored order, unsorted; archived ones not offered.
+        QStringList options;
+        for (int i = 0; i < form.clientPicker()->count(); ++i)
+            options.append(form.clientPicker()->itemText(i));
+        QCOMPARE(options, QStringList({"Wybierz klienta", "Alpha", "Zulu"}));
+        QVERIFY(!form.saveClientPriceButton()->isEnabled());
+
+        pickClient(form, QStringLiteral("Alpha"));
+        DecimalInput *price = field<DecimalInput>(form, "specialPrice");
+        typeInto(price, QStringLiteral("-1"));
+        QVERIFY(!form.saveClientPriceButton()->isEnabled());
+        typeInto(price, QStringLiteral("abc"));
+        QVERIFY(!form.saveClientPriceButton()->isEnabled());
+        typeInto(price, QStringLiteral("0"));
+        QVERIFY(form.saveClientPriceButton()->isEnabled());
+        QTest::mouseClick(form.saveClientPriceButton(), Qt::LeftButton);
+        pickClient(form, QStringLiteral("Zulu"));
+        typeInto(price, QStringLiteral("1250,5"));
+        QTest::mouseClick(form.saveClientPriceButton(), Qt::LeftButton);
+        QTest::mouseClick(form.saveClientPriceButton(), Qt::LeftButton); // again: nothing new
+        QCOMPARE(form.clientPicker()->currentText(), QStringLiteral("Zulu"));
+        QCOMPARE(price->text(), QStringLiteral("1250,5"));
+
+        // Ordered by id text (digits first), named when the client exists,
+        // amounts in English formatting whatever the interface language.
+        QCOMPARE(form.clientPriceLabels(), QStringList({"Zulu", "Alpha", "Gone", "c0000000-0000-4000-8000-00000000000f"}));
+        QCOMPARE(form.clientPriceAmounts().at(0), Money::format(dec("1250.5"), Currency::GBP, Language::en));
+        QCOMPARE(form.clientPriceAmounts().at(1), Money::format(dec("0"), Currency::GBP, Language::en));
+
+        // A new price for the same client replaces the old one.
+        typeInto(price, QStringLiteral("900"));
+        QTest::mouseClick(form.saveClientPriceButton(), Qt::LeftButton);
+        QCOMPARE(form.clientPriceLabels().size(), 4);
+        QCOMPARE(form.clientPriceAmounts().at(0), Money::format(dec("900"), Currency::GBP, Language::en));
+
+        // Another currency: the same numbers, no conversion.
+        QComboBox *currency = field<QComboBox>(form, "currency");
+        currency->setFocus();
+        QTest::keyClick(currency, Qt::Key_Down); // EUR
+        QCOMPARE(form.clientPriceAmounts().at(0), Money::format(dec("900"), Currency::EUR, Language::en));
+
+        // The archived client's entry and the unknown key can be removed.
+        QTest::mouseClick(form.removeButton(3), Qt::LeftButton);
+        QTest::mouseClick(form.removeButton(2), Qt::LeftButton);
+        QCOMPARE(form.clientPriceLabels(), QStringList({"Zulu", "Alpha"}));
+
+        // Nothing is stored before Save.
+        QCOMPARE(stored().front().clientPrices.size(), std::size_t(2));
+        QVERIFY(form.save());
+        const Service saved = stored().front();
+        QCOMPARE(saved.currency, Currency::EUR);
+        QCOMPARE(saved.clientPrices, (std::map<QString, Decimal>{{UuidText::format(zero.id), dec("900")},
+                                                                  {UuidText::format(letter.id), dec("0")}}));
+        model().setLanguage(Language::en);
+    }
+
+    void aClientPriceAboveTheLimitIsRefusedOnSave()
+    {
+        fixture->start({client(QStringLiteral("Acme"))}, {service(QStringLiteral("Audit"))});
+        ServiceForm form(model(), stored().front());
+        QSignalSpy closes(&form, &ServiceForm::closeRequested);
+        pickClient(form, QStringLiteral("Acme"));
+        typeInto(field<DecimalInput>(form, "specialPrice"), QStringLiteral("1000000001"));
+        QTest::mouseClick(form.saveClientPriceButton(), Qt::LeftButton);
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QCOMPARE(fixture->error(), QStringLiteral("Enter a service name and valid price and tax rate."));
+        QCOMPARE(closes.count(), 0);
+        QCOMPARE(form.clientPriceLabels(), QStringList{"Acme"});
+        QVERIFY(stored().front().clientPrices.empty());
+    }
+
+    void cancelAndMissingStore()
+    {
+        Service s = service(QStringLiteral("Audit"), "1");
+        s.clientPrices[QStringLiteral("X")] = dec("1");
+        fixture->start({}, {s});
+        ServiceForm form(model(), stored().front());
+        QSignalSpy closes(&form, &ServiceForm::closeRequested);
+        QTest::mouseClick(form.removeButton(0), Qt::LeftButton);
+        typeInto(field<QLineEdit>(form, "name"), QStringLiteral("Renamed"));
+        QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
+        QCOMPARE(closes.count(), 1);
+        QCOMPARE(stored().front(), s);
+
+        fixture = std::make_unique<test::ScreenFixture>();
+        fixture->startWithoutStore();
+        ServiceForm orphan(model(), s);
+        QSignalSpy orphanCloses(&orphan, &ServiceForm::closeRequested);
+        QTest::mouseClick(orphan.saveButton(), Qt::LeftButton);
+        QCOMPARE(fixture->error(), QStringLiteral("Database is unavailable."));
+        QCOMPARE(orphanCloses.count(), 0);
+    }
+
+    void rowsOpenTheForm()
+    {
+        fixture->start({}, {service(QStringLiteral("Audit"), "3")});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ServicesScreen(model(), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(test::unnamedControls(screen), QStringList());
+        QListView *list = screen->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(screen->listModel()->index(0)).center());
+        Sheet *sheet = test::openSheet(&window, "ServiceFormSheet");
+        QVERIFY(sheet);
+        QCOMPARE(qobject_cast<ServiceForm *>(sheet->content())->service(), stored().front());
+        sheet->reject();
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+    }
+
+    void languageSwitchKeepsEdits()
+    {
+        fixture->start();
+        Service s;
+        s.tax = TaxTreatment::reverseCharge;
+        ServiceForm form(model(), s);
+        typeInto(field<QLineEdit>(form, "name"), QStringLiteral("Audit"));
+        model().setLanguage(Language::pl);
+        QCOMPARE(form.saveButton()->text(), QStringLiteral("Zapisz"));
+        QCOMPARE(field<QComboBox>(form, "tax")->currentText(), L::text(QStringLiteral("reverseCharge"), Language::pl));
+        QCOMPARE(field<DecimalInput>(form, "price")->accessibleName(), QStringLiteral("Cena jednostkowa"));
+        QCOMPARE(field<QLineEdit>(form, "name")->text(), QStringLiteral("Audit"));
+        model().setLanguage(Language::en);
+    }
+};
+
+TAVIX_APP_TEST_MAIN(ServicesTest)
+#include "ServicesTest.moc"
