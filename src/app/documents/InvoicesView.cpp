@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -410,14 +409,11 @@ std::vector<ListedDocument> InvoicesView::filtered() const
 void InvoicesView::refresh()
 {
     const QUuid current = m_list->currentIndex().isValid() ? m_rows->row(m_list->currentIndex().row()).id : QUuid();
-    // A reload or a filter keeps the place in the list and the current row.
-    const int scrolled = m_list->verticalScrollBar()->value();
+    // A reload or a filter keeps the current row.
     m_rows->setDocuments(filtered());
     m_stack->setCurrentWidget(m_rows->rowCount() == 0 ? static_cast<QWidget *>(m_empty) : m_listPage);
     if (const int row = m_rows->indexOf(current); row >= 0)
         m_list->selectionModel()->setCurrentIndex(m_rows->index(row), QItemSelectionModel::NoUpdate);
-    m_list->doItemsLayout(); // the scroll range, before the view would lay out lazily
-    m_list->verticalScrollBar()->setValue(scrolled);
 }
 
 const Invoice *InvoicesView::stored(const QUuid &id) const

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSettings>
 #include <QToolButton>
 
@@ -350,21 +349,6 @@ private slots:
         QCOMPARE(view->sort(), QStringLiteral("amount"));
         QCOMPARE(view->filter().currency, QStringLiteral("all"));
         QCOMPARE(view->rows()->row(0).total, Decimal(250));
-    }
-
-    void aReloadKeepsThePlaceInTheList()
-    {
-        for (int i = 0; i < 12; ++i)
-            fixture->draft("10");
-        openView("Invoices");
-        view->resize(1100, 300);
-        QScrollBar *scroll = view->list()->verticalScrollBar();
-        QTRY_VERIFY(scroll->maximum() > 0);
-        scroll->setValue(scroll->maximum());
-        const int place = scroll->value();
-        fixture->model->reload();
-        QTest::qWait(50); // the view lays itself out again later
-        QCOMPARE(scroll->value(), place);
     }
 
     void emptyListOffersANewDocument()
