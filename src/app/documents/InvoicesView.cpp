@@ -8,7 +8,6 @@
 #include "EmptyState.h"
 #include "InvoicePDFCanvas.h"
 #include "PaymentView.h"
-#include "Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -351,6 +351,25 @@ private slots:
         QCOMPARE(view->rows()->row(0).total, Decimal(250));
     }
 
+    // What a row says, also to a screen reader: placeholders translated, data as stored.
+    void rowTexts()
+    {
+        Invoice draft = fixture->draft("10");
+        draft.clientID.reset();
+        draft.customer = Client();
+        fixture->store().saveDraft(draft);
+        fixture->model->reload();
+        fixture->model->setLanguage(Language::pl);
+        DocumentListModel rows(*fixture->model);
+        DocumentRow row = DocumentRow::from(*fixture->stored(draft.id), QStringLiteral("draft"));
+        row.proforma = true;
+        row.total = Decimal(-1234);
+        rows.setRows({row});
+        const QString text = rows.data(rows.index(0)).toString();
+        QVERIFY2(text.startsWith(QStringLiteral("Szkic, Pro forma, Wybierz klienta, ")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(", Szkic, -1234,00 GBP")), qPrintable(text));
+    }
+
     void emptyListOffersANewDocument()
     {
         openView("Pro formas");
