@@ -5,6 +5,7 @@
 #include "documents/DocumentListModel.h"
 #include "documents/InvoicesView.h"
 #include "documents/PaymentView.h"
+#include "Money.h"
 #include "Theme.h"
 
 #include <QCheckBox>
@@ -367,7 +368,8 @@ private slots:
         rows.setRows({row});
         const QString text = rows.data(rows.index(0)).toString();
         QVERIFY2(text.startsWith(QStringLiteral("Szkic, Pro forma, Wybierz klienta, ")), qPrintable(text));
-        QVERIFY2(text.endsWith(QStringLiteral(", Szkic, -1234,00 GBP")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(", Szkic, ") + Money::format(Decimal(-1234), Currency::GBP, Language::pl)),
+                 qPrintable(text));
     }
 
     void emptyListOffersANewDocument()
