@@ -25,7 +25,7 @@ namespace {
 const QStringList englishSections{"Dashboard", "Invoices", "Pro formas", "Clients", "Services",
                                   "Reports", "Backups", "Settings", "Help"};
 // The sections whose screens are built; the others still show a placeholder.
-const QStringList builtScreens{"Invoices", "Pro formas", "Clients", "Services"};
+const QStringList builtScreens{"Invoices", "Pro formas", "Clients", "Services", "Settings"};
 const QStringList polishSections{"Pulpit", "Faktury", "Pro formy", "Klienci", "Usługi",
                                  "Raporty", "Kopie zapasowe", "Ustawienia", "Pomoc"};
 
@@ -101,8 +101,9 @@ private slots:
         QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Dashboard"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Dashboard"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Search clients, invoices and services"));
+        QCOMPARE(window->searchField()->accessibleName(), QStringLiteral("Search"));
         QCOMPARE(window->businessLabel()->text(), QStringLiteral("Creative Studio"));
-        QCOMPARE(screenTitle(), QStringLiteral("Dashboard"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("DashboardView"));
         QVERIFY(!window->setupSheet());
         QVERIFY(!window->alert());
         QCOMPARE(window->locale().name(), QStringLiteral("en_GB"));
@@ -135,13 +136,13 @@ private slots:
     void languageSwitchRelabelsTheWindow()
     {
         open(true);
-        model->setSection(QStringLiteral("Reports"));
+        model->setSection(QStringLiteral("Settings"));
         const QString englishDetail = screenState(*window)->detailLabel()->text();
         QWidget *screen = window->screen();
 
         model->setLanguage(Language::pl);
         QCOMPARE(sidebarLabels(*window), polishSections);
-        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Raporty"));
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Ustawienia"));
         QCOMPARE(window->newInvoiceButton()->text(), QStringLiteral("Nowa faktura"));
         QCOMPARE(window->newProformaButton()->text(), QStringLiteral("Nowa pro forma"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Szukaj klientów, faktur i usług"));
@@ -157,9 +158,9 @@ private slots:
         QCOMPARE(QLocale().name(), QStringLiteral("pl_PL"));
         // The screen stays and relabels itself.
         QCOMPARE(window->screen(), screen);
-        QCOMPARE(screenTitle(), QStringLiteral("Raporty"));
+        QCOMPARE(screenTitle(), QStringLiteral("Ustawienia"));
         QVERIFY(screenState(*window)->detailLabel()->text() != englishDetail);
-        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Raporty"));
+        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Ustawienia"));
 
         model->setLanguage(Language::en);
         QCOMPARE(sidebarLabels(*window), englishSections);
@@ -181,7 +182,9 @@ private slots:
                     continue;
                 }
                 EmptyState *state = screenState(*window);
-                QVERIFY(state);
+                QVERIFY(window->screen());
+                if (!state)
+                    continue; // a section's own screen, tested with it
                 QCOMPARE(state->titleLabel()->text(), model->text(QString::fromLatin1(section.title)));
                 if (language == Language::pl)
                     QVERIFY2(state->detailLabel()->text().contains(QStringLiteral("Tego ekranu nie ma")),
@@ -204,7 +207,7 @@ private slots:
         QTest::keyClicks(window->searchField(), QStringLiteral("Studio"));
         QCOMPARE(model->search(), QStringLiteral("  Studio"));
         QVERIFY(window->showsSearchResults());
-        QCOMPARE(screenTitle(), QStringLiteral("Search results"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("GlobalSearchView"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Invoices")); // the header keeps the section
 
         // Choosing the selected section again changes nothing.
@@ -246,7 +249,7 @@ private slots:
         open(true);
         model->setSection(QStringLiteral("Nowhere"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Nowhere"));
-        QCOMPARE(screenTitle(), QStringLiteral("Dashboard"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("DashboardView"));
         QVERIFY(!window->sectionList()->currentItem());
         QVERIFY(window->sectionList()->selectedItems().isEmpty());
     }
