@@ -100,6 +100,7 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMinimumWidth(260);
     scroll->setMaximumWidth(360);
+    m_scroll = scroll;
     m_panel = new DocumentSidePanel(m_model, scroll);
     scroll->setWidget(m_panel);
     m_split->addWidget(m_preview);
@@ -171,6 +172,8 @@ QPushButton *InvoiceDetailView::button(const QString &key) const
 void InvoiceDetailView::retranslate()
 {
     m_notFound->setText(m_model.text(QStringLiteral("Invoice not found")));
+    m_preview->setAccessibleName(m_model.text(QStringLiteral("PDF preview")));
+    m_scroll->setAccessibleName(m_model.text(QStringLiteral("Details")));
     m_missingClose->setText(m_model.text(QStringLiteral("Close")));
     for (const auto &[key, button] : m_buttons)
         button->setText(m_model.text(key));

@@ -76,6 +76,7 @@ private:
     QList<QPair<QString, QPushButton *>> m_buttons;
     QSplitter *m_split = nullptr;
     PDFPreview *m_preview = nullptr;
+    QWidget *m_scroll = nullptr;
     DocumentSidePanel *m_panel = nullptr;
 };
 

@@ -30,6 +30,36 @@ const std::vector<Payment> &paymentsOf(const PaymentsByDocument &grouped, const 
     return found == grouped.cend() ? none : *found;
 }
 
+} // namespace
+
+QString statusKey(const Invoice &invoice, const std::vector<Payment> &ownPayments, Timestamp startOfToday)
+{
+    // The rules of Money::status in its order. Its one calendar test, the due
+    // day before today, is the same as the due moment before today's first
+    // moment, so the local calendar is consulted once per list, not twice per
+    // document (each time a time-zone conversion).
+    if (invoice.state == DocumentState::draft)
+        return QStringLiteral("draft");
+    if (invoice.state == DocumentState::cancelled)
+        return QStringLiteral("cancelled");
+    if (invoice.isProforma())
+        return invoice.state == DocumentState::sent ? QStringLiteral("sent") : QStringLiteral("issued");
+    if (invoice.isCredit)
+        return QStringLiteral("credit");
+    if (invoice.state == DocumentState::corrected)
+        return QStringLiteral("corrected");
+    const Decimal received = Money::paid(invoice, ownPayments);
+    if (invoice.totals.total - received <= Decimal())
+        return QStringLiteral("paid");
+    if (invoice.dueDate < startOfToday)
+        return QStringLiteral("overdue");
+    if (received > Decimal())
+        return QStringLiteral("partiallyPaid");
+    return invoice.state == DocumentState::issued ? QStringLiteral("issued") : QStringLiteral("sent");
+}
+
+namespace {
+
 // Plain text order: Unicode scalar values of the composed form. UTF-8 bytes
 // sort exactly like scalar values, which UTF-16 code units do not.
 QByteArray plainTextKey(const QString &text)
@@ -109,6 +139,7 @@ std::vector<ListedDocument> derive(const AppData &data, const DocumentFilter &fi
         end = Calendar::startOfDay(filter.endDate.addDays(1));
     }
     const PaymentsByDocument payments = groupPayments(data.payments);
+    const Timestamp startOfToday = Calendar::startOfDay(now);
     const bool byClient = sort == QLatin1String("client");
     const bool filterStatus = filter.status != QLatin1String("all");
 
@@ -118,7 +149,7 @@ std::vector<ListedDocument> derive(const AppData &data, const DocumentFilter &fi
         if (!passesFilters(invoice, filter, minimum, maximum, start, end))
             continue;
         // One status per document, all against the same moment.
-        QString status = Money::status(invoice, paymentsOf(payments, invoice.id), now);
+        QString status = statusKey(invoice, paymentsOf(payments, invoice.id), startOfToday);
         if (filterStatus && status != filter.status)
             continue;
         Entry entry{{&invoice, std::move(status)}, {}};

@@ -53,6 +53,11 @@ QStringList currencyChoices();
 std::vector<ListedDocument> derive(const AppData &data, const DocumentFilter &filter, const QString &sort,
                                    Timestamp now);
 
+// Money::status for many documents at one moment: `startOfToday` is
+// Calendar::startOfDay(now), taken once; `ownPayments` may hold only the
+// document's own payments.
+QString statusKey(const Invoice &invoice, const std::vector<Payment> &ownPayments, Timestamp startOfToday);
+
 // The CSV export of listed documents: the 11 untranslated column headers and
 // one row per document.
 QStringList csvHeaders();

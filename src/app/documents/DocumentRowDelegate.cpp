@@ -7,6 +7,7 @@
 #include "StatusBadge.h"
 #include "Theme.h"
 
+#include <QAbstractProxyModel>
 #include <QPainter>
 
 namespace tavix {
@@ -25,8 +26,11 @@ QFont bodyFont(const QFont &base) { return withPixelSize(base, 13); }
 QFont captionFont(const QFont &base) { return withPixelSize(base, 11); }
 QFont caption2Font(const QFont &base) { return withPixelSize(base, 10); }
 
-const DocumentRow *rowOf(const QModelIndex &index)
+// The row behind an index, also through sorting or filtering proxies.
+const DocumentRow *rowOf(QModelIndex index)
 {
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model()))
+        index = proxy->mapToSource(index);
     const auto *model = qobject_cast<const DocumentListModel *>(index.model());
     if (!model || index.row() < 0 || index.row() >= model->rowCount())
         return nullptr;

@@ -1,6 +1,7 @@
 #include "DocumentSidePanel.h"
 
 #include "AppModel.h"
+#include "Buttons.h"
 #include "LocaleFormat.h"
 #include "Money.h"
 #include "SectionHeading.h"
@@ -51,14 +52,6 @@ QFrame *divider(QWidget *parent)
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.12);"));
     return line;
-}
-
-void prominent(QPushButton *button)
-{
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 6px;"
-                                         " padding: 6px 14px; font-weight: 600; }"
-                                         "QPushButton:focus { border: 2px solid white; }")
-                              .arg(Theme::accent().name()));
 }
 
 void clear(QVBoxLayout *layout)
@@ -122,12 +115,14 @@ DocumentSidePanel::DocumentSidePanel(AppModel &model, QWidget *parent)
     m_linked->setObjectName(QStringLiteral("LinkedInvoice"));
     m_convert = new QPushButton(m_proforma);
     m_convert->setObjectName(QStringLiteral("ConvertButton"));
-    prominent(m_convert);
+    Buttons::prominent(m_convert);
     m_proformaPayments = secondary(textLabel(m_proforma, 11));
-    for (QWidget *part : {static_cast<QWidget *>(m_proformaTitle), static_cast<QWidget *>(m_proformaNotice),
-                          static_cast<QWidget *>(m_linked), static_cast<QWidget *>(m_convert),
-                          static_cast<QWidget *>(m_proformaPayments)})
-        proforma->addWidget(part, 0, Qt::AlignLeft);
+    // Wrapped texts take the whole width (an alignment would keep them at one line's height).
+    proforma->addWidget(m_proformaTitle);
+    proforma->addWidget(m_proformaNotice);
+    proforma->addWidget(m_linked);
+    proforma->addWidget(m_convert, 0, Qt::AlignLeft);
+    proforma->addWidget(m_proformaPayments);
     layout->addWidget(m_proforma);
 
     m_basedOn = tinted(textLabel(this, 11), Theme::cyan());
@@ -146,7 +141,7 @@ DocumentSidePanel::DocumentSidePanel(AppModel &model, QWidget *parent)
 
     m_pay = new QPushButton(this);
     m_pay->setObjectName(QStringLiteral("RecordPaymentButton"));
-    prominent(m_pay);
+    Buttons::prominent(m_pay);
     layout->addWidget(m_pay, 0, Qt::AlignLeft);
     m_copy = new QPushButton(this);
     m_copy->setObjectName(QStringLiteral("CopyReferenceButton"));

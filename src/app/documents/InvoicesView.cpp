@@ -1,17 +1,17 @@
 #include "InvoicesView.h"
 
 #include "AppModel.h"
+#include "Buttons.h"
 #include "DocumentDetail.h"
 #include "DocumentListModel.h"
 #include "DocumentRowDelegate.h"
 #include "EmptyState.h"
-#include "Icons.h"
 #include "InvoicePDFCanvas.h"
 #include "PaymentView.h"
-#include "Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -61,23 +61,32 @@ QLabel *headerLabel(QWidget *parent, int width, Qt::Alignment alignment = Qt::Al
     return label;
 }
 
-// Return and Enter open the current row, like a click.
-class OpenOnReturn : public QObject
+// The keyboard's ways into a row: Return and Enter open the current row like
+// a click, the menu key (or Shift+F10) opens the current row's menu.
+class RowKeys : public QObject
 {
 public:
-    OpenOnReturn(QListView *list, std::function<void(const QModelIndex &)> open)
-        : QObject(list), m_list(list), m_open(std::move(open))
+    RowKeys(QListView *list, std::function<void(const QModelIndex &)> open,
+            std::function<void(const QModelIndex &)> menu)
+        : QObject(list), m_list(list), m_open(std::move(open)), m_menu(std::move(menu))
     {
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {
-            m_open(m_list->currentIndex());
+        const QModelIndex current = m_list->currentIndex();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+                m_open(current);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::ContextMenu
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            if (current.isValid())
+                m_menu(current);
             return true;
         }
         return false;
@@ -86,6 +95,7 @@ protected:
 private:
     QListView *m_list;
     std::function<void(const QModelIndex &)> m_open;
+    std::function<void(const QModelIndex &)> m_menu;
 };
 
 } // namespace
@@ -167,16 +177,14 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
             open(*invoice);
     };
     connect(m_list, &QListView::clicked, this, openRow);
-    m_list->installEventFilter(new OpenOnReturn(m_list, openRow));
+    const auto rowMenu = [this](const QModelIndex &index) {
+        m_list->scrollTo(index);
+        showMenu(m_rows->row(index.row()).id, m_list->viewport()->mapToGlobal(m_list->visualRect(index).center()));
+    };
+    m_list->installEventFilter(new RowKeys(m_list, openRow, rowMenu));
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        QModelIndex index = m_list->indexAt(position);
-        QPoint at = position;
-        if (!index.isValid()) { // the menu key: the current row
-            index = m_list->currentIndex();
-            at = m_list->visualRect(index).center();
-        }
-        if (index.isValid())
-            showMenu(m_rows->row(index.row()).id, m_list->viewport()->mapToGlobal(at));
+        if (const QModelIndex index = m_list->indexAt(position); index.isValid())
+            showMenu(m_rows->row(index.row()).id, m_list->viewport()->mapToGlobal(position));
     });
 
     connect(&m_model, &AppModel::dataChanged, this, [this] {
@@ -214,8 +222,6 @@ void InvoicesView::buildToolbar(QWidget *toolbar)
     m_sortPicker->setFixedWidth(200 - 40);
     m_export = new QToolButton(toolbar);
     m_export->setObjectName(QStringLiteral("ExportButton"));
-    m_export->setIcon(Icons::symbol(QStringLiteral("square.and.arrow.up")));
-    m_export->setAutoRaise(true);
 
     row->addWidget(m_statusLabel);
     row->addWidget(m_status);
@@ -262,6 +268,8 @@ void InvoicesView::buildFilterPanel(QWidget *panel)
     m_minimum->setObjectName(QStringLiteral("MinimumAmount"));
     m_maximum = new QLineEdit(panel);
     m_maximum->setObjectName(QStringLiteral("MaximumAmount"));
+    m_minimum->setMinimumWidth(150);
+    m_maximum->setMinimumWidth(150);
     m_showArchived = new QCheckBox(panel);
     m_showArchived->setObjectName(QStringLiteral("ShowArchived"));
     first->addWidget(m_clientLabel);
@@ -349,8 +357,7 @@ void InvoicesView::retranslate()
         const int index = m_sortPicker->findData(m_sort);
         m_sortPicker->setCurrentIndex(index < 0 ? 0 : index);
     }
-    m_export->setToolTip(text("Export CSV"));
-    m_export->setAccessibleName(text("Export CSV"));
+    Buttons::iconOnly(m_export, QStringLiteral("square.and.arrow.up"), text("Export CSV"));
 
     m_clientLabel->setText(text("Client"));
     if (m_client->count() > 0)
@@ -401,10 +408,11 @@ std::vector<ListedDocument> InvoicesView::filtered() const
 void InvoicesView::refresh()
 {
     const QUuid current = m_list->currentIndex().isValid() ? m_rows->row(m_list->currentIndex().row()).id : QUuid();
+    // A reload or a filter keeps the current row.
     m_rows->setDocuments(filtered());
     m_stack->setCurrentWidget(m_rows->rowCount() == 0 ? static_cast<QWidget *>(m_empty) : m_listPage);
     if (const int row = m_rows->indexOf(current); row >= 0)
-        m_list->setCurrentIndex(m_rows->index(row));
+        m_list->selectionModel()->setCurrentIndex(m_rows->index(row), QItemSelectionModel::NoUpdate);
 }
 
 const Invoice *InvoicesView::stored(const QUuid &id) const

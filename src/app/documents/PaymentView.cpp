@@ -1,11 +1,11 @@
 #include "PaymentView.h"
 
 #include "AppModel.h"
+#include "Buttons.h"
 #include "DecimalInput.h"
 #include "Money.h"
 #include "SectionHeading.h"
 #include "Sheet.h"
-#include "Theme.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -39,9 +39,11 @@ PaymentView::PaymentView(AppModel &model, const Invoice &invoice, QWidget *paren
 
     auto *form = new QFormLayout;
     form->setSpacing(10);
+    m_amountLabel = new QLabel(this);
     m_amount = new DecimalInput(QString(), Decimal(), this);
     m_amount->setObjectName(QStringLiteral("PaymentAmount"));
-    form->addRow(m_amount);
+    m_amountLabel->setBuddy(m_amount);
+    form->addRow(m_amountLabel, m_amount);
     m_dateLabel = new QLabel(this);
     m_date = new QDateEdit(QDate::currentDate(), this);
     m_date->setObjectName(QStringLiteral("PaymentDate"));
@@ -65,10 +67,7 @@ PaymentView::PaymentView(AppModel &model, const Invoice &invoice, QWidget *paren
     m_record = new QPushButton(this);
     m_record->setObjectName(QStringLiteral("RecordPaymentButton"));
     m_record->setAutoDefault(false);
-    m_record->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 6px;"
-                                           " padding: 6px 14px; font-weight: 600; }"
-                                           "QPushButton:focus { border: 2px solid white; }")
-                                .arg(Theme::accent().name()));
+    Buttons::prominent(m_record);
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);
     buttons->addWidget(m_record);
@@ -106,7 +105,12 @@ void PaymentView::retranslate()
     // Always in English conventions, whatever the interface language.
     m_outstanding->setText(m_model.text(QStringLiteral("Outstanding")) + QStringLiteral(": ")
                            + Money::format(balance(), m_invoice.currency, Language::en));
+    m_amountLabel->setText(m_model.text(QStringLiteral("Amount")));
     m_amount->setPlaceholderText(m_model.text(QStringLiteral("Amount")));
+    const bool polish = m_model.language() == Language::pl;
+    const QLocale locale(polish ? QLocale::Polish : QLocale::English, polish ? QLocale::Poland : QLocale::UnitedKingdom);
+    m_date->setLocale(locale);
+    m_date->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
     m_amount->setAccessibleName(m_model.text(QStringLiteral("Amount")));
     m_dateLabel->setText(m_model.text(QStringLiteral("Payment date")));
     m_referenceLabel->setText(m_model.text(QStringLiteral("Payment reference")));

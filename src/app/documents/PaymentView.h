@@ -57,6 +57,7 @@ private:
     Timestamp m_openedAt = Clock::now();
     SectionHeading *m_heading = nullptr;
     QLabel *m_outstanding = nullptr;
+    QLabel *m_amountLabel = nullptr;
     DecimalInput *m_amount = nullptr;
     QLabel *m_dateLabel = nullptr;
     QDateEdit *m_date = nullptr;

@@ -1,0 +1,499 @@
+#include "TestSupport.h"
+
+#include "DocumentsFixture.h"
+#include "documents/DocumentDetail.h"
+#include "documents/DocumentListModel.h"
+#include "documents/InvoicesView.h"
+#include "documents/PaymentView.h"
+#include "Money.h"
+#include "Theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace tavix;
+using namespace tavix::test;
+
+namespace {
+
+using Setup = std::function<Invoice(DocumentsFixture &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class InvoicesViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DocumentsFixture> fixture;
+    std::unique_ptr<InvoicesView> view;
+
+    void openView(const char *section)
+    {
+        fixture->model->setSection(QString::fromLatin1(section));
+        view = std::make_unique<InvoicesView>(*fixture->model);
+        view->resize(1100, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QStringList listedNumbers() const
+    {
+        QStringList numbers;
+        for (const DocumentRow &row : view->rows()->rows())
+            numbers.append(row.number.isEmpty() ? QStringLiteral("(draft)") : row.number);
+        return numbers;
+    }
+
+    // Right-clicks the row of a document, as the user does; returns the menu.
+    QMenu *contextMenu(const QUuid &id)
+    {
+        const int row = view->rows()->indexOf(id);
+        if (row < 0)
+            return nullptr;
+        QListView *list = view->list();
+        list->scrollTo(view->rows()->index(row));
+        const QPoint position = list->visualRect(view->rows()->index(row)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, position, list->viewport()->mapToGlobal(position));
+        QApplication::sendEvent(list->viewport(), &event);
+        return view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
+    }
+
+    static QStringList entries(QMenu *menu)
+    {
+        QStringList keys;
+        for (QAction *action : menu->actions())
+            keys.append(action->objectName());
+        return keys;
+    }
+
+    void choose(const QUuid &id, const char *entry)
+    {
+        QMenu *menu = contextMenu(id);
+        QVERIFY(menu);
+        QAction *action = menu->findChild<QAction *>(QString::fromLatin1(entry));
+        QVERIFY2(action, entry);
+        action->trigger();
+        menu->hide();
+    }
+
+    void clickRow(const QUuid &id)
+    {
+        const QModelIndex index = view->rows()->index(view->rows()->indexOf(id));
+        QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, view->list()->visualRect(index).center());
+    }
+
+private slots:
+    void init()
+    {
+        fixture = std::make_unique<DocumentsFixture>();
+    }
+
+    void cleanup()
+    {
+        view.reset();
+        fixture.reset();
+    }
+
+    void menuPerState_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList common{QStringLiteral("Open"), QStringLiteral("Duplicate"), QStringLiteral("Save PDF"),
+                                 QStringLiteral("Archive")};
+        const auto with = [&](std::initializer_list<const char *> more) {
+            QStringList keys = common;
+            for (const char *key : more)
+                keys.append(QString::fromLatin1(key));
+            return keys;
+        };
+        QTest::newRow("draft invoice") << Setup([](DocumentsFixture &f) { return f.draft(); }) << "Invoices"
+                                       << with({"Delete draft"});
+        QTest::newRow("draft pro forma") << Setup([](DocumentsFixture &f) { return f.draft("80", true); })
+                                         << "Pro formas" << with({"Delete draft"});
+        QTest::newRow("issued invoice") << Setup([](DocumentsFixture &f) { return f.issued(); }) << "Invoices"
+                                        << with({"Mark as sent", "Record payment", "Create credit note"});
+        QTest::newRow("paid invoice still offers payment and credit")
+            << Setup([](DocumentsFixture &f) {
+                   Invoice invoice = f.issued();
+                   f.pay(invoice, "100");
+                   return invoice;
+               })
+            << "Invoices" << with({"Mark as sent", "Record payment", "Create credit note"});
+        QTest::newRow("sent invoice") << Setup([](DocumentsFixture &f) {
+            Invoice invoice = f.issued();
+            f.store().markSent(invoice.id);
+            f.model->reload();
+            return invoice;
+        }) << "Invoices" << with({"Record payment", "Create credit note"});
+        QTest::newRow("issued pro forma") << Setup([](DocumentsFixture &f) { return f.issued("80", true); })
+                                          << "Pro formas" << with({"Mark as sent", "Create or open linked invoice"});
+        QTest::newRow("credit note") << Setup([](DocumentsFixture &f) {
+            const Invoice credit = f.store().createCredit(f.issued().id, DocumentsFixture::render);
+            f.model->reload();
+            return credit;
+        }) << "Invoices" << with({"Mark as sent"});
+        QTest::newRow("corrected invoice") << Setup([](DocumentsFixture &f) {
+            const Invoice invoice = f.issued();
+            f.store().createCredit(invoice.id, DocumentsFixture::render);
+            f.model->reload();
+            return invoice;
+        }) << "Invoices" << common;
+        QTest::newRow("archived issued invoice") << Setup([](DocumentsFixture &f) {
+            const Invoice invoice = f.issued();
+            f.store().archiveInvoice(invoice.id);
+            f.model->reload();
+            return invoice;
+        }) << "Invoices" << QStringList{QStringLiteral("Open"), QStringLiteral("Duplicate"), QStringLiteral("Save PDF"),
+                                        QStringLiteral("Unarchive"), QStringLiteral("Mark as sent"),
+                                        QStringLiteral("Record payment"), QStringLiteral("Create credit note")};
+    }
+
+    void menuPerState()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(QString, section);
+        QFETCH(QStringList, expected);
+        const Invoice document = setup(*fixture);
+        openView(qPrintable(section));
+        view->findChild<QCheckBox *>(QStringLiteral("ShowArchived"))->setChecked(true);
+        QMenu *menu = contextMenu(document.id);
+        QVERIFY(menu);
+        QCOMPARE(entries(menu), expected);
+        // Shown translated.
+        fixture->model->setLanguage(Language::pl);
+        menu = contextMenu(document.id);
+        QCOMPARE(menu->actions().constFirst()->text(), QStringLiteral("Otwórz"));
+    }
+
+    void storeStepsChangeWhatIsStored()
+    {
+        const Invoice issued = fixture->issued();
+        const Invoice draft = fixture->draft("50");
+        openView("Invoices");
+        QCOMPARE(listedNumbers(), (QStringList{QStringLiteral("(draft)"), issued.number}));
+
+        choose(issued.id, "Mark as sent");
+        QCOMPARE(fixture->stored(issued.id)->state, DocumentState::sent);
+        QVERIFY(!fixture->model->toast()); // no toast for the store steps
+
+        choose(issued.id, "Archive");
+        QVERIFY(fixture->stored(issued.id)->archived);
+        QCOMPARE(listedNumbers(), QStringList{QStringLiteral("(draft)")});
+        view->findChild<QCheckBox *>(QStringLiteral("ShowArchived"))->setChecked(true);
+        choose(issued.id, "Unarchive");
+        QVERIFY(!fixture->stored(issued.id)->archived);
+
+        choose(draft.id, "Delete draft");
+        QVERIFY(!fixture->stored(draft.id));
+        QCOMPARE(listedNumbers(), QStringList{issued.number});
+        QVERIFY(!fixture->model->error());
+        QVERIFY(!fixture->model->toast());
+    }
+
+    void clickOpensDraftsInTheEditorAndOthersInTheDetailSheet()
+    {
+        const Invoice issued = fixture->issued();
+        const Invoice draft = fixture->draft("50");
+        openView("Invoices");
+        clickRow(draft.id);
+        QVERIFY(fixture->model->editor());
+        QCOMPARE(fixture->model->editor()->id, draft.id);
+        QVERIFY(!openSheet("DocumentDetailSheet"));
+
+        fixture->model->setEditor(std::nullopt);
+        clickRow(issued.id);
+        Sheet *sheet = openSheet("DocumentDetailSheet");
+        QVERIFY(sheet);
+        auto *detail = qobject_cast<InvoiceDetailView *>(sheet->content());
+        QVERIFY(detail);
+        QCOMPARE(detail->shownID(), issued.id);
+        QVERIFY(!fixture->model->editor());
+
+        // Return opens the current row too.
+        sheet->dismiss();
+        view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(draft.id)));
+        QTest::keyClick(view->list(), Qt::Key_Return);
+        QCOMPARE(fixture->model->editor()->id, draft.id);
+
+        // The menu key opens the current row's menu, wherever the row is.
+        view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(issued.id)));
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), view->list()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view->list(), &key);
+        QMenu *menu = view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
+        QVERIFY(menu && menu->findChild<QAction *>(QStringLiteral("Create credit note")));
+    }
+
+    void conversionOpensTheLinkedInvoiceOnce()
+    {
+        const Invoice proforma = fixture->issued("80", true);
+        openView("Pro formas");
+        choose(proforma.id, "Create or open linked invoice");
+        QVERIFY(fixture->model->editor());
+        const Invoice linked = *fixture->model->editor();
+        QCOMPARE(linked.sourceProformaID, std::optional<QUuid>(proforma.id));
+        QVERIFY(fixture->stored(linked.id));
+
+        fixture->model->setEditor(std::nullopt);
+        const std::size_t documents = fixture->model->data().invoices.size();
+        choose(proforma.id, "Create or open linked invoice");
+        QCOMPARE(fixture->model->data().invoices.size(), documents);
+        QCOMPARE(fixture->model->editor()->id, linked.id);
+    }
+
+    void recordPaymentOpensThePaymentSheet()
+    {
+        const Invoice issued = fixture->issued("250");
+        openView("Invoices");
+        choose(issued.id, "Record payment");
+        Sheet *sheet = openSheet("PaymentSheet");
+        QVERIFY(sheet);
+        auto *payment = qobject_cast<PaymentView *>(sheet->content());
+        QVERIFY(payment);
+        QCOMPARE(payment->amount(), Decimal(250));
+    }
+
+    void creditNotes_data()
+    {
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("confirmed") << false << true << QString();
+        QTest::newRow("cancelled") << false << false << QString();
+        QTest::newRow("refused for a paid invoice")
+            << true << true
+            << "Credit notes for paid invoices need a refund workflow, which is not available in this version.";
+    }
+
+    void creditNotes()
+    {
+        QFETCH(bool, paid);
+        QFETCH(bool, confirm);
+        QFETCH(QString, error);
+        const Invoice issued = fixture->issued();
+        if (paid)
+            fixture->pay(issued, "10");
+        openView("Invoices");
+        const std::size_t documents = fixture->model->data().invoices.size();
+        choose(issued.id, "Create credit note");
+        QMessageBox *dialog = view->creditConfirmation();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->text(), QStringLiteral("Create a full credit note?"));
+        if (confirm)
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("CreateCreditButton")), Qt::LeftButton);
+        else
+            dialog->reject();
+        QTRY_VERIFY(!view->creditConfirmation());
+
+        const bool created = confirm && error.isEmpty();
+        QCOMPARE(fixture->model->data().invoices.size(), documents + (created ? 1 : 0));
+        QCOMPARE(fixture->stored(issued.id)->state, created ? DocumentState::corrected : DocumentState::issued);
+        QCOMPARE(fixture->model->error().value_or(QString()), error);
+        if (created) {
+            QCOMPARE(fixture->model->toast(), std::optional<QString>(QStringLiteral("Credit note created")));
+            QCOMPARE(view->rows()->rowCount(), 2); // the credit note is listed with the invoice
+            QCOMPARE(view->rows()->row(view->rows()->indexOf(issued.id)).status, QStringLiteral("corrected"));
+        }
+    }
+
+    void exportWritesTheListedDocuments()
+    {
+        const Invoice first = fixture->issued("100");
+        fixture->issued("250");
+        openView("Invoices");
+        QTest::keyClicks(view->findChild<QLineEdit *>(QStringLiteral("MaximumAmount")), QStringLiteral("100"));
+        QCOMPARE(listedNumbers(), QStringList{first.number});
+
+        QString suggested;
+        const QString target = fixture->folder->filePath(QStringLiteral("list.csv"));
+        fixture->model->desktop().chooseSaveLocation = [&](AppModel::FileKind, const QString &name) {
+            suggested = name;
+            return std::optional<QString>(target);
+        };
+        QTest::mouseClick(view->findChild<QToolButton *>(QStringLiteral("ExportButton")), Qt::LeftButton);
+        QCOMPARE(suggested, QStringLiteral("Tavix-Invoices.csv"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> records = file.readAll().split('\n');
+        QCOMPARE(records.size(), 3); // header, one document, the empty rest after the last CR LF
+        QVERIFY(records[1].startsWith("\"Invoice\",\"\",\"" + first.number.toUtf8() + "\",\"Northwind Traders\""));
+        QVERIFY(records[1].endsWith("\"100\",\"0\",\"100\",\"issued\"\r"));
+    }
+
+    void sortSurvivesTheScreenWhileFiltersDoNot()
+    {
+        fixture->issued("100");
+        fixture->issued("250");
+        openView("Invoices");
+        auto *sort = view->findChild<QComboBox *>(QStringLiteral("SortPicker"));
+        sort->setCurrentIndex(sort->findData(QStringLiteral("amount")));
+        view->findChild<QComboBox *>(QStringLiteral("CurrencyFilter"))->setCurrentIndex(2); // EUR
+        QCOMPARE(view->rows()->rowCount(), 0);
+        QCOMPARE(QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).value("invoiceSort").toString(),
+                 QStringLiteral("amount"));
+
+        openView("Pro formas");
+        openView("Invoices");
+        QCOMPARE(view->sort(), QStringLiteral("amount"));
+        QCOMPARE(view->filter().currency, QStringLiteral("all"));
+        QCOMPARE(view->rows()->row(0).total, Decimal(250));
+    }
+
+    // What a row says, also to a screen reader: placeholders translated, data as stored.
+    void rowTexts()
+    {
+        Invoice draft = fixture->draft("10");
+        draft.clientID.reset();
+        draft.customer = Client();
+        fixture->store().saveDraft(draft);
+        fixture->model->reload();
+        fixture->model->setLanguage(Language::pl);
+        DocumentListModel rows(*fixture->model);
+        DocumentRow row = DocumentRow::from(*fixture->stored(draft.id), QStringLiteral("draft"));
+        row.proforma = true;
+        row.total = Decimal(-1234);
+        rows.setRows({row});
+        const QString text = rows.data(rows.index(0)).toString();
+        QVERIFY2(text.startsWith(QStringLiteral("Szkic, Pro forma, Wybierz klienta, ")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(", Szkic, ") + Money::format(Decimal(-1234), Currency::GBP, Language::pl)),
+                 qPrintable(text));
+    }
+
+    void emptyListOffersANewDocument()
+    {
+        openView("Pro formas");
+        auto *button = view->findChild<QPushButton *>(QStringLiteral("EmptyStateButton"));
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("New pro forma"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(fixture->model->editor());
+        QVERIFY(fixture->model->editor()->isProforma());
+    }
+
+    void everyControlIsNamedInBothLanguages()
+    {
+        fixture->issued();
+        openView("Invoices");
+        view->findChild<QPushButton *>(QStringLiteral("FiltersButton"))->click();
+        QCOMPARE(unnamedControls(view.get()), QStringList());
+        auto *status = view->findChild<QComboBox *>(QStringLiteral("StatusFilter"));
+        status->setCurrentIndex(status->findData(QStringLiteral("issued")));
+        fixture->model->setLanguage(Language::pl);
+        QCOMPARE(status->currentText(), QStringLiteral("Wystawiona")); // relabelled, the choice kept
+        QCOMPARE(view->filter().status, QStringLiteral("issued"));
+        QCOMPARE(unnamedControls(view.get()), QStringList());
+    }
+
+    // Pictures of the screens for a person to look at: set TAVIX_SCREENSHOT_DIR.
+    void screenshots()
+    {
+        const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        if (target.isEmpty())
+            QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        Theme::applyDarkAppearance(*qApp);
+        QDir().mkpath(target);
+        const auto save = [&](QWidget *widget, const QString &name) {
+            QVERIFY(widget->grab().save(target + u'/' + name + QStringLiteral(".png")));
+        };
+
+        // Documents of several clients, states and currencies.
+        Store &store = fixture->store();
+        QStringList names{QStringLiteral("Northwind Traders"), QStringLiteral("Żabka Studio sp. z o.o."),
+                          QStringLiteral("Acme Creative Partners International Holdings Limited"),
+                          QStringLiteral("Blue Harbour Films")};
+        std::vector<Client> clients{fixture->client};
+        for (int i = 1; i < names.size(); ++i) {
+            Client client;
+            client.name = names[i];
+            client.address = QStringLiteral("1 Example Road");
+            client.currency = i == 1 ? Currency::PLN : Currency::EUR;
+            store.saveClient(client);
+            clients.push_back(client);
+        }
+        Invoice paid, overdue, credited;
+        for (int i = 0; i < 24; ++i) {
+            Invoice draft;
+            const Client &client = clients[std::size_t(i) % clients.size()];
+            draft.clientID = client.id;
+            draft.customer = client;
+            draft.currency = client.currency;
+            draft.project = i % 2 ? QStringLiteral("Spring campaign") : QStringLiteral("Product photography");
+            draft.issuedAt = Clock::now() - 86400.0 * (60 - i);
+            draft.dueDate = draft.issuedAt + 86400.0 * 30;
+            InvoiceLine line;
+            line.title = QStringLiteral("Photography and retouching");
+            line.quantity = 1 + i % 3;
+            line.unitPrice = Decimal(120 + 35 * i);
+            draft.lines.push_back(line);
+            store.saveDraft(draft);
+            if (i == 23)
+                continue; // one draft stays
+            const Invoice issued = store.issue(draft.id, DocumentsFixture::render);
+            if (i == 0)
+                overdue = issued;
+            if (i == 5) {
+                paid = issued;
+                Payment payment;
+                payment.invoiceID = issued.id;
+                payment.amount = issued.totals.total;
+                payment.reference = QStringLiteral("BACS 2231");
+                store.recordPayment(payment);
+            }
+            if (i == 7) {
+                Payment payment;
+                payment.invoiceID = issued.id;
+                payment.amount = Decimal(100);
+                store.recordPayment(payment);
+            }
+            if (i == 9) {
+                credited = issued;
+                store.createCredit(issued.id, DocumentsFixture::render);
+            }
+            if (i == 11)
+                store.markSent(issued.id);
+        }
+        store.addNote(overdue.id, QStringLiteral("Reminder sent by e-mail on Monday."));
+        fixture->model->reload();
+
+        for (const Language language : {Language::en, Language::pl}) {
+            fixture->model->setLanguage(language);
+            const QString suffix = language == Language::pl ? QStringLiteral("-pl") : QStringLiteral("-en");
+            openView("Pro formas");
+            save(view.get(), QStringLiteral("list-empty") + suffix);
+            openView("Invoices");
+            view->resize(1100, 760);
+            save(view.get(), QStringLiteral("list-long") + suffix);
+            view->findChild<QPushButton *>(QStringLiteral("FiltersButton"))->click();
+            save(view.get(), QStringLiteral("list-filters") + suffix);
+            for (const auto &[document, name] : {std::pair{paid, "detail-paid"}, std::pair{overdue, "detail-overdue"},
+                                                 std::pair{credited, "detail-credited"}}) {
+                presentDocumentDetail(view.get(), *fixture->model, document.id);
+                Sheet *sheet = openSheet("DocumentDetailSheet");
+                QVERIFY(sheet);
+                QTest::qWait(50);
+                save(sheet, QString::fromLatin1(name) + suffix);
+                sheet->dismiss();
+                QTRY_VERIFY(!openSheet("DocumentDetailSheet"));
+            }
+            Sheet *payment = presentPayment(view.get(), *fixture->model, *fixture->stored(overdue.id));
+            save(payment, QStringLiteral("payment") + suffix);
+            payment->dismiss();
+        }
+    }
+};
+
+TAVIX_APP_TEST_MAIN(InvoicesViewTest)
+#include "InvoicesViewTest.moc"

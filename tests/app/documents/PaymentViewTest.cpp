@@ -1,0 +1,151 @@
+#include "TestSupport.h"
+
+#include "DecimalInput.h"
+#include "DocumentsFixture.h"
+#include "SectionHeading.h"
+#include "documents/PaymentView.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace tavix;
+using namespace tavix::test;
+
+class PaymentViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DocumentsFixture> fixture;
+    Invoice invoice; // total 250.00, 100.00 paid
+
+    PaymentView *present()
+    {
+        Sheet *sheet = presentPayment(nullptr, *fixture->model, invoice);
+        return sheet ? qobject_cast<PaymentView *>(sheet->content()) : nullptr;
+    }
+
+    std::vector<Payment> paymentsOf(const Invoice &document) const
+    {
+        std::vector<Payment> found;
+        for (const Payment &payment : fixture->model->data().payments)
+            if (payment.invoiceID == document.id)
+                found.push_back(payment);
+        return found;
+    }
+
+private slots:
+    void init()
+    {
+        fixture = std::make_unique<DocumentsFixture>();
+        invoice = fixture->issued("250");
+        fixture->pay(invoice, "100");
+    }
+
+    void cleanup() { fixture.reset(); }
+
+    void startsWithTheOutstandingBalanceInEnglishForm_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("outstanding");
+        QTest::newRow("English") << Language::en << QString::fromUtf8("Outstanding: £150.00");
+        QTest::newRow("Polish") << Language::pl << QString::fromUtf8("Do zapłaty: £150.00");
+    }
+
+    void startsWithTheOutstandingBalanceInEnglishForm()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, outstanding);
+        fixture->model->setLanguage(language);
+        PaymentView *view = present();
+        QVERIFY(view);
+        QCOMPARE(view->amount(), Decimal(150));
+        QCOMPARE(view->amountField()->text(), QStringLiteral("150"));
+        QCOMPARE(view->outstandingLabel()->text(), outstanding);
+        QCOMPARE(view->heading()->subtitleLabel()->text(),
+                 invoice.number + QString::fromUtf8(" · ") + QStringLiteral("Northwind Traders"));
+        QCOMPARE(unnamedControls(view), QStringList());
+    }
+
+    // What the user types as the amount, with 150.00 outstanding.
+    void amountChecks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("the balance") << "150.00" << "150";
+        QTest::newRow("part, comma as separator") << "50,5" << "50.5";
+        QTest::newRow("three decimal places") << "150.001" << "";
+        QTest::newRow("above the balance") << "150.01" << "";
+        QTest::newRow("emptied field") << "" << "";
+        QTest::newRow("letters") << "abc" << "";
+        QTest::newRow("zero") << "0" << "";
+        QTest::newRow("negative") << "-5" << "";
+    }
+
+    void amountChecks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        PaymentView *view = present();
+        QPointer<Sheet> sheet = qobject_cast<Sheet *>(view->window());
+        view->amountField()->selectAll();
+        QTest::keyClick(view->amountField(), Qt::Key_Backspace);
+        QTest::keyClicks(view->amountField(), typed);
+        QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+
+        const std::vector<Payment> payments = paymentsOf(invoice);
+        if (stored.isEmpty()) {
+            QCOMPARE(payments.size(), std::size_t(1));
+            QCOMPARE(fixture->model->error().value_or(QString()),
+                     QStringLiteral(
+                         "Enter a positive payment no greater than the remaining balance, using two decimal places."));
+            QVERIFY(!fixture->model->toast());
+            QVERIFY(sheet && sheet->isVisible()); // stays open with what was typed
+            QCOMPARE(view->amountField()->text(), typed);
+        } else {
+            QCOMPARE(payments.size(), std::size_t(2));
+            QCOMPARE(payments.back().amount, *Decimal::parse(stored));
+            QVERIFY(!fixture->model->error());
+            QCOMPARE(fixture->model->toast().value_or(QString()), QStringLiteral("Payment recorded"));
+            QTRY_VERIFY(!sheet || !sheet->isVisible());
+        }
+    }
+
+    void fullyPaidInvoiceStartsAtZeroAndIsRefused()
+    {
+        fixture->pay(invoice, "150");
+        PaymentView *view = present();
+        QCOMPARE(view->amount(), Decimal(0));
+        QVERIFY(!view->record());
+        QVERIFY2(fixture->model->error()->startsWith(QStringLiteral("Enter a positive payment")), qPrintable(*fixture->model->error()));
+    }
+
+    void referenceAndMethodAreStoredAsGiven()
+    {
+        PaymentView *view = present();
+        QTest::keyClicks(view->referenceField(), QStringLiteral("  BANK REF 7 "));
+        view->dateField()->setDate(QDate(2026, 3, 2));
+        QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        const Payment payment = paymentsOf(invoice).back();
+        QCOMPARE(payment.reference, QStringLiteral("  BANK REF 7 "));
+        QCOMPARE(payment.method, QStringLiteral("Bank Transfer"));
+        QCOMPARE(Calendar::localDate(payment.date), QDate(2026, 3, 2));
+        QCOMPARE(payment.amount, Decimal(150));
+    }
+
+    void cancelStoresNothing()
+    {
+        PaymentView *view = present();
+        QPointer<Sheet> sheet = qobject_cast<Sheet *>(view->window());
+        QTest::mouseClick(view->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+        QCOMPARE(paymentsOf(invoice).size(), std::size_t(1));
+        QVERIFY(!fixture->model->toast());
+    }
+};
+
+TAVIX_APP_TEST_MAIN(PaymentViewTest)
+#include "PaymentViewTest.moc"
