@@ -1057,7 +1057,7 @@
     </message>
     <message>
         <source>all</source>
-        <translation>all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>Minimum amount</source>
@@ -1089,11 +1089,11 @@
     </message>
     <message>
         <source>newest</source>
-        <translation>newest</translation>
+        <translation>Newest</translation>
     </message>
     <message>
         <source>oldest</source>
-        <translation>oldest</translation>
+        <translation>Oldest</translation>
     </message>
     <message>
         <source>client</source>
@@ -1101,7 +1101,7 @@
     </message>
     <message>
         <source>amount</source>
-        <translation>amount</translation>
+        <translation>Amount</translation>
     </message>
     <message>
         <source>due</source>
@@ -1469,7 +1469,7 @@
     </message>
     <message>
         <source>unpaid</source>
-        <translation>unpaid</translation>
+        <translation>Unpaid</translation>
     </message>
     <message>
         <source>This month</source>

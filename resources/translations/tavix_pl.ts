@@ -1057,7 +1057,7 @@
     </message>
     <message>
         <source>all</source>
-        <translation>wszystkie</translation>
+        <translation>Wszystkie</translation>
     </message>
     <message>
         <source>Minimum amount</source>
@@ -1089,7 +1089,7 @@
     </message>
     <message>
         <source>newest</source>
-        <translation>Ostatnio zmienione</translation>
+        <translation>Najnowsze</translation>
     </message>
     <message>
         <source>oldest</source>
