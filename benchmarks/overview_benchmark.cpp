@@ -6,6 +6,7 @@
 //
 // Usage: overview_benchmark [sizes...]   (default: 1000 5000)
 
+#include "BenchmarkData.h"
 #include "AppModel.h"
 #include "Money.h"
 #include "Reports.h"
@@ -26,24 +27,10 @@
 #include <vector>
 
 using namespace tavix;
+using BenchmarkData::medianMs;
+using BenchmarkData::millisecondsOf;
 
 namespace {
-
-double millisecondsOf(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double medianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(millisecondsOf(work));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 AppData businessState(int documents)
 {

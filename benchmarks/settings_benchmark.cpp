@@ -5,6 +5,7 @@
 //
 // Usage: settings_benchmark [sizes...]   (default: 1000 5000)
 
+#include "BenchmarkData.h"
 #include "AppModel.h"
 #include "ProcessMemory.h"
 #include "Store.h"
@@ -23,20 +24,9 @@
 #include <vector>
 
 using namespace tavix;
+using BenchmarkData::medianMs;
 
 namespace {
-
-double medianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 AppData state(int count, std::mt19937 &random)
 {
