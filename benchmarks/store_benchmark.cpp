@@ -4,15 +4,21 @@
 // watch is an operation's time over that blob write: the codec should not be
 // what dominates (a ratio under 3).
 //
+// Each size is also measured cold: the first operations of a fresh process,
+// run as a child of the benchmark (store_benchmark --cold <data folder>).
+//
 // Usage: store_benchmark [sizes...]   (default: 100 1000 5000)
+//        store_benchmark --make <documents> <data folder>   (writes such a folder)
 
 #include "AppData.h"
+#include "BenchmarkData.h"
 #include "ProcessMemory.h"
 #include "Store.h"
 #include "Timestamp.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -21,11 +27,16 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
+#include <sys/resource.h>
+
 using namespace tavix;
+using BenchmarkData::benchmarkLine;
+using BenchmarkData::buildState;
 
 namespace {
 
@@ -49,123 +60,6 @@ double medianMs(int runs, const std::function<void()> &work, const std::function
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-// About 40 KB shaped like a one-page invoice PDF: object syntax around a
-// compressed page stream and an embedded font subset (incompressible bytes).
-QByteArray realisticPdf(std::mt19937 &random, const QString &number)
-{
-    QByteArray pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    pdf += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
-    pdf += "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n";
-    pdf += "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.89] /Contents 4 0 R "
-           "/Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> >>\nendobj\n";
-    const auto stream = [&](int object, int length) {
-        pdf += QByteArray::number(object) + " 0 obj\n<< /Length " + QByteArray::number(length)
-            + " /Filter /FlateDecode >>\nstream\n";
-        for (int i = 0; i < length; ++i)
-            pdf += char(random() & 0xFF);
-        pdf += "\nendstream\nendobj\n";
-    };
-    stream(4, 6'000);
-    pdf += "5 0 obj\n<< /Type /Font /Subtype /Type0 /BaseFont /Inter-Regular /Encoding /Identity-H >>\nendobj\n";
-    pdf += "6 0 obj\n<< /Type /Font /Subtype /Type0 /BaseFont /Inter-SemiBold /Encoding /Identity-H >>\nendobj\n";
-    stream(7, 16'000);
-    stream(8, 16'000);
-    pdf += "9 0 obj\n<< /Title (" + number.toUtf8() + ") /Producer (Tavix) >>\nendobj\n";
-    pdf += "xref\n0 10\n0000000000 65535 f \ntrailer\n<< /Size 10 /Root 1 0 R /Info 9 0 R >>\nstartxref\n0\n%%EOF\n";
-    return pdf;
-}
-
-Business benchmarkBusiness()
-{
-    Business business;
-    business.legalName = QStringLiteral("Halvaren Studio Ltd");
-    business.tradingName = QStringLiteral("Halvaren");
-    business.address = QStringLiteral("Unit 4, 12 Canal Street\nManchester\nM1 3HW");
-    business.email = QStringLiteral("accounts@halvaren.example");
-    business.phone = QStringLiteral("+44 161 555 0100");
-    business.website = QStringLiteral("https://halvaren.example");
-    business.registrationNumber = QStringLiteral("12345678");
-    business.taxID = QStringLiteral("GB123456789");
-    business.vatRegistered = true;
-    business.legalNotes = QStringLiteral("Registered in England and Wales.");
-    business.footer = QStringLiteral("Thank you for your business.");
-    BankAccount bank;
-    bank.name = QStringLiteral("Main");
-    bank.bankName = QStringLiteral("Northern Bank");
-    bank.holder = QStringLiteral("Halvaren Studio Ltd");
-    bank.accountNumber = QStringLiteral("12345678");
-    bank.sortCode = QStringLiteral("12-34-56");
-    bank.iban = QStringLiteral("GB29NWBK60161331926819");
-    bank.bic = QStringLiteral("NWBKGB2L");
-    business.banks = {bank};
-    business.setupComplete = true;
-    return business;
-}
-
-Client benchmarkClient(int index)
-{
-    Client client;
-    client.name = QStringLiteral("Client %1 Ltd").arg(index);
-    client.contact = QStringLiteral("Alex Morgan");
-    client.email = QStringLiteral("finance%1@client.example").arg(index);
-    client.address = QStringLiteral("%1 Market Square\nLeeds\nLS1 %2AB").arg(index + 1).arg(index % 10);
-    client.taxID = QStringLiteral("GB%1").arg(100000000 + index);
-    client.paymentDays = 30;
-    return client;
-}
-
-InvoiceLine benchmarkLine(int index)
-{
-    InvoiceLine line;
-    line.title = QStringLiteral("Design and development, phase %1").arg(index + 1);
-    line.details = QStringLiteral("Workshops, wireframes and two review rounds");
-    line.category = QStringLiteral("Services");
-    line.unit = QStringLiteral("day");
-    line.quantity = index + 1;
-    line.unitPrice = 450;
-    line.tax = TaxTreatment::standard;
-    line.taxRate = 20;
-    return line;
-}
-
-// A business state of `count` issued invoices with payments and audit events.
-AppData buildState(int count, std::mt19937 &random)
-{
-    AppData data;
-    data.business = benchmarkBusiness();
-    for (int c = 0; c < 50; ++c)
-        data.clients.push_back(benchmarkClient(c));
-    const Timestamp start = Clock::now() - 3 * 365 * 86400.0;
-    for (int i = 0; i < count; ++i) {
-        Invoice invoice(start + i * 3600.0);
-        invoice.clientID = data.clients[i % data.clients.size()].id;
-        invoice.customer = data.clients[i % data.clients.size()];
-        invoice.issuer = data.business;
-        invoice.businessID = data.business.id;
-        invoice.bank = data.business.banks.front();
-        invoice.number = QStringLiteral("BENCH-%1").arg(i + 1, 5, 10, QLatin1Char('0'));
-        invoice.state = DocumentState::issued;
-        for (int l = 0; l < 4; ++l)
-            invoice.lines.push_back(benchmarkLine(l));
-        invoice.totals.subtotal = 4500;
-        invoice.totals.tax = 900;
-        invoice.totals.total = 5400;
-        invoice.paymentTerms = QStringLiteral("Payment within 30 days by bank transfer.");
-        invoice.pdfData = realisticPdf(random, invoice.number);
-        data.invoices.push_back(invoice);
-        data.audit.push_back(AuditEvent::make(invoice.id, QStringLiteral("invoice.issued"), invoice.number));
-        if (i % 2 == 0) {
-            Payment payment;
-            payment.invoiceID = invoice.id;
-            payment.amount = 5400;
-            data.payments.push_back(payment);
-            data.audit.push_back(AuditEvent::make(invoice.id, QStringLiteral("payment.recorded"), QStringLiteral("5400 GBP")));
-        }
-    }
-    data.sequences[QStringLiteral("BENCH")] = count;
-    return data;
 }
 
 // SQLite alone: the same upsert of one blob in a database set up like the store's.
@@ -205,6 +99,77 @@ double blobWriteMs(const QString &folder, const QByteArray &payload, int runs)
     const double ms = medianMs(runs, write);
     sqlite3_close(db);
     return ms;
+}
+
+Invoice benchmarkDraft(const AppData &data)
+{
+    Invoice draft;
+    draft.clientID = data.clients.front().id;
+    draft.customer = data.clients.front();
+    draft.lines = {benchmarkLine(0), benchmarkLine(1)};
+    return draft;
+}
+
+// What a fresh process pays, as the application does it: opening the store
+// and the first load(), the first change, the reload after it, then a second
+// change for comparison; and the peak memory of all of it.
+struct ColdFigures
+{
+    double openMs = 0, loadMs = 0, firstChangeMs = 0, reloadMs = 0, secondChangeMs = 0, peakMegabytes = 0;
+    double firstChangeFaults = 0, secondChangeFaults = 0; // minor page faults
+};
+
+long pageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs in the child process (--cold <data folder>) and prints the figures.
+void coldRun(const QString &dataFolder)
+{
+    ColdFigures figures;
+    std::unique_ptr<Store> store;
+    figures.openMs = millisecondsOf([&] { store = std::make_unique<Store>(dataFolder); });
+    AppData data;
+    figures.loadMs = millisecondsOf([&] { data = store->load(); });
+    long faults = pageFaults();
+    figures.firstChangeMs = millisecondsOf([&] { store->saveDraft(benchmarkDraft(data)); });
+    figures.firstChangeFaults = double(pageFaults() - faults);
+    figures.reloadMs = millisecondsOf([&] { data = store->load(); }); // the old state lives until replaced
+    faults = pageFaults();
+    figures.secondChangeMs = millisecondsOf([&] { store->saveDraft(benchmarkDraft(data)); });
+    figures.secondChangeFaults = double(pageFaults() - faults);
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    figures.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    std::printf("%f %f %f %f %f %f %f %f\n", figures.openMs, figures.loadMs, figures.firstChangeMs, figures.reloadMs,
+                figures.secondChangeMs, figures.peakMegabytes, figures.firstChangeFaults, figures.secondChangeFaults);
+}
+
+// The median of each figure over `runs` fresh processes.
+ColdFigures coldFigures(const QString &dataFolder, int runs)
+{
+    constexpr int figureCount = 8;
+    std::vector<std::vector<double>> columns(figureCount);
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cold"), dataFolder});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            throw std::runtime_error("the cold run failed: " + child.readAllStandardError().toStdString());
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != figureCount)
+            throw std::runtime_error("the cold run printed no figures");
+        for (int f = 0; f < figureCount; ++f)
+            columns[f].push_back(fields[f].toDouble());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return {median(columns[0]), median(columns[1]), median(columns[2]), median(columns[3]),
+            median(columns[4]), median(columns[5]), median(columns[6]), median(columns[7])};
 }
 
 QByteArray render(const Invoice &invoice)
@@ -255,6 +220,7 @@ void run(int count, std::mt19937 &random)
         payment.amount = 1;
     });
     const double blobMs = blobWriteMs(folder.path(), payload, runs);
+    const ColdFigures cold = coldFigures(dataFolder, runs);
 
     std::printf("\n%d issued documents: JSON document %.1f MB, median of %d runs\n", count, megabytes, runs);
     std::printf("  %-22s %10s %8s\n", "", "ms", "x blob");
@@ -264,6 +230,13 @@ void run(int count, std::mt19937 &random)
     row("saveDraft", saveDraftMs);
     row("issue", issueMs);
     row("recordPayment", paymentMs);
+    std::printf("  cold, fresh process: open %.1f + first load() %.1f ms; first change %.1f ms (%.2fx the second, "
+                "%.1f ms); reload %.1f ms\n",
+                cold.openMs, cold.loadMs, cold.firstChangeMs, cold.firstChangeMs / cold.secondChangeMs,
+                cold.secondChangeMs, cold.reloadMs);
+    std::printf("  page faults: first change %.0f, second %.0f\n", cold.firstChangeFaults, cold.secondChangeFaults);
+    std::printf("  peak memory of open, load, change and reload: %.0f MB (%.2fx the document)\n", cold.peakMegabytes,
+                cold.peakMegabytes / megabytes);
     std::printf("  JSON write %.0f MB/s (%.1f ms), JSON read %.0f MB/s (%.1f ms)\n", megabytes / (encodeMs / 1000.0),
                 encodeMs, megabytes / (decodeMs / 1000.0), decodeMs);
 }
@@ -275,6 +248,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Measure the store as the application runs it.
     ProcessMemory::reuseLargeAllocations();
+    if ((argc == 3 && QByteArray(argv[1]) == "--cold") || (argc == 4 && QByteArray(argv[1]) == "--make")) {
+        try {
+            if (argc == 3) {
+                coldRun(QString::fromLocal8Bit(argv[2]));
+            } else {
+                std::mt19937 random(20260313);
+                Store(QString::fromLocal8Bit(argv[3])).replaceWithValidatedData(buildState(std::atoi(argv[2]), random));
+            }
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "store_benchmark: %s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));

@@ -116,7 +116,10 @@ void Store::open()
         }
     }
 
-    load(); // refuses a stored document of another version
+    // Refuses a stored document of another version; the controller's load()
+    // right after opening takes this state instead of decoding it again.
+    m_opened = load();
+    m_openedMarks = changeMarks();
     restrictDatabaseFiles(databasePath());
 }
 
@@ -194,9 +197,19 @@ void Store::reserveNumber(const Invoice &invoice, const QString &series)
     throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
 }
 
+std::pair<qint64, qint64> Store::changeMarks()
+{
+    return {scalar("PRAGMA data_version"), sqlite3_total_changes64(m_db.get())};
+}
+
 AppData Store::load()
 {
     const std::lock_guard guard(m_lock);
+    if (m_opened) {
+        std::optional<AppData> opened = std::exchange(m_opened, std::nullopt);
+        if (changeMarks() == m_openedMarks)
+            return std::move(*opened);
+    }
     AppData data = readData();
     if (data.schemaVersion != schemaVersion)
         throw TavError::storage(QStringLiteral("Unsupported business data version."));
