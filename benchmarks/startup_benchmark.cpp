@@ -44,6 +44,9 @@ double startupMs(const QString &dataFolder, const QString &settingsFolder)
         output += program.readAllStandardOutput();
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    // Its shutdown is not part of the start-up (and a sheet shown over the
+    // window may keep it from quitting), so end it.
+    program.kill();
     program.waitForFinished(-1);
     return ms;
 }
@@ -78,12 +81,14 @@ int main(int argc, char **argv)
         const double emptyMs = medianStartupMs(folder.path() + QStringLiteral("/empty"), settings, runs);
         std::printf("start-up to a shown window, median of %d runs\n", runs);
         std::printf("  %-22s %8.0f ms\n", "empty data folder", emptyMs);
+        std::fflush(stdout);
         std::mt19937 random(20260313);
         for (int count : sizes) {
             const QString dataFolder = folder.path() + QStringLiteral("/data-%1").arg(count);
             Store(dataFolder).replaceWithValidatedData(BenchmarkData::buildState(count, random));
             const double ms = medianStartupMs(dataFolder, settings, runs);
             std::printf("  %5d documents        %8.0f ms  %5.2fx the empty folder\n", count, ms, ms / emptyMs);
+            std::fflush(stdout);
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "startup_benchmark: %s\n", error.what());
