@@ -31,6 +31,7 @@ sanitize: deps
 
 bench: build
 	$(BUILD_DIR)/benchmarks/store_benchmark
+	$(BUILD_DIR)/benchmarks/editor_benchmark
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize

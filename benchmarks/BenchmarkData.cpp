@@ -1,12 +1,34 @@
 #include "BenchmarkData.h"
 
+#include "AuditEvent.h"
 #include "Timestamp.h"
 
-#include <QByteArray>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace tavix::BenchmarkData {
 
-namespace {
+using Clock_ = std::chrono::steady_clock;
+
+double millisecondsOf(const std::function<void()> &work)
+{
+    const auto start = Clock_::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock_::now() - start).count();
+}
+
+double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        times.push_back(millisecondsOf(work));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
 // About 40 KB shaped like a one-page invoice PDF: object syntax around a
 // compressed page stream and an embedded font subset (incompressible bytes).
@@ -72,8 +94,6 @@ Client benchmarkClient(int index)
     client.paymentDays = 30;
     return client;
 }
-
-} // namespace
 
 InvoiceLine benchmarkLine(int index)
 {

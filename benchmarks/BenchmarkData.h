@@ -1,17 +1,28 @@
 #pragma once
 
+// The business state the timing programs measure against: a set-up business
+// with 50 clients and `count` issued invoices, each with four lines, a PDF of
+// about 40 KB, half of them paid, with their audit events.
+
 #include "AppData.h"
 
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
 #include <random>
 
-// The business state the benchmarks measure: a UK studio with 50 clients and
-// `count` issued invoices, each with four lines and a PDF of about 40 KB, half
-// of them paid, with their audit events.
 namespace tavix::BenchmarkData {
 
-AppData buildState(int count, std::mt19937 &random);
+double millisecondsOf(const std::function<void()> &work);
+// The median of `runs` timings; `prepare` runs before each, untimed.
+double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {});
 
-// A line of a design-and-development invoice.
+// About 40 KB shaped like a one-page invoice PDF.
+QByteArray realisticPdf(std::mt19937 &random, const QString &number);
+Business benchmarkBusiness();
+Client benchmarkClient(int index);
 InvoiceLine benchmarkLine(int index);
+AppData buildState(int count, std::mt19937 &random);
 
 } // namespace tavix::BenchmarkData

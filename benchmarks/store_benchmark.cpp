@@ -35,32 +35,9 @@
 #include <sys/resource.h>
 
 using namespace tavix;
-using BenchmarkData::benchmarkLine;
-using BenchmarkData::buildState;
+using namespace tavix::BenchmarkData;
 
 namespace {
-
-using Clock_ = std::chrono::steady_clock;
-
-double millisecondsOf(const std::function<void()> &work)
-{
-    const auto start = Clock_::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock_::now() - start).count();
-}
-
-// The median of `runs` timings; `prepare` runs before each, untimed.
-double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        times.push_back(millisecondsOf(work));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // SQLite alone: the same upsert of one blob in a database set up like the store's.
 double blobWriteMs(const QString &folder, const QByteArray &payload, int runs)

@@ -1447,5 +1447,561 @@
         <source>Invoice preview</source>
         <translation>Invoice preview</translation>
     </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>No results found</translation>
+    </message>
+    <message>
+        <source>Create invoice for this client</source>
+        <translation>Create invoice for this client</translation>
+    </message>
+    <message>
+        <source>Search invoice history</source>
+        <translation>Search invoice history</translation>
+    </message>
+    <message>
+        <source>Invoice history</source>
+        <translation>Invoice history</translation>
+    </message>
+    <message>
+        <source>unpaid</source>
+        <translation>unpaid</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>This month</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Previous month</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>This year</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>A clear view of your business</source>
+        <translation>A clear view of your business</translation>
+    </message>
+    <message>
+        <source>Everything in perspective</source>
+        <translation>Everything in perspective</translation>
+    </message>
+    <message>
+        <source>Invoiced amounts and money received, shown separately.</source>
+        <translation>Invoiced amounts and money received, shown separately.</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Invoiced</source>
+        <translation>Invoiced</translation>
+    </message>
+    <message>
+        <source>Payments received</source>
+        <translation>Payments received</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>unpaid invoices</source>
+        <translation>unpaid invoices</translation>
+    </message>
+    <message>
+        <source>active clients</source>
+        <translation>active clients</translation>
+    </message>
+    <message>
+        <source>Export report CSV</source>
+        <translation>Export report CSV</translation>
+    </message>
+    <message>
+        <source>View invoices</source>
+        <translation>View invoices</translation>
+    </message>
+    <message>
+        <source>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</source>
+        <translation>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</translation>
+    </message>
+    <message>
+        <source>By month</source>
+        <translation>By month</translation>
+    </message>
+    <message>
+        <source>Your business story starts here</source>
+        <translation>Your business story starts here</translation>
+    </message>
+    <message>
+        <source>Issue an invoice or record a payment to see your figures take shape.</source>
+        <translation>Issue an invoice or record a payment to see your figures take shape.</translation>
+    </message>
+    <message>
+        <source>By client</source>
+        <translation>By client</translation>
+    </message>
+    <message>
+        <source>By service category</source>
+        <translation>By service category</translation>
+    </message>
+    <message>
+        <source>Uncategorised</source>
+        <translation>Uncategorised</translation>
+    </message>
+    <message>
+        <source>No activity in this period</source>
+        <translation>No activity in this period</translation>
+    </message>
+    <message>
+        <source>Recent invoices</source>
+        <translation>Recent invoices</translation>
+    </message>
+    <message>
+        <source>Keep your business safe</source>
+        <translation>Keep your business safe</translation>
+    </message>
+    <message>
+        <source>One portable backup contains your clients, invoices, payments, PDFs and settings.</source>
+        <translation>One portable backup contains your clients, invoices, payments, PDFs and settings.</translation>
+    </message>
+    <message>
+        <source>Full backup</source>
+        <translation>Full backup</translation>
+    </message>
+    <message>
+        <source>Encrypt with a password</source>
+        <translation>Encrypt with a password</translation>
+    </message>
+    <message>
+        <source>Backup password</source>
+        <translation>Backup password</translation>
+    </message>
+    <message>
+        <source>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</source>
+        <translation>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</translation>
+    </message>
+    <message>
+        <source>Create Full Backup</source>
+        <translation>Create Full Backup</translation>
+    </message>
+    <message>
+        <source>Choose Backup Location</source>
+        <translation>Choose Backup Location</translation>
+    </message>
+    <message>
+        <source>Restore from Backup</source>
+        <translation>Restore from Backup</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Working…</translation>
+    </message>
+    <message>
+        <source>Last successful backup</source>
+        <translation>Last successful backup</translation>
+    </message>
+    <message>
+        <source>Review this backup</source>
+        <translation>Review this backup</translation>
+    </message>
+    <message>
+        <source>invoices</source>
+        <translation>invoices</translation>
+    </message>
+    <message>
+        <source>payments</source>
+        <translation>payments</translation>
+    </message>
+    <message>
+        <source>Restoring replaces current data. A safety backup will be created first.</source>
+        <translation>Restoring replaces current data. A safety backup will be created first.</translation>
+    </message>
+    <message>
+        <source>Restore this backup</source>
+        <translation>Restore this backup</translation>
+    </message>
+    <message>
+        <source>Replace current data?</source>
+        <translation>Replace current data?</translation>
+    </message>
+    <message>
+        <source>A safety backup will preserve the current database before restoration.</source>
+        <translation>A safety backup will preserve the current database before restoration.</translation>
+    </message>
+    <message>
+        <source>Backup created</source>
+        <translation>Backup created</translation>
+    </message>
+    <message>
+        <source>Backup restored</source>
+        <translation>Backup restored</translation>
+    </message>
+    <message>
+        <source>Automatic backups</source>
+        <translation>Automatic backups</translation>
+    </message>
+    <message>
+        <source>Enable automatic local backups</source>
+        <translation>Enable automatic local backups</translation>
+    </message>
+    <message>
+        <source>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</source>
+        <translation>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Every</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>hours</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>copies</source>
+        <translation>copies</translation>
+    </message>
+    <message>
+        <source>Choose automatic backup folder</source>
+        <translation>Choose automatic backup folder</translation>
+    </message>
+    <message>
+        <source>Save schedule</source>
+        <translation>Save schedule</translation>
+    </message>
+    <message>
+        <source>Automatic backup folder</source>
+        <translation>Automatic backup folder</translation>
+    </message>
+    <message>
+        <source>Last automatic backup</source>
+        <translation>Last automatic backup</translation>
+    </message>
+    <message>
+        <source>Settings saved</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>Take your data with you</source>
+        <translation>Take your data with you</translation>
+    </message>
+    <message>
+        <source>Export all PDFs</source>
+        <translation>Export all PDFs</translation>
+    </message>
+    <message>
+        <source>Export payments CSV</source>
+        <translation>Export payments CSV</translation>
+    </message>
+    <message>
+        <source>Open Data Folder</source>
+        <translation>Open Data Folder</translation>
+    </message>
+    <message>
+        <source>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
+        <translation>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</translation>
+    </message>
+    <message>
+        <source>A little guidance, when you need it</source>
+        <translation>A little guidance, when you need it</translation>
+    </message>
+    <message>
+        <source>Simple steps for everyday invoicing.</source>
+        <translation>Simple steps for everyday invoicing.</translation>
+    </message>
+    <message>
+        <source>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
+        <translation>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</translation>
+    </message>
+    <message>
+        <source>The matching currency account is suggested on new invoices. You can choose another account before issuing.</source>
+        <translation>The matching currency account is suggested on new invoices. You can choose another account before issuing.</translation>
+    </message>
+    <message>
+        <source>Add bank account</source>
+        <translation>Add bank account</translation>
+    </message>
+    <message>
+        <source>Default for</source>
+        <translation>Default for</translation>
+    </message>
+    <message>
+        <source>Bank name</source>
+        <translation>Bank name</translation>
+    </message>
+    <message>
+        <source>Account holder</source>
+        <translation>Account holder</translation>
+    </message>
+    <message>
+        <source>Account number</source>
+        <translation>Account number</translation>
+    </message>
+    <message>
+        <source>Sort code</source>
+        <translation>Sort code</translation>
+    </message>
+    <message>
+        <source>Default account for this currency</source>
+        <translation>Default account for this currency</translation>
+    </message>
+    <message>
+        <source>Payment instructions</source>
+        <translation>Payment instructions</translation>
+    </message>
+    <message>
+        <source>Payment Details</source>
+        <translation>Payment Details</translation>
+    </message>
+    <message>
+        <source>Branding</source>
+        <translation>Branding</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>Company details</translation>
+    </message>
+    <message>
+        <source>Legal business name</source>
+        <translation>Legal business name</translation>
+    </message>
+    <message>
+        <source>Trading name</source>
+        <translation>Trading name</translation>
+    </message>
+    <message>
+        <source>Company registration number</source>
+        <translation>Company registration number</translation>
+    </message>
+    <message>
+        <source>VAT / Tax ID</source>
+        <translation>VAT / Tax ID</translation>
+    </message>
+    <message>
+        <source>VAT registered</source>
+        <translation>VAT registered</translation>
+    </message>
+    <message>
+        <source>Additional legal information</source>
+        <translation>Additional legal information</translation>
+    </message>
+    <message>
+        <source>Invoice defaults</source>
+        <translation>Invoice defaults</translation>
+    </message>
+    <message>
+        <source>Restart numbering each year</source>
+        <translation>Restart numbering each year</translation>
+    </message>
+    <message>
+        <source>Rounding</source>
+        <translation>Rounding</translation>
+    </message>
+    <message>
+        <source>Company logo</source>
+        <translation>Company logo</translation>
+    </message>
+    <message>
+        <source>Remove logo</source>
+        <translation>Remove logo</translation>
+    </message>
+    <message>
+        <source>Replace logo</source>
+        <translation>Replace logo</translation>
+    </message>
+    <message>
+        <source>Upload logo</source>
+        <translation>Upload logo</translation>
+    </message>
+    <message>
+        <source>PNG, JPEG or PDF. The original proportions are preserved.</source>
+        <translation>PNG, JPEG or PDF. The original proportions are preserved.</translation>
+    </message>
+    <message>
+        <source>Logo width</source>
+        <translation>Logo width</translation>
+    </message>
+    <message>
+        <source>Logo placement</source>
+        <translation>Logo placement</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>Invoice appearance</source>
+        <translation>Invoice appearance</translation>
+    </message>
+    <message>
+        <source>Accent colour (hex)</source>
+        <translation>Accent colour (hex)</translation>
+    </message>
+    <message>
+        <source>Paper size</source>
+        <translation>Paper size</translation>
+    </message>
+    <message>
+        <source>US Letter</source>
+        <translation>US Letter</translation>
+    </message>
+    <message>
+        <source>Invoice footer</source>
+        <translation>Invoice footer</translation>
+    </message>
+    <message>
+        <source>Interface language</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>Invoice language is set separately for each client or invoice.</source>
+        <translation>Invoice language is set separately for each client or invoice.</translation>
+    </message>
+    <message>
+        <source>Your data</source>
+        <translation>Your data</translation>
+    </message>
+    <message>
+        <source>Data folder</source>
+        <translation>Data folder</translation>
+    </message>
+    <message>
+        <source>Export Full Backup</source>
+        <translation>Export Full Backup</translation>
+    </message>
+    <message>
+        <source>Simple invoicing for people who create.</source>
+        <translation>Simple invoicing for people who create.</translation>
+    </message>
+    <message>
+        <source>Version 0.9.1 • Preview</source>
+        <translation>Version 0.9.1 • Preview</translation>
+    </message>
+    <message>
+        <source>Developed by Halvaren</source>
+        <translation>Developed by Halvaren</translation>
+    </message>
+    <message>
+        <source>Regional validation supports selected invoice fields. Tax treatment must be reviewed for your business and supply. KSeF submission is performed externally.</source>
+        <translation>Regional validation supports selected invoice fields. Tax treatment must be reviewed for your business and supply. KSeF submission is performed externally.</translation>
+    </message>
+    <message>
+        <source>Choose a valid logo smaller than 10 MB.</source>
+        <translation>Choose a valid logo smaller than 10 MB.</translation>
+    </message>
+    <message>
+        <source>Logo images</source>
+        <translation>Logo images</translation>
+    </message>
+    <message>
+        <source>Setup progress</source>
+        <translation>Setup progress</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Welcome to Tavix</source>
+        <translation>Welcome to Tavix</translation>
+    </message>
+    <message>
+        <source>A calm place for your clients, invoices and payments. Let’s make it yours.</source>
+        <translation>A calm place for your clients, invoices and payments. Let’s make it yours.</translation>
+    </message>
+    <message>
+        <source>Your business</source>
+        <translation>Your business</translation>
+    </message>
+    <message>
+        <source>Make it your own</source>
+        <translation>Make it your own</translation>
+    </message>
+    <message>
+        <source>Add a company logo. You can also do this later in Settings.</source>
+        <translation>Add a company logo. You can also do this later in Settings.</translation>
+    </message>
+    <message>
+        <source>Default currency</source>
+        <translation>Default currency</translation>
+    </message>
+    <message>
+        <source>Default invoice language</source>
+        <translation>Default invoice language</translation>
+    </message>
+    <message>
+        <source>Get paid by bank transfer</source>
+        <translation>Get paid by bank transfer</translation>
+    </message>
+    <message>
+        <source>Optional. Add more currencies and account details in Settings.</source>
+        <translation>Optional. Add more currencies and account details in Settings.</translation>
+    </message>
+    <message>
+        <source>Ready for your first invoice</source>
+        <translation>Ready for your first invoice</translation>
+    </message>
+    <message>
+        <source>Please check these details. You can edit them later in Settings.</source>
+        <translation>Please check these details. You can edit them later in Settings.</translation>
+    </message>
+    <message>
+        <source>Start using Tavix</source>
+        <translation>Start using Tavix</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Remove account</source>
+        <translation>Remove account</translation>
+    </message>
+    <message>
+        <source>Bank transfer accounts</source>
+        <translation>Bank transfer accounts</translation>
+    </message>
+    <message>
+        <source>Account display name</source>
+        <translation>Account display name</translation>
+    </message>
+    <message>
+        <source>Tax &amp; registration</source>
+        <translation>Tax &amp; registration</translation>
+    </message>
+    <message>
+        <source>Invoice prefix</source>
+        <translation>Invoice prefix</translation>
+    </message>
 </context>
 </TS>

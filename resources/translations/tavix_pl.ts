@@ -741,7 +741,7 @@
     </message>
     <message>
         <source>Open Pro formas or choose New pro forma. Issue and share its PDF, then use Create invoice to prepare a linked invoice draft. Pro formas have a separate number series and do not enter financial totals.</source>
-        <translation>Otwórz Pro formy lub wybierz Nowa pro forma. Wystaw ją i udostępnij jej PDF, a potem użyj polecenia Utwórz fakturę, aby przygotować powiązany szkic faktury. Pro formy mają osobną serię numeracji i nie wchodzą do sum finansowych.</translation>
+        <translation>Otwórz sekcję Pro formy lub wybierz Nowa pro forma. Wystaw ją i udostępnij jej PDF, a potem użyj polecenia Utwórz fakturę, aby przygotować powiązany szkic faktury. Pro formy mają osobną serię numeracji i nie wchodzą do sum finansowych.</translation>
     </message>
     <message>
         <source>Getting started</source>
@@ -757,7 +757,7 @@
     </message>
     <message>
         <source>Open Clients and choose New client. Enter the billing address, currency and invoice language. These details will populate new invoices.</source>
-        <translation>Otwórz Klientów i wybierz Nowy klient. Wpisz adres do faktury, walutę i język faktury. Te dane wypełnią nowe faktury.</translation>
+        <translation>Otwórz sekcję Klienci i wybierz Nowy klient. Wpisz adres do faktury, walutę i język faktury. Te dane wypełnią nowe faktury.</translation>
     </message>
     <message>
         <source>Create an invoice</source>
@@ -1446,6 +1446,562 @@
     <message>
         <source>Invoice preview</source>
         <translation>Podgląd faktury</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Wyczyść wyszukiwanie</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>Nie znaleziono wyników</translation>
+    </message>
+    <message>
+        <source>Create invoice for this client</source>
+        <translation>Utwórz fakturę dla tego klienta</translation>
+    </message>
+    <message>
+        <source>Search invoice history</source>
+        <translation>Szukaj w historii faktur</translation>
+    </message>
+    <message>
+        <source>Invoice history</source>
+        <translation>Historia faktur</translation>
+    </message>
+    <message>
+        <source>unpaid</source>
+        <translation>Nieopłacone</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Ten miesiąc</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Poprzedni miesiąc</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>Ten rok</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Własny zakres</translation>
+    </message>
+    <message>
+        <source>A clear view of your business</source>
+        <translation>Przejrzysty obraz Twojej firmy</translation>
+    </message>
+    <message>
+        <source>Everything in perspective</source>
+        <translation>Wszystko jak na dłoni</translation>
+    </message>
+    <message>
+        <source>Invoiced amounts and money received, shown separately.</source>
+        <translation>Kwoty zafakturowane i otrzymane wpłaty, pokazane osobno.</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Okres</translation>
+    </message>
+    <message>
+        <source>Invoiced</source>
+        <translation>Zafakturowano</translation>
+    </message>
+    <message>
+        <source>Payments received</source>
+        <translation>Otrzymane płatności</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Po terminie</translation>
+    </message>
+    <message>
+        <source>unpaid invoices</source>
+        <translation>nieopłaconych faktur</translation>
+    </message>
+    <message>
+        <source>active clients</source>
+        <translation>aktywnych klientów</translation>
+    </message>
+    <message>
+        <source>Export report CSV</source>
+        <translation>Eksportuj raport CSV</translation>
+    </message>
+    <message>
+        <source>View invoices</source>
+        <translation>Pokaż faktury</translation>
+    </message>
+    <message>
+        <source>Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.</source>
+        <translation>Kwoty do zapłaty i po terminie to bieżące salda faktur wystawionych w wybranym okresie. Sumy zawierają podatek; różne waluty nigdy nie są sumowane.</translation>
+    </message>
+    <message>
+        <source>By month</source>
+        <translation>Według miesięcy</translation>
+    </message>
+    <message>
+        <source>Your business story starts here</source>
+        <translation>Tu zaczyna się historia Twojej firmy</translation>
+    </message>
+    <message>
+        <source>Issue an invoice or record a payment to see your figures take shape.</source>
+        <translation>Wystaw fakturę lub zarejestruj płatność, a Twoje liczby zaczną nabierać kształtu.</translation>
+    </message>
+    <message>
+        <source>By client</source>
+        <translation>Według klientów</translation>
+    </message>
+    <message>
+        <source>By service category</source>
+        <translation>Według kategorii usług</translation>
+    </message>
+    <message>
+        <source>Uncategorised</source>
+        <translation>Bez kategorii</translation>
+    </message>
+    <message>
+        <source>No activity in this period</source>
+        <translation>Brak aktywności w tym okresie</translation>
+    </message>
+    <message>
+        <source>Recent invoices</source>
+        <translation>Ostatnie faktury</translation>
+    </message>
+    <message>
+        <source>Keep your business safe</source>
+        <translation>Zadbaj o bezpieczeństwo swojej firmy</translation>
+    </message>
+    <message>
+        <source>One portable backup contains your clients, invoices, payments, PDFs and settings.</source>
+        <translation>Jedna przenośna kopia zapasowa zawiera Twoich klientów, faktury, płatności, pliki PDF i ustawienia.</translation>
+    </message>
+    <message>
+        <source>Full backup</source>
+        <translation>Pełna kopia zapasowa</translation>
+    </message>
+    <message>
+        <source>Encrypt with a password</source>
+        <translation>Zaszyfruj hasłem</translation>
+    </message>
+    <message>
+        <source>Backup password</source>
+        <translation>Hasło kopii zapasowej</translation>
+    </message>
+    <message>
+        <source>Enter a password when creating or restoring an encrypted backup. Use at least 12 characters. Keep it safe; it cannot be recovered.</source>
+        <translation>Wpisz hasło, gdy tworzysz lub przywracasz zaszyfrowaną kopię zapasową. Użyj co najmniej 12 znaków. Przechowuj je bezpiecznie – nie da się go odzyskać.</translation>
+    </message>
+    <message>
+        <source>Create Full Backup</source>
+        <translation>Utwórz pełną kopię zapasową</translation>
+    </message>
+    <message>
+        <source>Choose Backup Location</source>
+        <translation>Wybierz miejsce kopii</translation>
+    </message>
+    <message>
+        <source>Restore from Backup</source>
+        <translation>Przywróć z kopii zapasowej</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Trwa przetwarzanie…</translation>
+    </message>
+    <message>
+        <source>Last successful backup</source>
+        <translation>Ostatnia udana kopia zapasowa</translation>
+    </message>
+    <message>
+        <source>Review this backup</source>
+        <translation>Sprawdź tę kopię zapasową</translation>
+    </message>
+    <message>
+        <source>invoices</source>
+        <translation>faktur</translation>
+    </message>
+    <message>
+        <source>payments</source>
+        <translation>płatności</translation>
+    </message>
+    <message>
+        <source>Restoring replaces current data. A safety backup will be created first.</source>
+        <translation>Przywrócenie zastąpi bieżące dane. Najpierw zostanie utworzona kopia bezpieczeństwa.</translation>
+    </message>
+    <message>
+        <source>Restore this backup</source>
+        <translation>Przywróć tę kopię</translation>
+    </message>
+    <message>
+        <source>Replace current data?</source>
+        <translation>Zastąpić bieżące dane?</translation>
+    </message>
+    <message>
+        <source>A safety backup will preserve the current database before restoration.</source>
+        <translation>Przed przywróceniem kopia bezpieczeństwa zachowa bieżącą bazę danych.</translation>
+    </message>
+    <message>
+        <source>Backup created</source>
+        <translation>Utworzono kopię zapasową</translation>
+    </message>
+    <message>
+        <source>Backup restored</source>
+        <translation>Przywrócono kopię zapasową</translation>
+    </message>
+    <message>
+        <source>Automatic backups</source>
+        <translation>Automatyczne kopie zapasowe</translation>
+    </message>
+    <message>
+        <source>Enable automatic local backups</source>
+        <translation>Włącz automatyczne kopie lokalne</translation>
+    </message>
+    <message>
+        <source>Automatic copies are unencrypted and run while Tavix is open. Use a protected local or external drive. Manual backups can be encrypted.</source>
+        <translation>Kopie automatyczne nie są szyfrowane i powstają, gdy Tavix jest otwarty. Używaj chronionego dysku lokalnego lub zewnętrznego. Kopie tworzone ręcznie można zaszyfrować.</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Co</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>godz.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Zachowuj</translation>
+    </message>
+    <message>
+        <source>copies</source>
+        <translation>kopii</translation>
+    </message>
+    <message>
+        <source>Choose automatic backup folder</source>
+        <translation>Wybierz folder kopii automatycznych</translation>
+    </message>
+    <message>
+        <source>Save schedule</source>
+        <translation>Zapisz harmonogram</translation>
+    </message>
+    <message>
+        <source>Automatic backup folder</source>
+        <translation>Folder kopii automatycznych</translation>
+    </message>
+    <message>
+        <source>Last automatic backup</source>
+        <translation>Ostatnia kopia automatyczna</translation>
+    </message>
+    <message>
+        <source>Settings saved</source>
+        <translation>Zapisano ustawienia</translation>
+    </message>
+    <message>
+        <source>Take your data with you</source>
+        <translation>Zabierz swoje dane ze sobą</translation>
+    </message>
+    <message>
+        <source>Export all PDFs</source>
+        <translation>Eksportuj wszystkie pliki PDF</translation>
+    </message>
+    <message>
+        <source>Export payments CSV</source>
+        <translation>Eksportuj płatności do CSV</translation>
+    </message>
+    <message>
+        <source>Open Data Folder</source>
+        <translation>Otwórz folder danych</translation>
+    </message>
+    <message>
+        <source>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
+        <translation>Aby przenieść dane na inny komputer, zainstaluj Tavix, wybierz Przywróć z kopii zapasowej, przejrzyj zawartość i przywróć dane. Do zaszyfrowanych kopii użyj tego samego hasła.</translation>
+    </message>
+    <message>
+        <source>A little guidance, when you need it</source>
+        <translation>Trochę wskazówek, kiedy ich potrzebujesz</translation>
+    </message>
+    <message>
+        <source>Simple steps for everyday invoicing.</source>
+        <translation>Proste kroki na co dzień przy wystawianiu faktur.</translation>
+    </message>
+    <message>
+        <source>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
+        <translation>Utwórz pełną kopię zapasową w sekcji Kopie zapasowe. Aby przywrócić dane na innym komputerze, otwórz kopię, wpisz jej hasło, jeśli jest zaszyfrowana, przejrzyj zawartość i potwierdź. Kopia bezpieczeństwa chroni istniejącą bazę danych.</translation>
+    </message>
+    <message>
+        <source>The matching currency account is suggested on new invoices. You can choose another account before issuing.</source>
+        <translation>Na nowych fakturach proponowany jest rachunek w pasującej walucie. Przed wystawieniem możesz wybrać inny.</translation>
+    </message>
+    <message>
+        <source>Add bank account</source>
+        <translation>Dodaj rachunek bankowy</translation>
+    </message>
+    <message>
+        <source>Default for</source>
+        <translation>Domyślny dla</translation>
+    </message>
+    <message>
+        <source>Bank name</source>
+        <translation>Nazwa banku</translation>
+    </message>
+    <message>
+        <source>Account holder</source>
+        <translation>Właściciel rachunku</translation>
+    </message>
+    <message>
+        <source>Account number</source>
+        <translation>Numer rachunku</translation>
+    </message>
+    <message>
+        <source>Sort code</source>
+        <translation>Kod rozliczeniowy (sort code)</translation>
+    </message>
+    <message>
+        <source>Default account for this currency</source>
+        <translation>Domyślny rachunek dla tej waluty</translation>
+    </message>
+    <message>
+        <source>Payment instructions</source>
+        <translation>Instrukcje płatności</translation>
+    </message>
+    <message>
+        <source>Payment Details</source>
+        <translation>Dane płatności</translation>
+    </message>
+    <message>
+        <source>Branding</source>
+        <translation>Identyfikacja wizualna</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Ogólne</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O programie</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Zapisz zmiany</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>Dane firmy</translation>
+    </message>
+    <message>
+        <source>Legal business name</source>
+        <translation>Pełna nazwa firmy</translation>
+    </message>
+    <message>
+        <source>Trading name</source>
+        <translation>Nazwa handlowa</translation>
+    </message>
+    <message>
+        <source>Company registration number</source>
+        <translation>Numer rejestrowy firmy</translation>
+    </message>
+    <message>
+        <source>VAT / Tax ID</source>
+        <translation>Numer VAT / identyfikator podatkowy</translation>
+    </message>
+    <message>
+        <source>VAT registered</source>
+        <translation>Czynny podatnik VAT</translation>
+    </message>
+    <message>
+        <source>Additional legal information</source>
+        <translation>Dodatkowe informacje prawne</translation>
+    </message>
+    <message>
+        <source>Invoice defaults</source>
+        <translation>Domyślne ustawienia faktur</translation>
+    </message>
+    <message>
+        <source>Restart numbering each year</source>
+        <translation>Numeruj od nowa co roku</translation>
+    </message>
+    <message>
+        <source>Rounding</source>
+        <translation>Zaokrąglanie</translation>
+    </message>
+    <message>
+        <source>Company logo</source>
+        <translation>Logo firmy</translation>
+    </message>
+    <message>
+        <source>Remove logo</source>
+        <translation>Usuń logo</translation>
+    </message>
+    <message>
+        <source>Replace logo</source>
+        <translation>Zmień logo</translation>
+    </message>
+    <message>
+        <source>Upload logo</source>
+        <translation>Dodaj logo</translation>
+    </message>
+    <message>
+        <source>PNG, JPEG or PDF. The original proportions are preserved.</source>
+        <translation>PNG, JPEG lub PDF. Oryginalne proporcje zostaną zachowane.</translation>
+    </message>
+    <message>
+        <source>Logo width</source>
+        <translation>Szerokość logo</translation>
+    </message>
+    <message>
+        <source>Logo placement</source>
+        <translation>Położenie logo</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>po lewej</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>po prawej</translation>
+    </message>
+    <message>
+        <source>Invoice appearance</source>
+        <translation>Wygląd faktury</translation>
+    </message>
+    <message>
+        <source>Accent colour (hex)</source>
+        <translation>Kolor akcentu (hex)</translation>
+    </message>
+    <message>
+        <source>Paper size</source>
+        <translation>Rozmiar papieru</translation>
+    </message>
+    <message>
+        <source>US Letter</source>
+        <translation>US Letter</translation>
+    </message>
+    <message>
+        <source>Invoice footer</source>
+        <translation>Stopka faktury</translation>
+    </message>
+    <message>
+        <source>Interface language</source>
+        <translation>Język interfejsu</translation>
+    </message>
+    <message>
+        <source>Invoice language is set separately for each client or invoice.</source>
+        <translation>Język faktury ustawia się osobno dla każdego klienta lub faktury.</translation>
+    </message>
+    <message>
+        <source>Your data</source>
+        <translation>Twoje dane</translation>
+    </message>
+    <message>
+        <source>Data folder</source>
+        <translation>Folder danych</translation>
+    </message>
+    <message>
+        <source>Export Full Backup</source>
+        <translation>Eksportuj pełną kopię zapasową</translation>
+    </message>
+    <message>
+        <source>Simple invoicing for people who create.</source>
+        <translation>Proste fakturowanie dla ludzi, którzy tworzą.</translation>
+    </message>
+    <message>
+        <source>Version 0.9.1 • Preview</source>
+        <translation>Wersja 0.9.1 • Wersja zapoznawcza</translation>
+    </message>
+    <message>
+        <source>Developed by Halvaren</source>
+        <translation>Tworzone przez Halvaren</translation>
+    </message>
+    <message>
+        <source>Regional validation supports selected invoice fields. Tax treatment must be reviewed for your business and supply. KSeF submission is performed externally.</source>
+        <translation>Walidacja regionalna obejmuje wybrane pola faktury. Sposób opodatkowania trzeba sprawdzić dla własnej firmy i danej dostawy. Wysyłka do KSeF odbywa się poza programem.</translation>
+    </message>
+    <message>
+        <source>Choose a valid logo smaller than 10 MB.</source>
+        <translation>Wybierz prawidłowy plik logo mniejszy niż 10 MB.</translation>
+    </message>
+    <message>
+        <source>Logo images</source>
+        <translation>Pliki logo</translation>
+    </message>
+    <message>
+        <source>Setup progress</source>
+        <translation>Postęp konfiguracji</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
+    </message>
+    <message>
+        <source>Welcome to Tavix</source>
+        <translation>Witaj w Tavix</translation>
+    </message>
+    <message>
+        <source>A calm place for your clients, invoices and payments. Let’s make it yours.</source>
+        <translation>Spokojne miejsce na klientów, faktury i płatności. Dopasujmy je do Ciebie.</translation>
+    </message>
+    <message>
+        <source>Your business</source>
+        <translation>Twoja firma</translation>
+    </message>
+    <message>
+        <source>Make it your own</source>
+        <translation>Dopasuj do siebie</translation>
+    </message>
+    <message>
+        <source>Add a company logo. You can also do this later in Settings.</source>
+        <translation>Dodaj logo firmy. Możesz to zrobić także później w Ustawieniach.</translation>
+    </message>
+    <message>
+        <source>Default currency</source>
+        <translation>Domyślna waluta</translation>
+    </message>
+    <message>
+        <source>Default invoice language</source>
+        <translation>Domyślny język faktur</translation>
+    </message>
+    <message>
+        <source>Get paid by bank transfer</source>
+        <translation>Otrzymuj płatności przelewem</translation>
+    </message>
+    <message>
+        <source>Optional. Add more currencies and account details in Settings.</source>
+        <translation>Opcjonalnie. Kolejne waluty i dane rachunków dodasz w Ustawieniach.</translation>
+    </message>
+    <message>
+        <source>Ready for your first invoice</source>
+        <translation>Wszystko gotowe do pierwszej faktury</translation>
+    </message>
+    <message>
+        <source>Please check these details. You can edit them later in Settings.</source>
+        <translation>Sprawdź te dane. Możesz je później zmienić w Ustawieniach.</translation>
+    </message>
+    <message>
+        <source>Start using Tavix</source>
+        <translation>Zacznij korzystać z Tavix</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Dalej</translation>
+    </message>
+    <message>
+        <source>Remove account</source>
+        <translation>Usuń rachunek</translation>
+    </message>
+    <message>
+        <source>Bank transfer accounts</source>
+        <translation>Rachunki do przelewów</translation>
+    </message>
+    <message>
+        <source>Account display name</source>
+        <translation>Nazwa wyświetlana rachunku</translation>
+    </message>
+    <message>
+        <source>Tax &amp; registration</source>
+        <translation>Podatki i rejestracja</translation>
+    </message>
+    <message>
+        <source>Invoice prefix</source>
+        <translation>Prefiks numeru faktury</translation>
     </message>
 </context>
 </TS>

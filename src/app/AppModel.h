@@ -183,6 +183,28 @@ public:
     // The menu of the last share, while it exists.
     QMenu *shareMenu() const { return m_shareMenu; }
 
+    // Manual backups (AppModelBackups.cpp). A backup, an inspection or a
+    // restore runs in the background and belongs to the controller: its toast
+    // or error, the time of the last manual backup and the reload after a
+    // restore happen whatever became of the screen that started it. `done`
+    // runs afterwards, on the main thread, only while `receiver` exists. The
+    // password is used for this one run and kept nowhere else.
+    void createBackup(const QString &destination, const std::optional<QString> &password, QObject *receiver,
+                      std::function<void()> done);
+    // `done` gets the backup's business state, or nothing after a failure.
+    void inspectBackup(const QString &path, const std::optional<QString> &password, QObject *receiver,
+                       std::function<void(const std::optional<AppData> &)> done);
+    // After a restore the data is reloaded, the first-run setup opens when the
+    // restored business was never set up, and "Backup restored" shows; `done`
+    // learns whether all of that happened.
+    void restoreBackup(const QString &path, const std::optional<QString> &password, QObject *receiver,
+                       std::function<void(bool restored)> done);
+    // The user settings of manual backups: the folder the save dialog starts
+    // in, and the display text of the time of the last manual backup.
+    static QString manualBackupFolder();
+    void setManualBackupFolder(const QString &path);
+    static QString lastManualBackup();
+
 signals:
     void dataChanged();
     void sectionChanged();
@@ -193,12 +215,15 @@ signals:
     void editorChanged();
     void showSetupChanged();
     void languageChanged();
+    void manualBackupSettingsChanged();
 
 private:
     void start();
     void finishOperation(const QString &successMessage);
     void setToast(std::optional<QString> message);
     void finishBackupRun(bool wrote, std::exception_ptr failure);
+    template<class Result, class Work, class Finish>
+    void runInBackground(Work work, Finish finish);
 
     AppData m_data;
     QString m_section = QStringLiteral("Dashboard");

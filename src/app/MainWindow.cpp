@@ -313,6 +313,7 @@ void MainWindow::relabel()
     m_privacy->setText(text("Private. Local. Yours."));
     m_title->setText(m_model.text(m_model.section()));
     m_search->setPlaceholderText(text("Search clients, invoices and services"));
+    m_search->setAccessibleName(text("Search"));
 
     m_fileMenu->setTitle(text("File"));
     m_newInvoice->setText(text("New Invoice"));
@@ -420,7 +421,7 @@ void MainWindow::followSetup()
     auto *sheet = new Sheet(Screens::setup(m_model), false, this);
     sheet->setObjectName(QStringLiteral("SetupSheet"));
     sheet->addAction(m_quit);
-    sheet->resize(860, 640);
+    sheet->resize(sheet->sizeHint());
     present(this, sheet, m_setupSheet, [this] { m_model.setShowSetup(false); });
 }
 

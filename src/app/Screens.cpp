@@ -1,63 +1,47 @@
 #include "Screens.h"
 
 #include "AppModel.h"
-#include "EmptyState.h"
+#include "backups/BackupsView.h"
+#include "clients/ClientDetailView.h"
 #include "clients/ClientsScreen.h"
+#include "dashboard/DashboardView.h"
 #include "documents/InvoicesView.h"
 #include "editor/InvoiceEditor.h"
+#include "help/HelpView.h"
+#include "search/GlobalSearchView.h"
 #include "services/ServicesScreen.h"
+#include "settings/BusinessSettingsView.h"
+#include "settings/SetupView.h"
 
 namespace tavix::Screens {
-
-namespace {
-
-struct Placeholder
-{
-    const char *section;
-    const char *symbol;
-    const char *detail;
-};
-
-// What each section holds, said plainly until its screen is part of the build.
-constexpr Placeholder placeholders[] = {
-    {"Reports", "chart.bar.xaxis",
-     "Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet."},
-    {"Backups", "externaldrive",
-     "Full backups, restore and the automatic backup schedule. This screen is not part of this build yet."},
-    {"Settings", "slider.horizontal.3",
-     "Business details, payment details, branding and general settings. This screen is not part of this build yet."},
-    {"Help", "questionmark.circle",
-     "Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet."},
-};
-
-QWidget *dashboard(AppModel &model)
-{
-    return new EmptyState(model, QStringLiteral("square.grid.2x2"), QStringLiteral("Dashboard"),
-                          QStringLiteral("Period figures, monthly charts and rankings. This screen is not part of this "
-                                         "build yet."));
-}
-
-} // namespace
 
 QWidget *section(AppModel &model, const QString &title)
 {
     if (title == QLatin1String("Invoices") || title == QLatin1String("Pro formas"))
         return new InvoicesView(model);
-    if (title == QLatin1String("Clients"))
-        return new ClientsScreen(model);
+    if (title == QLatin1String("Clients")) {
+        auto *screen = new ClientsScreen(model);
+        QObject::connect(screen, &ClientsScreen::openClient, screen,
+                         [screen, &model](const QUuid &id) { presentClientDetail(screen->window(), model, id); });
+        return screen;
+    }
     if (title == QLatin1String("Services"))
         return new ServicesScreen(model);
-    for (const Placeholder &entry : placeholders)
-        if (title == QLatin1String(entry.section))
-            return new EmptyState(model, QString::fromLatin1(entry.symbol), title, QString::fromLatin1(entry.detail));
-    return dashboard(model);
+    if (title == QLatin1String("Reports"))
+        return new DashboardView(model, true);
+    if (title == QLatin1String("Backups"))
+        return new BackupsView(model);
+    if (title == QLatin1String("Help"))
+        return new HelpView(model);
+    if (title == QLatin1String("Settings"))
+        return new BusinessSettingsView(model);
+    // "Dashboard" and any title without a screen of its own.
+    return new DashboardView(model, false);
 }
 
 QWidget *searchResults(AppModel &model)
 {
-    return new EmptyState(model, QStringLiteral("magnifyingglass"), QStringLiteral("Search results"),
-                          QStringLiteral("Clients, invoices and services that match the search. This screen is not "
-                                         "part of this build yet."));
+    return new GlobalSearchView(model);
 }
 
 QWidget *editor(AppModel &model, const Invoice &draft)
@@ -69,9 +53,7 @@ QWidget *editor(AppModel &model, const Invoice &draft)
 
 QWidget *setup(AppModel &model)
 {
-    return new EmptyState(model, QStringLiteral("sparkles"), QStringLiteral("First-run setup"),
-                          QStringLiteral("Business details, tax registration and a bank account are entered here. "
-                                         "This screen is not part of this build yet."));
+    return new SetupView(model);
 }
 
 } // namespace tavix::Screens

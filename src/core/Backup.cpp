@@ -355,8 +355,8 @@ void create(Store &store, const QString &destination, const std::optional<QStrin
         invalid("Choose a separate file for the backup.");
     }
 
-    const WorkFolder work("tavix-backup-");
-    const QString snapshotPath = work.file("snapshot.sqlite");
+    const WorkFolder work(createWorkPrefix);
+    const QString snapshotPath = work.file(snapshotFileName);
     store.databaseSnapshot(snapshotPath);
 
     const std::optional<QByteArray> snapshot = readFile(snapshotPath, maxDatabaseBytes);
@@ -479,8 +479,8 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
         invalid("The backup failed its integrity or version check.");
     }
 
-    const WorkFolder work("tavix-inspect-");
-    const QString snapshotPath = work.file("snapshot.sqlite");
+    const WorkFolder work(inspectWorkPrefix);
+    const QString snapshotPath = work.file(snapshotFileName);
     FileSystem::writePrivateFile(snapshotPath, manifest.database);
     manifest.database.clear();
 
@@ -503,7 +503,7 @@ void restore(Store &store, const QString &path, const std::optional<QString> &pa
 {
     const AppData data = inspect(path, password);
 
-    const QString folder = store.directory() + QStringLiteral("/Safety Backups");
+    const QString folder = store.directory() + QLatin1Char('/') + QLatin1String(safetyFolderName);
     FileSystem::createPrivateFolders(folder);
     // Safety backups are never replaced: a name already taken gets another suffix.
     QString safety;

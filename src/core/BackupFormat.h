@@ -46,6 +46,15 @@ inline constexpr qsizetype saltSize = 16;
 inline constexpr char context[] = "Tavix Backup 1";
 static_assert(sizeof(context) - 1 == 14);
 
+// Work folders in the user's temporary folder: a prefix and an upper-case
+// UUID, mode 0700, holding the database copy under `snapshotFileName`.
+inline constexpr char createWorkPrefix[] = "tavix-backup-";
+inline constexpr char inspectWorkPrefix[] = "tavix-inspect-";
+inline constexpr char snapshotFileName[] = "snapshot.sqlite";
+
+// The folder in the data folder that keeps the copy a restore takes first.
+inline constexpr char safetyFolderName[] = "Safety Backups";
+
 // The largest standalone database a backup carries (2^28 - 1 bytes) and the
 // largest backup file (2^29 bytes): both bound what is held in memory.
 inline constexpr qint64 maxDatabaseBytes = 268435455;

@@ -8,6 +8,9 @@
 #include <QDate>
 #include <QHash>
 
+#include <functional>
+#include <optional>
+
 namespace tavix::CSV {
 
 namespace {
@@ -74,11 +77,6 @@ QString flag(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-bool isLineEnd(const QString &character)
-{
-    return character == u"\r\n" || character == u"\n" || character == u"\r";
-}
-
 bool hasText(const Record &record)
 {
     for (const QString &field : record)
@@ -95,6 +93,143 @@ bool hasText(const Record &record)
 [[noreturn]] void refuseRow(const char *before, qsizetype row, const char *after)
 {
     refuse(QString::fromUtf8(before) + QString::number(row) + QString::fromUtf8(after));
+}
+
+// The text of the field being read, as bounds into the CSV text for as long
+// as it is one stretch of it: most fields are taken out with one exact copy
+// instead of being built character by character.
+class FieldText
+{
+public:
+    explicit FieldText(const QString &text)
+        : m_text(text)
+    {}
+
+    bool isEmpty() const { return m_pieces.isEmpty() && m_start == m_end; }
+
+    void append(qsizetype start, qsizetype end)
+    {
+        if (start != m_end) {
+            flush();
+            m_start = start;
+        }
+        m_end = end;
+    }
+
+    QString take()
+    {
+        QString field;
+        if (m_pieces.isEmpty()) {
+            field = m_text.mid(m_start, m_end - m_start);
+        } else {
+            flush();
+            field = std::move(m_pieces);
+            field.squeeze();
+        }
+        m_pieces = QString();
+        m_start = m_end = 0;
+        return field;
+    }
+
+private:
+    void flush()
+    {
+        m_pieces += QStringView(m_text).sliced(m_start, m_end - m_start);
+        m_start = m_end;
+    }
+
+    const QString &m_text;
+    QString m_pieces;
+    qsizetype m_start = 0;
+    qsizetype m_end = 0;
+};
+
+// Reads the CSV text one user-perceived character at a time and hands each
+// record the table keeps to onRecord, in order. Throws the quoting errors.
+void readRecords(const QString &text, const std::function<void(Record &&)> &onRecord)
+{
+    // QuoteInQuoted: a double quote inside quotes, waiting for the next
+    // character to tell an escaped quote from the closing one.
+    enum class State { Plain, Quoted, QuoteInQuoted, Closed };
+
+    const QChar *chars = text.constData();
+    const auto is = [&](qsizetype start, qsizetype end, char16_t c) { return end - start == 1 && chars[start] == c; };
+    const auto isLineEnd = [&](qsizetype start, qsizetype end) {
+        return is(start, end, u'\n') || is(start, end, u'\r')
+               || (end - start == 2 && chars[start] == u'\r' && chars[start + 1] == u'\n');
+    };
+
+    Record record;
+    FieldText field(text);
+    State state = State::Plain;
+
+    const auto finishField = [&] { record.append(field.take()); };
+    const auto finishRecord = [&] {
+        // Blank lines and lines of empty fields leave nothing.
+        if (hasText(record))
+            onRecord(std::move(record));
+        record = Record();
+    };
+
+    Text::visitCharacters(text, [&](qsizetype start, qsizetype end) {
+        // A byte-order mark at the very start is no part of the text.
+        if (start == 0 && is(start, end, u'\uFEFF'))
+            return true;
+        if (state == State::QuoteInQuoted) {
+            if (is(start, end, u'"')) {
+                field.append(start, end);
+                state = State::Quoted;
+                return true;
+            }
+            state = State::Closed;
+        }
+        switch (state) {
+        case State::Plain:
+            if (is(start, end, u'"')) {
+                if (!field.isEmpty())
+                    refuse(QStringLiteral("Invalid CSV quoting."));
+                state = State::Quoted;
+            } else if (is(start, end, u',')) {
+                finishField();
+            } else if (isLineEnd(start, end)) {
+                finishField();
+                finishRecord();
+            } else {
+                field.append(start, end);
+            }
+            break;
+        case State::Quoted:
+            if (is(start, end, u'"'))
+                state = State::QuoteInQuoted;
+            else
+                field.append(start, end);
+            break;
+        case State::QuoteInQuoted:
+        case State::Closed:
+            if (is(start, end, u'"')) {
+                refuse(QStringLiteral("Invalid CSV quoting."));
+            } else if (is(start, end, u',')) {
+                finishField();
+                state = State::Plain;
+            } else if (isLineEnd(start, end)) {
+                finishField();
+                finishRecord();
+                state = State::Plain;
+            } else if (!is(start, end, u' ')) {
+                refuse(QStringLiteral("Unexpected text after CSV quote."));
+            }
+            break;
+        }
+        return true;
+    });
+
+    if (state == State::Quoted)
+        refuse(QStringLiteral("The CSV has an unfinished quoted field."));
+    // A last line without a line end is kept even when its fields are empty.
+    if (!field.isEmpty() || !record.isEmpty() || state != State::Plain) {
+        finishField();
+        onRecord(std::move(record));
+    }
 }
 
 // An optional sign and ASCII digits only, between 0 and 3650.
@@ -121,6 +256,66 @@ std::optional<qint64> paymentDays(const QString &text)
     return value;
 }
 
+// The trimmed, lower-case column names of the header record.
+QStringList headerOf(const Record &record)
+{
+    QStringList header;
+    for (const QString &name : record)
+        header.append(Text::trimmed(name).toLower());
+    if (!header.contains(u"name") || QStringList(header).removeDuplicates() > 0)
+        refuse(QStringLiteral("The client CSV requires a unique name column."));
+    return header;
+}
+
+// The new client of one record after the header; row counts the header as 1.
+Client clientFrom(const QStringList &header, const Record &record, qsizetype row)
+{
+    if (record.size() != header.size())
+        refuseRow("CSV row ", row, " has an incorrect number of columns.");
+    // The names are unique, so each column is found once.
+    const auto value = [&](const char *column) {
+        const qsizetype i = header.indexOf(QLatin1String(column));
+        return i < 0 ? QString() : record[i];
+    };
+
+    Client client;
+    client.businessID.reset();
+    client.name = value("name");
+    client.contact = value("contact");
+    client.email = value("email");
+    client.phone = value("phone");
+    client.website = value("website");
+    client.address = value("address");
+    client.notes = value("notes");
+    client.tags = value("tags");
+    client.taxID = value("taxid");
+    const QString country = value("country");
+    client.country = country.isEmpty() ? QStringLiteral("GB") : country;
+    client.archived = value("archived").toLower() == u"true";
+
+    if (const QString currency = value("currency"); !currency.isEmpty()) {
+        const auto parsed = fromRawValue<Currency>(currency.toUpper());
+        if (!parsed)
+            refuseRow("Unsupported currency in CSV row ", row, ".");
+        client.currency = *parsed;
+    }
+    if (const QString language = value("language"); !language.isEmpty()) {
+        const auto parsed = fromRawValue<Language>(language.toLower());
+        if (!parsed)
+            refuseRow("Unsupported language in CSV row ", row, ".");
+        client.language = *parsed;
+    }
+    if (const QString days = value("paymentdays"); !days.isEmpty()) {
+        const auto parsed = paymentDays(days);
+        if (!parsed)
+            refuseRow("Invalid payment terms in CSV row ", row, ".");
+        client.paymentDays = *parsed;
+    }
+    if (Text::isBlank(client.name))
+        refuseRow("A client name is missing in CSV row ", row, ".");
+    return client;
+}
+
 } // namespace
 
 QString encode(const Table &table)
@@ -141,80 +336,8 @@ QString encode(const Table &table)
 
 Table parse(const QString &text)
 {
-    enum class State { Plain, Quoted, Closed };
-
-    const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
-    const QStringList characters = Text::characters(body);
-
     Table table;
-    Record record;
-    QString field;
-    State state = State::Plain;
-
-    const auto finishField = [&] {
-        record.append(field);
-        field.clear();
-    };
-    const auto finishRecord = [&] {
-        // Blank lines and lines of empty fields leave nothing.
-        if (hasText(record))
-            table.append(record);
-        record.clear();
-    };
-
-    for (qsizetype i = 0; i < characters.size(); ++i) {
-        const QString &c = characters[i];
-        switch (state) {
-        case State::Plain:
-            if (c == quote) {
-                if (!field.isEmpty())
-                    refuse(QStringLiteral("Invalid CSV quoting."));
-                state = State::Quoted;
-            } else if (c == comma) {
-                finishField();
-            } else if (isLineEnd(c)) {
-                finishField();
-                finishRecord();
-            } else {
-                field += c;
-            }
-            break;
-        case State::Quoted:
-            if (c == quote) {
-                if (i + 1 < characters.size() && characters[i + 1] == quote) {
-                    field += quote;
-                    ++i;
-                } else {
-                    state = State::Closed;
-                }
-            } else {
-                field += c;
-            }
-            break;
-        case State::Closed:
-            if (c == quote) {
-                refuse(QStringLiteral("Invalid CSV quoting."));
-            } else if (c == comma) {
-                finishField();
-                state = State::Plain;
-            } else if (isLineEnd(c)) {
-                finishField();
-                finishRecord();
-                state = State::Plain;
-            } else if (c != u" ") {
-                refuse(QStringLiteral("Unexpected text after CSV quote."));
-            }
-            break;
-        }
-    }
-
-    if (state == State::Quoted)
-        refuse(QStringLiteral("The CSV has an unfinished quoted field."));
-    // A last line without a line end is kept even when its fields are empty.
-    if (!field.isEmpty() || !record.isEmpty() || state == State::Closed) {
-        finishField();
-        table.append(record);
-    }
+    readRecords(text, [&](Record &&record) { table.append(std::move(record)); });
     return table;
 }
 
@@ -271,65 +394,30 @@ QString payments(const std::vector<Payment> &payments, const std::vector<Invoice
 
 std::vector<Client> importClients(const QString &text)
 {
-    const Table table = parse(text);
+    // Each record becomes a client as soon as it is read, so the file is
+    // never held as a whole table of fields. A quoting fault anywhere in the
+    // text still counts before a header or row fault, so the first of those
+    // waits for the end of the text.
     std::vector<Client> imported;
-    if (table.isEmpty())
-        return imported;
-
     QStringList header;
-    for (const QString &name : table.front())
-        header.append(Text::trimmed(name).toLower());
-    if (!header.contains(u"name") || QStringList(header).removeDuplicates() > 0)
-        refuse(QStringLiteral("The client CSV requires a unique name column."));
-
-    for (qsizetype index = 1; index < table.size(); ++index) {
-        const Record &record = table[index];
-        const qsizetype row = index + 1;
-        if (record.size() != header.size())
-            refuseRow("CSV row ", row, " has an incorrect number of columns.");
-
-        QHash<QString, QString> values;
-        for (qsizetype i = 0; i < header.size(); ++i)
-            values.insert(header[i], record[i]);
-        const auto value = [&](const char *column) { return values.value(QString::fromLatin1(column)); };
-
-        Client client;
-        client.businessID.reset();
-        client.name = value("name");
-        client.contact = value("contact");
-        client.email = value("email");
-        client.phone = value("phone");
-        client.website = value("website");
-        client.address = value("address");
-        client.notes = value("notes");
-        client.tags = value("tags");
-        client.taxID = value("taxid");
-        const QString country = value("country");
-        client.country = country.isEmpty() ? QStringLiteral("GB") : country;
-        client.archived = value("archived").toLower() == u"true";
-
-        if (const QString currency = value("currency"); !currency.isEmpty()) {
-            const auto parsed = fromRawValue<Currency>(currency.toUpper());
-            if (!parsed)
-                refuseRow("Unsupported currency in CSV row ", row, ".");
-            client.currency = *parsed;
+    qsizetype row = 0;
+    std::optional<TavError> fault;
+    readRecords(text, [&](Record &&record) {
+        ++row;
+        if (fault)
+            return;
+        try {
+            if (row == 1)
+                header = headerOf(record);
+            else
+                imported.push_back(clientFrom(header, record, row));
+        } catch (const TavError &error) {
+            fault = error;
+            imported = std::vector<Client>();
         }
-        if (const QString language = value("language"); !language.isEmpty()) {
-            const auto parsed = fromRawValue<Language>(language.toLower());
-            if (!parsed)
-                refuseRow("Unsupported language in CSV row ", row, ".");
-            client.language = *parsed;
-        }
-        if (const QString days = value("paymentdays"); !days.isEmpty()) {
-            const auto parsed = paymentDays(days);
-            if (!parsed)
-                refuseRow("Invalid payment terms in CSV row ", row, ".");
-            client.paymentDays = *parsed;
-        }
-        if (Text::isBlank(client.name))
-            refuseRow("A client name is missing in CSV row ", row, ".");
-        imported.push_back(std::move(client));
-    }
+    });
+    if (fault)
+        throw *fault;
     return imported;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -61,15 +62,32 @@ bool valueEqual(const std::vector<T> &a, const std::vector<T> &b)
     return true;
 }
 
+// Whether every entry of `a` has an entry of `b` with a canonically
+// equivalent key and an equal value.
+template<class T>
+bool entriesFoundIn(const std::map<QString, T> &a, const std::map<QString, T> &b)
+{
+    std::multimap<QString, const T *> byKey;
+    for (const auto &[key, value] : b)
+        byKey.emplace(Text::canonical(key), &value);
+    for (const auto &[key, value] : a) {
+        const auto [first, last] = byKey.equal_range(Text::canonical(key));
+        if (std::none_of(first, last, [&](const auto &entry) { return valueEqual(value, *entry.second); }))
+            return false;
+    }
+    return true;
+}
+
+// Keys are texts too, so they compare under canonical equivalence.
 template<class T>
 bool valueEqual(const std::map<QString, T> &a, const std::map<QString, T> &b)
 {
     if (a.size() != b.size())
         return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-        if (i->first != j->first || !valueEqual(i->second, j->second))
-            return false;
-    return true;
+    bool identical = true;
+    for (auto i = a.begin(), j = b.begin(); identical && i != a.end(); ++i, ++j)
+        identical = i->first == j->first && valueEqual(i->second, j->second);
+    return identical || (entriesFoundIn(a, b) && entriesFoundIn(b, a));
 }
 
 template<FieldRecord R>

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -74,12 +75,20 @@ void createPrivateFolders(const QString &path)
     ::chmod(native.constData(), 0700);
 }
 
-void writePrivateFile(const QString &path, const QByteArray &bytes)
+namespace {
+
+const QLatin1String temporaryPrefix(".tavix-");
+const QLatin1String temporarySuffix(".tmp");
+constexpr qsizetype temporaryRandomBytes = 8;
+
+// Writes the bytes to a new temporary file beside `absolute`, mode 0600,
+// flushed to disk, and returns its path; a failure leaves nothing behind.
+QByteArray writeTemporaryBeside(const QString &absolute, const QByteArray &bytes)
 {
-    const QString absolute = QDir::current().absoluteFilePath(path);
     const QString folder = QFileInfo(absolute).absolutePath();
-    const QString temporary = folder + QStringLiteral("/.tavix-")
-                              + QString::fromLatin1(BackupCrypto::randomBytes(8).toHex()) + QStringLiteral(".tmp");
+    const QString temporary = folder + QLatin1Char('/') + temporaryPrefix
+                              + QString::fromLatin1(BackupCrypto::randomBytes(temporaryRandomBytes).toHex())
+                              + temporarySuffix;
     const QByteArray nativeTemporary = QFile::encodeName(temporary);
 
     const int fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -98,11 +107,46 @@ void writePrivateFile(const QString &path, const QByteArray &bytes)
         ::unlink(nativeTemporary.constData());
         throwError("Cannot write file", absolute, error);
     }
-    if (::rename(nativeTemporary.constData(), QFile::encodeName(absolute).constData()) != 0) {
+    return nativeTemporary;
+}
+
+} // namespace
+
+void writePrivateFile(const QString &path, const QByteArray &bytes)
+{
+    const QString absolute = QDir::current().absoluteFilePath(path);
+    const QByteArray temporary = writeTemporaryBeside(absolute, bytes);
+    if (::rename(temporary.constData(), QFile::encodeName(absolute).constData()) != 0) {
         const int error = errno;
-        ::unlink(nativeTemporary.constData());
+        ::unlink(temporary.constData());
         throwError("Cannot write file", absolute, error);
     }
+}
+
+bool createPrivateFile(const QString &path, const QByteArray &bytes)
+{
+    const QString absolute = QDir::current().absoluteFilePath(path);
+    const QByteArray temporary = writeTemporaryBeside(absolute, bytes);
+    // A hard link is made only where nothing is in the way, in one step.
+    const int linked = ::link(temporary.constData(), QFile::encodeName(absolute).constData());
+    const int error = errno;
+    ::unlink(temporary.constData());
+    if (linked == 0)
+        return true;
+    if (error == EEXIST)
+        return false;
+    throwError("Cannot write file", absolute, error);
+}
+
+bool isTemporaryFileName(const QString &name)
+{
+    if (name.size() != temporaryPrefix.size() + 2 * temporaryRandomBytes + temporarySuffix.size()
+        || !name.startsWith(temporaryPrefix) || !name.endsWith(temporarySuffix))
+        return false;
+    const QStringView digits = QStringView(name).mid(temporaryPrefix.size(), 2 * temporaryRandomBytes);
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
 }
 
 } // namespace tavix::FileSystem

@@ -29,6 +29,15 @@ void createPrivateFolders(const QString &path);
 // over `path`. A failure leaves no temporary file behind.
 void writePrivateFile(const QString &path, const QByteArray &bytes);
 
+// The same for a file that must not exist yet: when anything is at `path`
+// (a dangling symbolic link included) nothing changes and the result is false.
+bool createPrivateFile(const QString &path, const QByteArray &bytes);
+
+// Whether `name` is that of the temporary file the two functions above write
+// beside their target (".tavix-" + 16 lower-case hexadecimal digits + ".tmp").
+// Only a process killed while writing leaves one behind.
+bool isTemporaryFileName(const QString &name);
+
 } // namespace FileSystem
 
 } // namespace tavix

@@ -3,11 +3,14 @@
 #include "FileSystem.h"
 #include "Json.h"
 #include "TavError.h"
+#include "TextRules.h"
 #include "UuidText.h"
 
 #include <sqlite3.h>
 
-#include <memory>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include <sys/stat.h>
@@ -22,10 +25,7 @@ using Sqlite::Statement;
 const char *const databaseName = "Tavix.sqlite";
 const char *const pdfFolderName = "PDFs";
 
-struct BlobCloser
-{
-    void operator()(sqlite3_blob *blob) const { sqlite3_blob_close(blob); }
-};
+constexpr int busyTimeoutMs = 5000;
 
 QString sqliteMessage(sqlite3 *db)
 {
@@ -77,8 +77,8 @@ void Store::open()
     // Before journal mode WAL creates its files, so they inherit this mode.
     restrictDatabaseFiles(databasePath());
 
-    sqlite3_busy_timeout(m_db.get(), 5000);
-    execute("PRAGMA journal_mode=WAL");
+    sqlite3_busy_timeout(m_db.get(), busyTimeoutMs);
+    executeWhileBusy("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=FULL");
     execute("PRAGMA foreign_keys=ON");
 
@@ -116,17 +116,41 @@ void Store::open()
         }
     }
 
-    // Refuses a stored document of another version; the controller's load()
-    // right after opening takes this state instead of decoding it again.
-    m_opened = load();
-    m_openedMarks = changeMarks();
+    // Taken before reading, so a commit that races the read shows as a change.
+    const std::pair<qint64, qint64> marks = changeMarks();
+    AppData data = load(); // refuses a stored document of another version
     restrictDatabaseFiles(databasePath());
+    writeMissingPdfCopies(data);
+    removeStaleWorkFiles(data);
+    // The controller's load() right after opening takes this state instead of
+    // decoding it again.
+    m_opened = std::move(data);
+    m_openedMarks = marks;
 }
 
 void Store::execute(const char *sql)
 {
     if (sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
+}
+
+void Store::executeWhileBusy(const char *sql)
+{
+    // Switching to WAL needs a lock that SQLite does not wait for: a second
+    // process opening the same new folder makes it fail at once. Try again
+    // until the busy timeout has passed, as any other statement would wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int result = sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK)
+            return;
+        const int primary = result & 0xFF;
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= deadline)
+            throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
 }
 
 qint64 Store::scalar(const char *sql)
@@ -153,26 +177,43 @@ void Store::write(const AppData &data)
 
 AppData Store::readData()
 {
-    // Incremental blob I/O reads the payload straight into the decoder's buffer;
-    // a plain SELECT would assemble it in a buffer of SQLite's own first.
-    sqlite3_blob *raw = nullptr;
-    if (sqlite3_blob_open(m_db.get(), "main", "app_state", "payload", 1, 0, &raw) != SQLITE_OK) {
-        sqlite3_blob_close(raw);
+    // A prepared statement notices a schema that another connection created
+    // after this one last looked (incremental blob I/O does not).
+    const Statement statement = prepare(m_db.get(), "SELECT payload FROM app_state WHERE id=1");
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
         throw TavError::storage(QStringLiteral("The local database could not be read."));
-    }
-    const std::unique_ptr<sqlite3_blob, BlobCloser> blob(raw);
-    const int size = sqlite3_blob_bytes(blob.get());
-    if (size <= 0)
+    const void *bytes = sqlite3_column_blob(statement.get(), 0);
+    const int size = sqlite3_column_bytes(statement.get(), 0);
+    if (!bytes || size <= 0)
         throw TavError::storage(QStringLiteral("The local database could not be read."));
     QByteArray payload;
     payload.reserve(size + Json::parsePadding); // room the parser needs, so it works in place
-    payload.resize(size);
-    if (sqlite3_blob_read(blob.get(), payload.data(), size, 0) != SQLITE_OK)
-        throw TavError::storage(QStringLiteral("The local database could not be read."));
+    payload.append(static_cast<const char *>(bytes), size);
+    sqlite3_reset(statement.get()); // SQLite's copy of the payload is not needed any more
     return AppData::fromJson(std::move(payload));
 }
 
 void Store::reserveNumber(const Invoice &invoice, const QString &series)
+{
+    // The table's UNIQUE constraint compares bytes; a number that only looks
+    // the same (composed against decomposed letters) must clash as well.
+    const Statement reserved = prepare(m_db.get(), "SELECT number FROM invoice_numbers");
+    if (!reserved)
+        throw TavError::storage(QStringLiteral("Cannot reserve invoice number."));
+    const QString key = Text::canonical(invoice.number);
+    int stepped;
+    while ((stepped = sqlite3_step(reserved.get())) == SQLITE_ROW) {
+        const QString number = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(reserved.get(), 0)),
+                                                 sqlite3_column_bytes(reserved.get(), 0));
+        if (number != invoice.number && Text::canonical(number) == key)
+            throw TavError::invalid(QStringLiteral("This invoice number already exists. Change the numbering prefix."));
+    }
+    if (stepped != SQLITE_DONE)
+        throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
+    insertReservation(invoice, series);
+}
+
+void Store::insertReservation(const Invoice &invoice, const QString &series)
 {
     const Statement statement = prepare(m_db.get(), "INSERT INTO invoice_numbers(invoice_id,series,number) VALUES(?,?,?)");
     if (!statement)

@@ -84,7 +84,8 @@ public:
     Invoice createCredit(const QUuid &id, const RenderFunction &render);
 
     // Writes a standalone copy of the live database (journal mode DELETE, no
-    // write-ahead files) to `path`, for a backup file.
+    // write-ahead files, no free pages) to `path`, for a backup file. The
+    // file must be new or empty: nothing else is ever replaced.
     void databaseSnapshot(const QString &path);
 
     // Replaces the whole business state by one a restore has already
@@ -99,13 +100,20 @@ public:
 private:
     void open();
     void execute(const char *sql);
+    // The same, trying again while another connection holds a lock it needs.
+    void executeWhileBusy(const char *sql);
     qint64 scalar(const char *sql);
     void write(const AppData &data);
     AppData readData();
     // What tells whether the stored document changed: commits of other
     // connections (PRAGMA data_version) and changes made through this one.
     std::pair<qint64, qint64> changeMarks();
+    // Reserves the number of an issued document; a number already reserved,
+    // or one that is canonically equivalent to it, clashes.
     void reserveNumber(const Invoice &invoice, const QString &series);
+    // The reservation row alone; its UNIQUE constraint compares bytes. A
+    // restore re-reserves the numbers of its documents exactly as they stand.
+    void insertReservation(const Invoice &invoice, const QString &series);
 
     // Runs `body` on the loaded state inside BEGIN IMMEDIATE ... COMMIT and
     // writes the changed state back; any failure rolls everything back.
@@ -113,12 +121,18 @@ private:
 
     // (series, number) of the next number for `invoice`; advances the counter.
     static std::pair<QString, QString> nextNumber(AppData &data, const Invoice &invoice, bool credit);
-    static void putClient(const Client &client, AppData &data);
 
     // Atomic write of a document's PDF into "PDFs" under its file name, mode 0600.
     void writePdfCopy(const Invoice &invoice);
     // The same, for the copy after issuing and crediting, where a failure is ignored.
     void copyPdfAfterCommit(const Invoice &invoice) noexcept;
+
+    // What a process killed at the wrong moment leaves behind, mended on
+    // opening: the copies in "PDFs" of documents issued just before (an
+    // existing file is never replaced), and the temporary files and backup
+    // work folders it had not removed yet (only stale ones of our own).
+    void writeMissingPdfCopies(const AppData &data) noexcept;
+    void removeStaleWorkFiles(const AppData &data) noexcept;
 
     QString m_directory;
     Sqlite::Connection m_db;

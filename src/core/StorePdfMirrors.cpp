@@ -3,8 +3,13 @@
 #include "FileSystem.h"
 #include "TavError.h"
 
+#include <QFile>
+
+#include <cerrno>
 #include <exception>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace tavix {
 
@@ -27,6 +32,22 @@ void Store::copyPdfAfterCommit(const Invoice &invoice) noexcept
         writePdfCopy(invoice);
     } catch (...) {
         // The document holds the reference copy; rebuildPDFMirrors() can restore the file.
+    }
+}
+
+void Store::writeMissingPdfCopies(const AppData &data) noexcept
+{
+    for (const Invoice &invoice : data.invoices) {
+        if (!invoice.pdfData)
+            continue;
+        try {
+            const QString path = pdfDirectory() + QLatin1Char('/') + invoice.filename();
+            struct stat info{};
+            if (::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT)
+                FileSystem::createPrivateFile(path, *invoice.pdfData);
+        } catch (...) {
+            // As after issuing: the document holds the reference copy.
+        }
     }
 }
 

@@ -2,9 +2,13 @@
 
 #include "TavError.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavix {
 
@@ -27,24 +31,37 @@ void Store::databaseSnapshot(const QString &path)
 {
     const std::lock_guard guard(m_lock);
 
-    sqlite3 *raw = nullptr;
-    const QByteArray target = path.toUtf8();
-    const int opened = sqlite3_open_v2(target.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const Sqlite::Connection copy(raw);
-    if (opened != SQLITE_OK)
+    // The copy holds all business data: a new file, the owner's alone from the
+    // start (its journal files take this mode too). SQLite fills only an
+    // empty file, so nothing that is already there is replaced.
+    const QByteArray target = QFile::encodeName(path);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
         throw TavError::storage(QStringLiteral("Cannot create database backup."));
-    // The copy holds all business data; its journal files take this mode too.
-    ::chmod(path.toLocal8Bit().constData(), 0600);
+    struct stat info{};
+    const bool empty = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+    if (empty)
+        ::fchmod(fd, 0600);
+    ::close(fd);
+    if (!empty)
+        throw TavError::storage(QStringLiteral("Cannot create database backup."));
 
-    sqlite3_backup *backup = sqlite3_backup_init(copy.get(), "main", m_db.get(), "main");
-    if (!backup)
+    // VACUUM INTO writes a consistent copy of the live database without the
+    // pages that earlier, larger documents freed, so the size of a backup
+    // follows the data rather than the history of the live file.
+    const Sqlite::Statement vacuum = Sqlite::prepare(m_db.get(), "VACUUM main INTO ?");
+    if (!vacuum
+        || sqlite3_bind_text64(vacuum.get(), 1, target.constData(), sqlite3_uint64(target.size()), SQLITE_TRANSIENT,
+                               SQLITE_UTF8)
+               != SQLITE_OK)
         throw TavError::storage(QStringLiteral("Cannot begin database backup."));
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+    if (sqlite3_step(vacuum.get()) != SQLITE_DONE)
         throw TavError::storage(QStringLiteral("The database is busy. Try the backup again."));
 
-    if (!useDeleteJournal(copy.get()))
+    sqlite3 *raw = nullptr;
+    const int opened = sqlite3_open_v2(target.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const Sqlite::Connection copy(raw);
+    if (opened != SQLITE_OK || !useDeleteJournal(copy.get()))
         throw TavError::storage(QStringLiteral("Could not finalise the standalone backup database."));
 }
 
@@ -56,9 +73,11 @@ void Store::replaceWithValidatedData(const AppData &replacement)
 
     transaction([&](AppData &data) {
         execute("DELETE FROM invoice_numbers");
+        // Exactly as the documents carry them: data of an earlier version may
+        // hold two numbers that differ only in how an accent is encoded.
         for (const Invoice &invoice : replacement.invoices)
             if (invoice.state != DocumentState::draft)
-                reserveNumber(invoice, QStringLiteral("restored"));
+                insertReservation(invoice, QStringLiteral("restored"));
         data = replacement;
         data.audit.push_back(AuditEvent::make(std::nullopt, QStringLiteral("backup.restored"), QString()));
     });

@@ -4,6 +4,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 
 #include <memory>
 
@@ -61,6 +62,17 @@ icu::BreakIterator *graphemeIterator()
     return iterator.get();
 }
 
+// Calls visit(start, end) for each code point until it returns false.
+template<typename Visit>
+void forEachCodePoint(const QString &text, Visit &visit)
+{
+    for (qsizetype i = 0, next = 0; i < text.size(); i = next) {
+        codePointAt(text, i, &next);
+        if (!visit(i, next))
+            return;
+    }
+}
+
 // Calls visit(start, end) for each extended grapheme cluster until it returns false.
 template<typename Visit>
 void forEachCharacter(const QString &text, Visit visit)
@@ -70,24 +82,37 @@ void forEachCharacter(const QString &text, Visit visit)
     icu::BreakIterator *it = graphemeIterator();
     if (!it) {
         // Without ICU data fall back to code points rather than failing.
-        for (qsizetype i = 0, next = 0; i < text.size(); i = next) {
-            codePointAt(text, i, &next);
-            if (!visit(i, next))
-                return;
-        }
+        forEachCodePoint(text, visit);
         return;
     }
-    const icu::UnicodeString source = view(text);
-    it->setText(source);
+    // Through a UText: handed a UnicodeString, the iterator would keep a copy
+    // of the whole text besides.
+    UErrorCode status = U_ZERO_ERROR;
+    UText source = UTEXT_INITIALIZER;
+    utext_openUChars(&source, reinterpret_cast<const UChar *>(text.utf16()), int64_t(text.size()), &status);
+    it->setText(&source, status);
+    // The iterator keeps a reference to its text: do not leave it pointing at
+    // a buffer that is about to go away, even when visit throws.
+    struct Release
+    {
+        icu::BreakIterator *it;
+        UText *source;
+        ~Release()
+        {
+            static const icu::UnicodeString empty;
+            it->setText(empty);
+            utext_close(source);
+        }
+    } release{it, &source};
+    if (U_FAILURE(status)) {
+        forEachCodePoint(text, visit);
+        return;
+    }
     int32_t start = it->first();
     for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next()) {
         if (!visit(start, end))
             break;
     }
-    // The iterator keeps a reference to its text: do not leave it pointing at
-    // a buffer that is about to go away.
-    static const icu::UnicodeString empty;
-    it->setText(empty);
 }
 
 const icu::Normalizer2 *normalizer(bool composed)
@@ -166,6 +191,11 @@ QStringList characters(const QString &text)
     return result;
 }
 
+void visitCharacters(const QString &text, const std::function<bool(qsizetype, qsizetype)> &visit)
+{
+    forEachCharacter(text, visit);
+}
+
 QString leftCharacters(const QString &text, qsizetype count)
 {
     if (count <= 0)
@@ -181,9 +211,20 @@ QString leftCharacters(const QString &text, qsizetype count)
 
 bool equivalent(const QString &a, const QString &b)
 {
-    if (a == b)
-        return true;
-    return normalized(view(a), true) == normalized(view(b), true);
+    return a == b || canonical(a) == canonical(b);
+}
+
+QString canonical(const QString &text)
+{
+    const icu::Normalizer2 *n = normalizer(true);
+    if (!n)
+        return text;
+    // Most texts are composed already (all of ASCII is): no copy for them.
+    const icu::UnicodeString source = view(text);
+    UErrorCode status = U_ZERO_ERROR;
+    if (n->isNormalized(source, status) && U_SUCCESS(status))
+        return text;
+    return toQString(normalized(source, true));
 }
 
 QString caseFolded(const QString &text)

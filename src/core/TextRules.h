@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavix {
 
 // Text rules shared by validation, file names and searching.
@@ -24,11 +26,20 @@ qsizetype characterCount(const QString &text);
 // The text split into user-perceived characters.
 QStringList characters(const QString &text);
 
+// Calls visit(start, end) with the bounds of each user-perceived character
+// in turn, until it returns false; nothing is copied, so long texts can be
+// read a character at a time.
+void visitCharacters(const QString &text, const std::function<bool(qsizetype start, qsizetype end)> &visit);
+
 // The first user-perceived characters of text, at most `count` of them.
 QString leftCharacters(const QString &text, qsizetype count);
 
 // Equality under Unicode canonical equivalence (composed equals decomposed).
 bool equivalent(const QString &a, const QString &b);
+
+// The composed form (NFC): canonically equivalent texts give the same
+// result, so it serves as a key for sets and maps of such texts.
+QString canonical(const QString &text);
 
 // Full Unicode case folding ("Straße" folds like "STRASSE"). The folded text
 // is in NFC, so canonically equivalent spellings fold alike.

@@ -174,7 +174,10 @@ void InvoicePDFCanvas::cell(const QString &text, Rect rect, double size, bool bo
         textWidth = measure(text, size, bold);
     }
     cairo_save(context);
-    cairo_rectangle(context, rect.x, rect.y, rect.w, rect.h);
+    // Text too long for the cell is cut at its sides. The text is one line, so
+    // only marks of a script taller than Inter (Thai, Tibetan) reach above or
+    // below the cell: they are kept, half a cell's height either way.
+    cairo_rectangle(context, rect.x, rect.y - rect.h / 2, rect.w, rect.h * 2);
     cairo_clip(context);
     cairo_set_source_rgb(context, colour.red, colour.green, colour.blue);
     const double x = align == Align::left ? rect.x : rect.x + rect.w - textWidth;

@@ -163,7 +163,10 @@ std::optional<PdfLogo> PdfLogo::decode(const QByteArray &data)
     }
 
     // Decoded outside the lock: other renderings need not wait for a large logo.
-    std::optional<PdfLogo> logo = isPdf(data) ? decodePdf(data) : decodeRaster(data);
+    // An image's own text may mention a PDF header, so a failed PDF is tried as an image.
+    std::optional<PdfLogo> logo = isPdf(data) ? decodePdf(data) : std::nullopt;
+    if (!logo)
+        logo = decodeRaster(data);
 
     const std::lock_guard lock(preparedMutex);
     prepared.push_front({data, logo});

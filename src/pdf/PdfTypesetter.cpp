@@ -61,6 +61,14 @@ struct PdfTypesetter::Impl
         return result;
     }
 
+    // Distance from the top of a line of Inter to its baseline.
+    double baseline(double size, bool bold) const
+    {
+        return (bold ? semiboldBaseline : regularBaseline) * size;
+    }
+    double regularBaseline = 0;  // per point of size
+    double semiboldBaseline = 0;
+
     void breakSegment(const QString &segment, double width, double size, bool bold, QStringList &lines) const;
 };
 
@@ -81,6 +89,11 @@ PdfTypesetter::PdfTypesetter()
     pango_font_description_set_weight(d->regular, PANGO_WEIGHT_NORMAL);
     d->semibold = pango_font_description_copy(d->regular);
     pango_font_description_set_weight(d->semibold, PANGO_WEIGHT_SEMIBOLD);
+    for (const bool bold : {false, true}) {
+        const Layout sample = d->layout(QByteArrayLiteral("A"), 100, bold);
+        const double perPoint = pango_layout_get_baseline(sample.get()) / (100.0 * PANGO_SCALE);
+        (bold ? d->semiboldBaseline : d->regularBaseline) = perPoint;
+    }
 }
 
 bool PdfTypesetter::isLineBreak(QChar c)
@@ -222,7 +235,11 @@ void PdfTypesetter::draw(cairo_t *cr, const QString &text, double x, double y, d
     if (line.isEmpty())
         return;
     const Layout layout = d->layout(line.toUtf8(), size, bold);
-    cairo_move_to(cr, x, y);
+    // A fallback font that reaches higher than Inter (Noto Sans CJK does)
+    // makes its line box taller: keep the baseline where Inter puts it, so
+    // such a line sits level with its neighbours.
+    const double shift = d->baseline(size, bold) - double(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+    cairo_move_to(cr, x, y + shift);
     pango_cairo_show_layout(cr, layout.get());
 }
 

@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include "AppModel.h"
-#include "EmptyState.h"
 #include "MainWindow.h"
 #include "documents/InvoicesView.h"
 #include "Theme.h"
@@ -24,8 +23,10 @@ namespace {
 
 const QStringList englishSections{"Dashboard", "Invoices", "Pro formas", "Clients", "Services",
                                   "Reports", "Backups", "Settings", "Help"};
-// The sections whose screens are built; the others still show a placeholder.
-const QStringList builtScreens{"Invoices", "Pro formas", "Clients", "Services"};
+// The screen class of each section, in sidebar order.
+const QStringList screenClasses{"tavix::DashboardView", "tavix::InvoicesView", "tavix::InvoicesView",
+                                "tavix::ClientsScreen", "tavix::ServicesScreen", "tavix::DashboardView",
+                                "tavix::BackupsView", "tavix::BusinessSettingsView", "tavix::HelpView"};
 const QStringList polishSections{"Pulpit", "Faktury", "Pro formy", "Klienci", "Usługi",
                                  "Raporty", "Kopie zapasowe", "Ustawienia", "Pomoc"};
 
@@ -37,9 +38,13 @@ QStringList sidebarLabels(const MainWindow &window)
     return labels;
 }
 
-EmptyState *screenState(const MainWindow &window)
+// Every label text of the shown screen, in widget order.
+QStringList screenTexts(const MainWindow &window)
 {
-    return qobject_cast<EmptyState *>(window.screen());
+    QStringList texts;
+    for (const QLabel *label : window.screen()->findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
 }
 
 } // namespace
@@ -69,12 +74,6 @@ class MainWindowTest : public QObject
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
-    QString screenTitle() const
-    {
-        EmptyState *state = screenState(*window);
-        return state ? state->titleLabel()->text() : QString();
-    }
-
 private slots:
     void init()
     {
@@ -101,8 +100,9 @@ private slots:
         QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Dashboard"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Dashboard"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Search clients, invoices and services"));
+        QCOMPARE(window->searchField()->accessibleName(), QStringLiteral("Search"));
         QCOMPARE(window->businessLabel()->text(), QStringLiteral("Creative Studio"));
-        QCOMPARE(screenTitle(), QStringLiteral("Dashboard"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("DashboardView"));
         QVERIFY(!window->setupSheet());
         QVERIFY(!window->alert());
         QCOMPARE(window->locale().name(), QStringLiteral("en_GB"));
@@ -135,13 +135,13 @@ private slots:
     void languageSwitchRelabelsTheWindow()
     {
         open(true);
-        model->setSection(QStringLiteral("Reports"));
-        const QString englishDetail = screenState(*window)->detailLabel()->text();
+        model->setSection(QStringLiteral("Help"));
+        const QStringList englishTexts = screenTexts(*window);
         QWidget *screen = window->screen();
 
         model->setLanguage(Language::pl);
         QCOMPARE(sidebarLabels(*window), polishSections);
-        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Raporty"));
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Pomoc"));
         QCOMPARE(window->newInvoiceButton()->text(), QStringLiteral("Nowa faktura"));
         QCOMPARE(window->newProformaButton()->text(), QStringLiteral("Nowa pro forma"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Szukaj klientów, faktur i usług"));
@@ -157,14 +157,13 @@ private slots:
         QCOMPARE(QLocale().name(), QStringLiteral("pl_PL"));
         // The screen stays and relabels itself.
         QCOMPARE(window->screen(), screen);
-        QCOMPARE(screenTitle(), QStringLiteral("Raporty"));
-        QVERIFY(screenState(*window)->detailLabel()->text() != englishDetail);
-        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Raporty"));
+        QVERIFY(screenTexts(*window) != englishTexts);
+        QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Pomoc"));
 
         model->setLanguage(Language::en);
         QCOMPARE(sidebarLabels(*window), englishSections);
         QCOMPARE(window->locale().name(), QStringLiteral("en_GB"));
-        QCOMPARE(screenState(*window)->detailLabel()->text(), englishDetail);
+        QCOMPARE(screenTexts(*window), englishTexts);
     }
 
     void everySectionHasItsScreenInBothLanguages()
@@ -174,18 +173,11 @@ private slots:
             model->setLanguage(language);
             for (const MainWindow::Section &section : MainWindow::sections) {
                 model->setSection(QString::fromLatin1(section.title));
-                // Sections with a screen of their own are tested with it.
-                if (builtScreens.contains(QLatin1String(section.title))) {
-                    QVERIFY(window->screen());
-                    QVERIFY(!screenState(*window));
-                    continue;
-                }
-                EmptyState *state = screenState(*window);
-                QVERIFY(state);
-                QCOMPARE(state->titleLabel()->text(), model->text(QString::fromLatin1(section.title)));
-                if (language == Language::pl)
-                    QVERIFY2(state->detailLabel()->text().contains(QStringLiteral("Tego ekranu nie ma")),
-                             section.title);
+                QVERIFY(window->screen());
+                QCOMPARE(QString::fromLatin1(window->screen()->metaObject()->className()),
+                         screenClasses.at(int(&section - MainWindow::sections.data())));
+                QVERIFY2(test::unnamedControls(window->screen()).isEmpty(),
+                         qPrintable(section.title + QStringLiteral(": ") + test::unnamedControls(window->screen()).join(u',')));
             }
         }
     }
@@ -204,7 +196,7 @@ private slots:
         QTest::keyClicks(window->searchField(), QStringLiteral("Studio"));
         QCOMPARE(model->search(), QStringLiteral("  Studio"));
         QVERIFY(window->showsSearchResults());
-        QCOMPARE(screenTitle(), QStringLiteral("Search results"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("GlobalSearchView"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Invoices")); // the header keeps the section
 
         // Choosing the selected section again changes nothing.
@@ -246,7 +238,7 @@ private slots:
         open(true);
         model->setSection(QStringLiteral("Nowhere"));
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Nowhere"));
-        QCOMPARE(screenTitle(), QStringLiteral("Dashboard"));
+        QCOMPARE(window->screen()->objectName(), QStringLiteral("DashboardView"));
         QVERIFY(!window->sectionList()->currentItem());
         QVERIFY(window->sectionList()->selectedItems().isEmpty());
     }

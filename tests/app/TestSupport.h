@@ -53,9 +53,13 @@ inline QStringList unnamedControls(QWidget *root)
     for (QWidget *widget : widgets) {
         if (!(widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QScrollBar *>(widget))
             continue;
-        QWidget *parent = widget->parentWidget();
-        if (qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent)
-            || qobject_cast<QTabBar *>(parent))
+        bool part = false;
+        for (QWidget *owner = widget->parentWidget(); owner && owner != root->parentWidget() && !part;
+             owner = owner->parentWidget())
+            part = qobject_cast<QAbstractSpinBox *>(owner) || qobject_cast<QComboBox *>(owner)
+                   || qobject_cast<QTabBar *>(owner);
+        // A combo box's popup list lives in a window of its own under the box.
+        if (part || QByteArray(widget->metaObject()->className()) == "QComboBoxListView")
             continue;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())

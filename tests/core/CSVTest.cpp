@@ -355,6 +355,9 @@ TEST(CSVImport, RowErrorsNameTheRecord)
         {"name,currency,language,paymentDays\r\nAcme,GBP,xx,-5\r\n", q("Unsupported language in CSV row 2.")},
         {"name\r\n\"Acme\" x\r\n", textAfterQuote},
         {"name\r\n\"Acme\r\n", unfinished},
+        // A quoting fault anywhere counts before any header or row fault.
+        {"name,currency\r\nAcme,XYZ\r\nBeta,\"GBP\r\n", unfinished},
+        {"nothing,here\r\nx,\"y\" z\r\n", textAfterQuote},
     };
     for (const auto &c : cases)
         EXPECT_EQ(importFailure(q(c.text)), c.message) << c.text;

@@ -84,3 +84,46 @@ TEST(FileSystemTest, PrivateFoldersRefuseAFileInTheWayAndAnEmptyPath)
               std::errc::not_a_directory);
     EXPECT_EQ(failure([] { FileSystem::createPrivateFolders(QString()); }), std::errc::no_such_file_or_directory);
 }
+
+TEST(FileSystemTest, NewPrivateFileNeverReplacesAnything)
+{
+    QTemporaryDir root;
+    const QString existing = root.filePath(QStringLiteral("existing.pdf"));
+    FileSystem::writePrivateFile(existing, "kept");
+    const QString dangling = root.filePath(QStringLiteral("dangling.pdf"));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("target.pdf")), dangling));
+    const QString folder = root.filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    const QString fresh = root.filePath(QStringLiteral("fresh.pdf"));
+    EXPECT_TRUE(FileSystem::createPrivateFile(fresh, "new"));
+    EXPECT_EQ(readAll(fresh), QByteArrayLiteral("new"));
+    EXPECT_EQ(modeOf(fresh), mode_t(0600));
+    for (const QString &taken : {existing, dangling, folder}) {
+        SCOPED_TRACE(taken.toStdString());
+        EXPECT_FALSE(FileSystem::createPrivateFile(taken, "new"));
+    }
+    EXPECT_EQ(readAll(existing), QByteArrayLiteral("kept"));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("target.pdf"))));
+    EXPECT_EQ(failure([&] { FileSystem::createPrivateFile(root.filePath(QStringLiteral("missing/new.pdf")), "x"); }),
+              std::errc::no_such_file_or_directory);
+    // Nothing but the entries above: no temporary file is left behind.
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+              4);
+}
+
+TEST(FileSystemTest, TemporaryFileNames)
+{
+    const std::vector<std::pair<QString, bool>> cases = {
+        {QStringLiteral(".tavix-0123456789abcdef.tmp"), true},
+        {QStringLiteral(".tavix-0123456789ABCDEF.tmp"), false},
+        {QStringLiteral(".tavix-0123456789abcde.tmp"), false},
+        {QStringLiteral(".tavix-0123456789abcdefa.tmp"), false},
+        {QStringLiteral(".tavix-0123456789abcdeg.tmp"), false},
+        {QStringLiteral("tavix-0123456789abcdef.tmp"), false},
+        {QStringLiteral(".tavix-0123456789abcdef.tm"), false},
+        {QStringLiteral("Invoice.pdf"), false},
+    };
+    for (const auto &[name, temporary] : cases)
+        EXPECT_EQ(FileSystem::isTemporaryFileName(name), temporary) << name.toStdString();
+}

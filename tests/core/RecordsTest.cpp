@@ -93,6 +93,43 @@ TEST(Records, EqualityUsesCanonicalTextAndDecimalValue)
     EXPECT_NE(s, t);
 }
 
+TEST(Records, MapKeysCompareUnderCanonicalEquivalence)
+{
+    const QString composed = QString::fromUtf8("R\u00e9-2026");
+    const QString decomposed = QString::fromUtf8("Re\u0301-2026");
+    const QString other = QStringLiteral("INV-2026");
+    struct Case
+    {
+        const char *name;
+        std::map<QString, qint64> left;
+        std::map<QString, qint64> right;
+        bool equal;
+    };
+    const std::vector<Case> cases = {
+        {"same spelling", {{composed, 3}}, {{composed, 3}}, true},
+        {"composed and decomposed key", {{composed, 3}, {other, 1}}, {{decomposed, 3}, {other, 1}}, true},
+        {"equivalent key, other counter", {{composed, 3}}, {{decomposed, 4}}, false},
+        {"equivalent key against another key", {{composed, 3}}, {{other, 3}}, false},
+        {"one entry more", {{composed, 3}}, {{decomposed, 3}, {other, 1}}, false},
+        {"both spellings against one", {{composed, 3}, {decomposed, 3}}, {{composed, 3}, {other, 3}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppData a, b;
+        b.business.id = a.business.id;
+        a.sequences = c.left;
+        b.sequences = c.right;
+        EXPECT_EQ(a == b, c.equal);
+        EXPECT_EQ(b == a, c.equal);
+    }
+
+    Service s;
+    Service t = s;
+    s.clientPrices[QString::fromUtf8("\u00c5")] = *Decimal::parse("2.5");
+    t.clientPrices[QString::fromUtf8("A\u030a")] = *Decimal::parse("2.50");
+    EXPECT_EQ(s, t);
+}
+
 TEST(Records, BankOrderMatters)
 {
     Business a;

@@ -86,6 +86,69 @@ TEST_F(StoreIssuingTest, CounterSkipsNumbersAlreadyTakenAndGrowsPastThreeDigits)
     EXPECT_EQ(issueNumber(), QStringLiteral("INV-2026-007"));
 }
 
+TEST_F(StoreIssuingTest, EquivalentPrefixesShareOneSeries)
+{
+    // "Ré" typed with a precomposed letter, and the same prefix with "e" and a
+    // combining accent: one series, never the same visible number twice.
+    const QString composed = QString::fromUtf8("R\u00e9");
+    const QString decomposed = QString::fromUtf8("Re\u0301");
+    const auto number = [](const QString &prefix, int counter) {
+        return prefix + QStringLiteral("-2026-%1").arg(counter, 3, 10, QLatin1Char('0'));
+    };
+
+    setBusiness(composed, true);
+    EXPECT_EQ(issueNumber(), number(composed, 1));
+    {
+        // A second store on the same folder, as a second window or process.
+        Store other(folder());
+        Business changed = business;
+        changed.numberPrefix = decomposed;
+        other.saveBusiness(changed);
+        const Invoice draft = savedDraft();
+        EXPECT_EQ(other.issue(draft.id, render).number, number(decomposed, 2));
+    }
+    EXPECT_EQ(store->load().sequences, (std::map<QString, qint64>{{composed + QStringLiteral("-2026"), 2}}));
+
+    // A counter an earlier version kept under both spellings: the higher one counts.
+    tamper([&](AppData &state) {
+        state.sequences = {{composed + QStringLiteral("-2026"), 2}, {decomposed + QStringLiteral("-2026"), 7}};
+    });
+    EXPECT_EQ(issueNumber(), number(decomposed, 8));
+
+    // Without a counter, the documents' numbers are skipped whatever their spelling.
+    setBusiness(composed, true);
+    tamper([](AppData &state) { state.sequences.clear(); });
+    EXPECT_EQ(issueNumber(), number(composed, 3)); // 002 is taken in decomposed form
+}
+
+TEST_F(StoreIssuingTest, EquivalentReservedNumberClashes)
+{
+    struct Case
+    {
+        const char *name;
+        QString prefix;
+        QString reserved;
+    };
+    const std::vector<Case> cases = {
+        {"decomposed against composed", QString::fromUtf8("Re\u0301"), QString::fromUtf8("R\u00e9-2026-001")},
+        {"composed against decomposed", QString::fromUtf8("R\u00e9"), QString::fromUtf8("Re\u0301-2026-001")},
+        {"Kelvin sign against K", QStringLiteral("K"), QString::fromUtf8("\u212a-2026-001")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        raw().exec("DELETE FROM invoice_numbers");
+        raw().exec((QStringLiteral("INSERT INTO invoice_numbers(invoice_id,series,number) VALUES('%1','old','%2')")
+                        .arg(UuidText::format(QUuid::createUuid()), c.reserved))
+                       .toUtf8()
+                       .constData());
+        setBusiness(c.prefix, true);
+        const Invoice draft = savedDraft();
+        expectIssueFailsUnchanged(draft.id, render, [](const std::function<void()> &issue) {
+            expectInvalid(issue, QStringLiteral("This invoice number already exists. Change the numbering prefix."));
+        });
+    }
+}
+
 TEST_F(StoreIssuingTest, EmptyPrefixStillNumbers)
 {
     tamper([](AppData &data) { data.business.numberPrefix.clear(); });

@@ -3,6 +3,9 @@
 
 #include "UuidText.h"
 
+#include <algorithm>
+#include <set>
+
 using namespace tavix;
 using namespace tavix::testing;
 
@@ -184,6 +187,62 @@ TEST_F(StoreMasterDataTest, ImportIsAllOrNothing)
     ASSERT_GE(data.audit.size(), 2u);
     EXPECT_EQ(data.audit[data.audit.size() - 2].detail, UuidText::format(data.clients[1].id));
     EXPECT_EQ(data.audit.back().detail, UuidText::format(data.clients[2].id));
+}
+
+TEST_F(StoreMasterDataTest, ImportChecksEachClientAgainstTheStateSoFar)
+{
+    // The fixture's client: "Acme Ltd" at "2 Market Square\nLeeds".
+    const QString duplicate = QStringLiteral("A client with this name and address or tax identifier already exists.");
+    const auto changed = [&](const std::function<void(Client &)> &change) {
+        Client copy = client;
+        change(copy);
+        return copy;
+    };
+    Client composed = readyClient(QString::fromUtf8("Caf\u00e9"));
+    composed.taxID = QStringLiteral("PL1234563218");
+    struct Case
+    {
+        const char *name;
+        std::vector<Client> import;
+        QString message; // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"a renamed client frees its old name",
+         {changed([](Client &c) { c.name = QStringLiteral("Renamed"); }), readyClient()}, {}},
+        {"an archived client frees its name", {changed([](Client &c) { c.archived = true; }), readyClient()}, {}},
+        {"the same client twice", {client, changed([](Client &c) { c.notes = QStringLiteral("again"); })}, {}},
+        {"a renamed client clashes under its new name",
+         {changed([](Client &c) { c.name = QStringLiteral("Taken"); }), readyClient(QStringLiteral("taken"))},
+         duplicate},
+        {"composed and decomposed names",
+         {composed, readyClient(QString::fromUtf8("CAFE\u0301"))}, duplicate},
+        {"tax identifier of an earlier client in other case",
+         {composed, changed([&](Client &c) {
+              c.id = QUuid::createUuid();
+              c.name = QStringLiteral("Other");
+              c.taxID = composed.taxID.toLower();
+          })},
+         duplicate},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = raw().payload();
+        if (c.message.isEmpty()) {
+            ASSERT_NO_THROW(store->importClients(c.import));
+            const AppData data = store->load();
+            std::set<QUuid> ids = {client.id};
+            for (const Client &imported : c.import)
+                ids.insert(imported.id);
+            EXPECT_EQ(data.clients.size(), ids.size());
+            for (const Client &imported : c.import)
+                EXPECT_EQ(std::count_if(data.clients.begin(), data.clients.end(),
+                                        [&](const Client &s) { return s.id == imported.id; }),
+                          1);
+            raw().setPayload(before);
+        } else {
+            expectRefusedUnchanged([&] { store->importClients(c.import); }, c.message);
+        }
+    }
 }
 
 TEST_F(StoreMasterDataTest, ServiceLimits)

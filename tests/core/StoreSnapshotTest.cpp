@@ -59,15 +59,38 @@ TEST_F(StoreSnapshotTest, SnapshotIsOneSelfContainedFile)
     EXPECT_EQ(other.load(), store->load());
 }
 
+TEST_F(StoreSnapshotTest, SnapshotHoldsNoFreePages)
+{
+    // A large logo stored and removed again leaves its pages free in the live
+    // database; the copy must not carry them into every later backup.
+    Business withLogo = business;
+    withLogo.logoData = QByteArray(4'000'000, 'L');
+    store->saveBusiness(withLogo);
+    store->saveBusiness(business);
+    raw().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const RawDatabase live = raw();
+    ASSERT_GT(live.integer("PRAGMA freelist_count") * live.integer("PRAGMA page_size"), 4'000'000);
+
+    const QString copy = m_folder.path() + QStringLiteral("/snapshot.sqlite");
+    store->databaseSnapshot(copy);
+    RawDatabase snapshot(copy);
+    EXPECT_EQ(snapshot.integer("PRAGMA freelist_count"), 0);
+    EXPECT_LT(QFileInfo(copy).size(), 100'000);
+    EXPECT_EQ(snapshot.text("PRAGMA journal_mode"), QStringLiteral("delete"));
+    EXPECT_EQ(snapshot.payload(), raw().payload());
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-journal")));
+}
+
 TEST_F(StoreSnapshotTest, SnapshotFailures)
 {
     expectStorage([&] { store->databaseSnapshot(m_folder.path() + QStringLiteral("/missing/folder/copy.sqlite")); },
                   QStringLiteral("Cannot create database backup."));
 
-    // A destination that is not a database cannot receive the pages.
+    // A file already at the destination is never replaced.
     const QString junk = m_folder.path() + QStringLiteral("/junk.sqlite");
     writeFile(junk, QByteArray(4096, 'x'));
-    EXPECT_THROW(store->databaseSnapshot(junk), TavError);
+    expectStorage([&] { store->databaseSnapshot(junk); }, QStringLiteral("Cannot create database backup."));
+    EXPECT_EQ(contents(junk), QByteArray(4096, 'x'));
 
     // The store keeps working afterwards: the lock was released.
     EXPECT_NO_THROW(store->saveClient(readyClient(QStringLiteral("After"))));

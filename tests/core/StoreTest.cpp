@@ -6,6 +6,8 @@
 #include <QDir>
 
 #include <chrono>
+#include <latch>
+#include <set>
 #include <thread>
 
 using namespace tavix;
@@ -187,6 +189,45 @@ TEST_F(StoreEngineTest, UnopenableDatabaseIsReported)
 {
     QDir().mkpath(database()); // a folder where the database file belongs
     expectStorage([&] { Store store(folder()); }, QStringLiteral("Cannot open the local database."));
+}
+
+TEST_F(StoreEngineTest, ManyFirstOpensOfOneNewFolderAtOnce)
+{
+    // Like two copies of the program started together on a folder that does
+    // not exist yet: every open succeeds and they all share one document.
+    constexpr int rounds = 40;
+    constexpr int openers = 4;
+    for (int round = 0; round < rounds; ++round) {
+        const QString target = m_folder.path() + QStringLiteral("/fresh-%1").arg(round);
+        std::latch start(openers);
+        std::vector<std::string> failures(openers);
+        std::vector<QUuid> businessIds(openers);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < openers; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                try {
+                    Store store(target);
+                    businessIds[std::size_t(t)] = store.load().business.id;
+                } catch (const TavError &error) {
+                    failures[std::size_t(t)] = error.message().toStdString();
+                } catch (const std::exception &error) {
+                    failures[std::size_t(t)] = error.what();
+                }
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+
+        for (const std::string &failure : failures)
+            EXPECT_EQ(failure, "") << "round " << round;
+        EXPECT_EQ(std::set<QUuid>(businessIds.begin(), businessIds.end()).size(), 1u) << "round " << round;
+        RawDatabase raw(target + QStringLiteral("/Tavix.sqlite"));
+        EXPECT_EQ(raw.integer("PRAGMA user_version"), 2);
+        EXPECT_EQ(raw.text("PRAGMA journal_mode"), QStringLiteral("wal"));
+        EXPECT_EQ(raw.integer("SELECT count(*) FROM app_state"), 1);
+        if (::testing::Test::HasFailure())
+            break; // one broken round tells the story
+    }
 }
 
 TEST_F(StoreEngineTest, ClosesItsConnectionWhenReleased)

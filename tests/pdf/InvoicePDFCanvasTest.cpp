@@ -264,6 +264,23 @@ TEST(InvoicePDFCanvasTest, EveryScriptComesOutAsGlyphsFromSmallSubsets)
     }
 }
 
+TEST(InvoicePDFCanvasTest, MarksOfATallerScriptAreNotCutAtTheCellsTop)
+{
+    // Tibetan stacks a vowel sign above its letters, higher than Inter's line reaches.
+    Invoice invoice = samples::polishInvoice();
+    invoice.customer.name = QStringLiteral("ཀྵི");
+    const PdfReadback pdf(samples::render(invoice));
+    const double column = (pdf.pageSize(0).width() - 96 - 26) / 2;
+    const double left = 48 + column + 26;
+    const double rowTop = pdf.lineContaining(0, QStringLiteral("SPRZEDAWCA")).box.top() + 20;
+    const QImage page = pdf.render(0, 8);
+    int above = 0;
+    for (int x = int(left * 8); x < int((left + 20) * 8); ++x)
+        for (int y = int((rowTop - 4) * 8); y < int(rowTop * 8); ++y)
+            above += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(above, 10);
+}
+
 TEST(InvoicePDFCanvasTest, EmojiAreDrawnInColourBesideTheirText)
 {
     Invoice invoice = samples::polishInvoice();
@@ -515,17 +532,21 @@ TEST(InvoicePDFCanvasTest, LongDescriptionPaginatesWithoutLosingAWord)
 
 TEST(InvoicePDFCanvasTest, CanvasesOnSeveralThreadsDoNotDisturbEachOther)
 {
-    const QByteArray expected = samples::render(samples::polishInvoice());
+    // With a logo none of them has prepared yet: each decodes it at the same time.
+    Invoice invoice = samples::polishInvoice();
+    invoice.issuer.logoData = samples::pdfLogo(QSizeF(160, 50), QColor(20, 40, 160));
     std::vector<QByteArray> results(4);
     std::vector<std::thread> threads;
     for (QByteArray &result : results)
-        threads.emplace_back([&result] { result = samples::render(samples::polishInvoice()); });
+        threads.emplace_back([&result, &invoice] { result = samples::render(invoice); });
     for (std::thread &thread : threads)
         thread.join();
+    const QByteArray expected = samples::render(invoice);
     for (const QByteArray &result : results) {
         const PdfReadback pdf(result);
         ASSERT_TRUE(pdf.isValid());
         EXPECT_EQ(pdf.text(), PdfReadback(expected).text());
+        EXPECT_TRUE(result.contains("/Subtype /Image"));
     }
 }
 

@@ -5,8 +5,6 @@
 #include "PdfReadback.h"
 
 #include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -259,16 +257,6 @@ TEST(InvoicePDFHeaderTest, EveryLogoFormatIsDrawnInPlace)
         image.fill(qRgb(20, 40, 160));
         return image;
     };
-    QByteArray pdfLogo;
-    {
-        QBuffer buffer(&pdfLogo);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QSizeF(200, 70), QPageSize::Point));
-        writer.setPageMargins(QMarginsF());
-        QPainter painter(&writer);
-        painter.fillRect(QRect(0, 0, writer.width(), writer.height()), QColor(20, 40, 160));
-    }
     const struct
     {
         const char *name;
@@ -278,7 +266,7 @@ TEST(InvoicePDFHeaderTest, EveryLogoFormatIsDrawnInPlace)
         {"PNG", encoded(solid({200, 70}), "PNG"), {100, 35}},
         {"JPEG", encoded(solid({200, 70}), "JPEG"), {100, 35}},
         {"TIFF", encoded(solid({200, 70}), "TIFF"), {100, 35}},
-        {"PDF", pdfLogo, {100, 35}},
+        {"PDF", samples::pdfLogo(QSizeF(200, 70), QColor(20, 40, 160)), {100, 35}},
         {"8000 x 6000 PNG", encoded(solid({8000, 6000}), "PNG"), {96, 72}},
     };
     for (const auto &c : cases) {

@@ -5,7 +5,10 @@
 #include "Money.h"
 #include "PdfReadback.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTimeZone>
 
 namespace tavix::samples {
@@ -40,6 +43,22 @@ inline QByteArray render(const Invoice &invoice)
 inline testing::PdfReadback read(const Invoice &invoice)
 {
     return testing::PdfReadback(render(invoice));
+}
+
+// A PDF logo: one page of `points`, filled with `colour` from a tenth of its
+// width on (the strip at the left stays transparent).
+inline QByteArray pdfLogo(QSizeF points, QColor colour)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(points, QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.fillRect(QRectF(writer.width() * 0.1, 0, writer.width() * 0.9, writer.height()), colour);
+    painter.end();
+    return bytes;
 }
 
 inline void recalculate(Invoice &invoice)

@@ -1,13 +1,14 @@
 #include "PdfLogo.h"
 
+#include "InvoiceSamples.h"
+
 #include <QBuffer>
 #include <QImageWriter>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
 using tavix::PdfLogo;
+using tavix::samples::pdfLogo;
 
 namespace {
 
@@ -33,31 +34,18 @@ QByteArray encoded(const QImage &image, const char *format)
     return bytes;
 }
 
-// A PDF of one page of `points`, filled with `colour` but for a transparent
-// strip along its left edge.
-QByteArray pdfLogo(QSizeF points, QColor colour)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(points, QPageSize::Point));
-    writer.setPageMargins(QMarginsF());
-    QPainter painter(&writer);
-    painter.fillRect(QRectF(writer.width() * 0.1, 0, writer.width() * 0.9, writer.height()), colour);
-    painter.end();
-    return bytes;
-}
-
 TEST(PdfLogoTest, DecodesEveryFormatTheSettingsOffer)
 {
     const QImage image = shapes({200, 70}, qRgb(20, 90, 200), qRgb(255, 255, 255));
+    QImage commented = image;
+    commented.setText(QStringLiteral("Comment"), QStringLiteral("Exported with %PDF-1.7 settings"));
     const struct
     {
         const char *name;
         QByteArray bytes;
         QSize pixels;
     } cases[] = {
+        {"PNG whose text mentions a PDF header", encoded(commented, "PNG"), {200, 70}},
         {"PNG", encoded(image, "PNG"), {200, 70}},
         {"JPEG", encoded(image, "JPEG"), {200, 70}},
         {"TIFF", encoded(image, "TIFF"), {200, 70}},

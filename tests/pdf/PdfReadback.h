@@ -134,8 +134,11 @@ public:
         return {};
     }
 
-    // The page drawn at 72 dpi, one pixel per point.
-    QImage render(int index) const { return m_document->page(index)->renderToImage(72, 72); }
+    // The page drawn at 72 dpi (one pixel per point), or `scale` pixels per point.
+    QImage render(int index, int scale = 1) const
+    {
+        return m_document->page(index)->renderToImage(72 * scale, 72 * scale);
+    }
 
 private:
     std::unique_ptr<Poppler::Document> m_document;

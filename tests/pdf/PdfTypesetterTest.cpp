@@ -112,7 +112,8 @@ TEST_F(PdfTypesetterTest, SingleLineShowsBreaksAsSpacesAndDropsControlCharacters
         {"NUL", QStringLiteral("Before NUL") + QChar(0) + QStringLiteral("after NUL"),
          QStringLiteral("Before NULafter NUL")},
         {"ESC, BEL, DEL and a C1 control", QStringLiteral("a\x1b[0mb\ac\x7f\u0090d"), QStringLiteral("a[0mbcd")},
-        {"printable text unchanged", QStringLiteral("Zażółć 한국 👍🏽 \u00A0·"), QStringLiteral("Zażółć 한국 👍🏽 \u00A0·")},
+        {"printable text unchanged", QStringLiteral("Zażółć 한국 👍🏽 \u00A0·"),
+         QStringLiteral("Zażółć 한국 👍🏽 \u00A0·")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PdfTypesetter::singleLine(c.text), c.line) << c.name;

@@ -16,6 +16,7 @@
 #include "TavError.h"
 #include "Theme.h"
 #include "TotalsSection.h"
+#include "clients/ClientForm.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -174,7 +175,9 @@ QWidget *InvoiceEditor::buildHeader()
     m_save = new QPushButton(header);
     m_close = new QPushButton(header);
     m_issue = new QPushButton(header);
-    Buttons::prominent(m_issue, QStringLiteral("checkmark.seal"));
+    // The seal keeps its own colours: drawn in black it would be a solid blot.
+    Buttons::prominent(m_issue);
+    m_issue->setIcon(Icons::symbol(QStringLiteral("checkmark.seal")));
     for (QPushButton *button : {m_save, m_close, m_issue}) {
         button->setAutoDefault(false);
         layout->addWidget(button);
@@ -276,6 +279,8 @@ void InvoiceEditor::retranslate()
                       + invoice().sourceProformaNumber.value_or(QString()));
     m_previewTitle->setText(m_model.text(QStringLiteral("LIVE PREVIEW")));
     m_language->setAccessibleName(m_model.text(QStringLiteral("Invoice language")));
+    m_form->setAccessibleName(m_model.text(QStringLiteral("Invoice details")));
+    m_preview->setAccessibleName(m_model.text(QStringLiteral("Invoice preview")));
     m_customer->retranslate();
     m_details->retranslate();
     m_items->retranslate();
@@ -578,6 +583,13 @@ void InvoiceEditor::add(const Service &service)
 
 void InvoiceEditor::openNewClient()
 {
+    // The client just saved becomes the customer as it is, before the
+    // controller's data holds it.
+    QPointer<DraftDocument> draft = m_draft;
+    presentClientForm(window(), m_model, m_model.newClientTemplate(), [draft](const Client &saved) {
+        if (draft)
+            draft->selectClient(saved);
+    });
 }
 
 void InvoiceEditor::showEvent(QShowEvent *event)

@@ -45,7 +45,11 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
     // Title row.
     auto *titleRow = new QHBoxLayout;
     m_title = new QLineEdit(this);
+    // Title and description are plain, borderless fields on the card.
     m_title->setFrame(false);
+    QPalette plain = m_title->palette();
+    plain.setColor(QPalette::Base, Qt::transparent);
+    m_title->setPalette(plain);
     scaleFont(m_title, 1.0, QFont::Medium);
     m_remove = new QPushButton(this);
     Buttons::destructive(m_remove);
@@ -55,6 +59,10 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
 
     m_details = new GrowingTextEdit(1, 5, this);
     m_details->setFrameShape(QFrame::NoFrame);
+    m_details->setPalette(plain);
+    // With some desktop fonts a one-line field shows scroll arrows beside its
+    // only line; past five lines the caret and the wheel still scroll it.
+    m_details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_details);
 
     // Figures row: quantity, unit, price, discount.

@@ -1,0 +1,192 @@
+// What one autosave of the invoice editor costs on data folders of 100, 1,000
+// and 5,000 issued documents, and how long the window stops answering while
+// someone types into the editor.
+//
+// Part 1 times the three steps of an autosave (saveDraft, load, preview
+// rendering) as they would hold the window if they ran on the main thread.
+// Part 2 opens the real editor on the same folder, types in bursts with the
+// pauses that start autosaves, and records the longest gap between ticks of a
+// 2 ms timer on the main thread: the longest time the window did not answer,
+// as wall time and as the main thread's own CPU time in that gap (on a busy
+// machine the wall time also counts waiting for a processor).
+//
+// Usage: editor_benchmark [sizes...]   (default: 100 1000 5000)
+
+#include "AppModel.h"
+#include "BenchmarkData.h"
+#include "DraftWork.h"
+#include "ItemsSection.h"
+#include "Money.h"
+#include "ProcessMemory.h"
+#include "Store.h"
+#include "editor/InvoiceEditor.h"
+#include "editor/InvoiceLineEditor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <ctime>
+#include <random>
+#include <stdexcept>
+
+using namespace tavix;
+using namespace tavix::BenchmarkData;
+
+namespace {
+
+Invoice benchmarkDraft(const AppData &state)
+{
+    Invoice draft;
+    const Client &client = state.clients.front();
+    draft.clientID = client.id;
+    draft.customer = client;
+    draft.issuer = state.business;
+    draft.businessID = state.business.id;
+    draft.bank = state.business.banks.front();
+    draft.lines = {benchmarkLine(0), benchmarkLine(1), benchmarkLine(2)};
+    draft.totals = Money::calculate(draft.lines, draft.currency, draft.rounding);
+    return draft;
+}
+
+// CPU time the calling thread has used.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+struct Typing
+{
+    double longestStallMs = 0; // wall time between two ticks
+    double longestBusyMs = 0;  // CPU time the main thread spent between two ticks
+    int saves = 0;
+    double seconds = 0;
+};
+
+// Types `bursts` bursts of ten keys 60 ms apart into the first line's title,
+// each followed by a pause long enough for its autosave to finish.
+Typing typeInto(InvoiceEditor &editor, int bursts)
+{
+    Typing result;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    double lastCpu = threadCpuMs();
+    QTimer ticker;
+    ticker.setInterval(2);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        result.longestStallMs = std::max(result.longestStallMs, double(now - last) / 1e6);
+        const double cpu = threadCpuMs();
+        result.longestBusyMs = std::max(result.longestBusyMs, cpu - lastCpu);
+        lastCpu = cpu;
+        last = now;
+    });
+    QObject::connect(&editor, &InvoiceEditor::saveFinished, [&] { ++result.saves; });
+
+    QLineEdit *title = editor.itemsSection()->cards().at(0)->titleField();
+    title->setFocus();
+    clock.start();
+    lastCpu = threadCpuMs();
+    ticker.start();
+    for (int burst = 0; burst < bursts; ++burst) {
+        for (int key = 0; key < 10; ++key) {
+            QTest::keyClick(title, Qt::Key_A);
+            QTest::qWait(60);
+        }
+        QTest::qWait(InvoiceEditor::autosaveDelayMs + 50);
+        while (editor.busy() || editor.autosaveTimer()->isActive())
+            QTest::qWait(5);
+    }
+    ticker.stop();
+    result.seconds = double(clock.elapsed()) / 1000.0;
+    return result;
+}
+
+void run(int count, std::mt19937 &random)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString dataFolder = folder.path() + QStringLiteral("/data");
+    const AppData state = buildState(count, random);
+    Invoice draft = benchmarkDraft(state);
+    {
+        Store store(dataFolder);
+        store.replaceWithValidatedData(state);
+        store.saveDraft(draft);
+    }
+
+    const int runs = count >= 5000 ? 3 : 5;
+    double saveMs = 0, loadMs = 0, renderMs = 0;
+    {
+        Store store(dataFolder);
+        saveMs = medianMs(runs, [&] { store.saveDraft(draft); }, [&] { draft.project += u'x'; });
+        loadMs = medianMs(runs, [&] { (void)store.load(); });
+        renderMs = medianMs(runs, [&] { (void)DraftWork::renderPDF(draft); });
+    }
+
+    qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder));
+    AppModel model;
+    if (model.error())
+        throw std::runtime_error(model.error()->toStdString());
+    Typing typing;
+    double closeMs = 0;
+    {
+        auto editor = std::make_unique<InvoiceEditor>(model, draft);
+        editor->resize(1220, 800);
+        editor->show();
+        if (!QTest::qWaitForWindowExposed(editor.get()))
+            throw std::runtime_error("the editor did not show");
+        while (!editor->preview())
+            QTest::qWait(5);
+        typing = typeInto(*editor, count >= 5000 ? 2 : 3);
+        // Closing: the sheet hides, which saves once more, and is deleted,
+        // which waits for that save.
+        closeMs = millisecondsOf([&] {
+            editor->hide();
+            editor.reset();
+        });
+    }
+
+    std::printf("\n%d issued documents, medians of %d runs (ms)\n", count, runs);
+    std::printf("  saveDraft %.0f + load %.0f + preview %.0f = %.0f ms on the main thread per autosave\n", saveMs,
+                loadMs, renderMs, saveMs + loadMs + renderMs);
+    std::printf("  with the worker: %d saves while typing for %.1f s; the window's longest stall %.1f ms wall, "
+                "%.1f ms of main-thread work\n",
+                typing.saves, typing.seconds, typing.longestStallMs, typing.longestBusyMs);
+    std::printf("  closing the editor holds the window %.0f ms\n", closeMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path())); // never the user's own settings
+    QApplication app(argc, argv);
+    ProcessMemory::reuseLargeAllocations();
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {100, 1000, 5000};
+
+    std::mt19937 random(20260313);
+    try {
+        for (int count : sizes)
+            run(count, random);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "editor_benchmark: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

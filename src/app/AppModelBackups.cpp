@@ -1,0 +1,147 @@
+// The controller's manual backups: create, inspect and restore in the
+// background, and the two user settings of the backups screen.
+
+#include "AppModel.h"
+
+#include "Backup.h"
+#include "TavError.h"
+#include "backups/SystemDateText.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QSettings>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tavix {
+
+namespace {
+
+const QString folderKey = QStringLiteral("backupFolder");
+const QString lastBackupKey = QStringLiteral("lastBackup");
+
+QSettings userSettings()
+{
+    return QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"));
+}
+
+// What a background run hands back to the main thread.
+template<class Result>
+struct Outcome
+{
+    std::optional<Result> value;
+    std::exception_ptr failure;
+};
+
+} // namespace
+
+template<class Result, class Work, class Finish>
+void AppModel::runInBackground(Work work, Finish finish)
+{
+    auto *watcher = new QFutureWatcher<Outcome<Result>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, finish = std::move(finish)]() mutable {
+        const Outcome<Result> outcome = watcher->result();
+        watcher->deleteLater();
+        finish(outcome);
+    });
+    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() mutable {
+        Outcome<Result> outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
+    }));
+}
+
+void AppModel::createBackup(const QString &destination, const std::optional<QString> &password, QObject *receiver,
+                            std::function<void()> done)
+{
+    const std::shared_ptr<Store> store = m_store;
+    const QPointer<QObject> target(receiver);
+    const auto finish = [this, target, done](const Outcome<bool> &outcome) {
+        if (outcome.failure) {
+            report([&] { std::rethrow_exception(outcome.failure); });
+        } else {
+            userSettings().setValue(lastBackupKey, SystemDateText::dateTime(Clock::now()));
+            emit manualBackupSettingsChanged();
+            notify(QStringLiteral("Backup created"));
+        }
+        if (target && done)
+            done();
+    };
+    if (!store) {
+        finish(Outcome<bool>{std::nullopt, std::make_exception_ptr(TavError::storage(
+                                                QStringLiteral("Database is unavailable.")))});
+        return;
+    }
+    runInBackground<bool>(
+        [store, destination, password] {
+            Backup::create(*store, destination, password);
+            return true;
+        },
+        finish);
+}
+
+void AppModel::inspectBackup(const QString &path, const std::optional<QString> &password, QObject *receiver,
+                             std::function<void(const std::optional<AppData> &)> done)
+{
+    const QPointer<QObject> target(receiver);
+    runInBackground<AppData>([path, password] { return Backup::inspect(path, password); },
+                             [this, target, done](const Outcome<AppData> &outcome) {
+                                 if (outcome.failure)
+                                     report([&] { std::rethrow_exception(outcome.failure); });
+                                 if (target && done)
+                                     done(outcome.value);
+                             });
+}
+
+void AppModel::restoreBackup(const QString &path, const std::optional<QString> &password, QObject *receiver,
+                             std::function<void(bool)> done)
+{
+    const std::shared_ptr<Store> store = m_store;
+    const QPointer<QObject> target(receiver);
+    const auto finish = [this, target, done](const Outcome<bool> &outcome) {
+        // The store is asked for again: the reload fails plainly without one.
+        const bool restored = report([&] {
+            if (outcome.failure)
+                std::rethrow_exception(outcome.failure);
+            reload();
+        });
+        if (restored) {
+            setShowSetup(!m_data.business.setupComplete);
+            notify(QStringLiteral("Backup restored"));
+        }
+        if (target && done)
+            done(restored);
+    };
+    if (!store) {
+        finish(Outcome<bool>{std::nullopt, std::make_exception_ptr(TavError::storage(
+                                                QStringLiteral("Database is unavailable.")))});
+        return;
+    }
+    runInBackground<bool>(
+        [store, path, password] {
+            Backup::restore(*store, path, password);
+            return true;
+        },
+        finish);
+}
+
+QString AppModel::manualBackupFolder()
+{
+    return userSettings().value(folderKey).toString();
+}
+
+void AppModel::setManualBackupFolder(const QString &path)
+{
+    userSettings().setValue(folderKey, path);
+    emit manualBackupSettingsChanged();
+}
+
+QString AppModel::lastManualBackup()
+{
+    return userSettings().value(lastBackupKey).toString();
+}
+
+} // namespace tavix

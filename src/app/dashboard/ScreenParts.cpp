@@ -1,0 +1,58 @@
+#include "ScreenParts.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavix::ScreenParts {
+
+ScrollColumn scrollColumn(QWidget *screen, int spacing, int padding, int maximumWidth)
+{
+    auto *outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto *area = new QScrollArea(screen);
+    area->setObjectName(QStringLiteral("ScreenScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->viewport()->setAutoFillBackground(false);
+    outer->addWidget(area);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *column = new QWidget(content);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setSpacing(spacing);
+    if (maximumWidth > 0) {
+        column->setMaximumWidth(maximumWidth);
+        row->addStretch(0);
+        row->addWidget(column, 1);
+        row->addStretch(0);
+    } else {
+        row->addWidget(column);
+    }
+    area->setWidget(content);
+    return {area, layout};
+}
+
+QFont font(int pixels, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+void secondary(QLabel *label)
+{
+    label->setForegroundRole(QPalette::PlaceholderText);
+}
+
+} // namespace tavix::ScreenParts

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFont>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace tavix {
+
+// Pieces the dashboard, backups and help screens share.
+namespace ScreenParts {
+
+// Fills `screen` with a vertical scroll area holding one column, `padding`
+// from every edge and `spacing` between its children; with a maximum width
+// the column stays that wide and centred in a wider screen. The area is
+// transparent over the window's content background. The caller adds the
+// screen's blocks to `column` and names `area` (it takes the keyboard focus
+// to scroll).
+struct ScrollColumn
+{
+    QScrollArea *area = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+ScrollColumn scrollColumn(QWidget *screen, int spacing, int padding, int maximumWidth = 0);
+
+// The application font at a pixel size and weight ("title-2" is 20 pixels,
+// a headline 14 semibold, a caption 12).
+QFont font(int pixels, QFont::Weight weight = QFont::Normal);
+
+namespace Size {
+inline constexpr int title2 = 20;
+inline constexpr int title3 = 17;
+inline constexpr int headline = 14;
+inline constexpr int caption = 12;
+inline constexpr int caption2 = 11;
+} // namespace Size
+
+// Shows the label in the secondary text colour.
+void secondary(QLabel *label);
+
+} // namespace ScreenParts
+
+} // namespace tavix

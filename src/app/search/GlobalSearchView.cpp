@@ -1,0 +1,136 @@
+#include "GlobalSearchView.h"
+
+#include "AppModel.h"
+#include "SearchResultDelegate.h"
+#include "SearchResultsModel.h"
+#include "clients/ClientDetailView.h"
+#include "documents/DocumentDetail.h"
+#include "services/ServiceForm.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavix {
+
+GlobalSearchView::GlobalSearchView(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("GlobalSearchView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, 28, 28, 0);
+    layout->setSpacing(24);
+
+    auto *header = new QHBoxLayout;
+    m_title = new QLabel(this);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.55);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    header->addWidget(m_title);
+    header->addStretch(1);
+    m_clear = new QPushButton(this);
+    m_clear->setObjectName(QStringLiteral("ClearSearch"));
+    connect(m_clear, &QPushButton::clicked, this, [this] { m_model.setSearch(QString()); });
+    header->addWidget(m_clear);
+    layout->addLayout(header);
+
+    m_noResults = new QLabel(this);
+    m_noResults->setForegroundRole(QPalette::PlaceholderText);
+    m_noResults->setContentsMargins(0, 30, 0, 30);
+    layout->addWidget(m_noResults);
+
+    m_results = new SearchResultsModel(m_model, this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("SearchResultsList"));
+    m_list->setModel(m_results);
+    m_list->setItemDelegate(new SearchResultDelegate(m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setResizeMode(QListView::Adjust); // row heights follow the width
+    m_list->setMouseTracking(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->installEventFilter(this);
+    connect(m_list, &QListView::clicked, this, &GlobalSearchView::open);
+    layout->addWidget(m_list, 1);
+
+    connect(&m_model, &AppModel::searchChanged, this, &GlobalSearchView::refresh);
+    connect(&m_model, &AppModel::dataChanged, this, [this] {
+        m_results->reindex();
+        refresh();
+    });
+    connect(&m_model, &AppModel::languageChanged, this, &GlobalSearchView::retranslate);
+    retranslate();
+}
+
+void GlobalSearchView::retranslate()
+{
+    m_title->setText(m_model.text(QStringLiteral("Search results")));
+    m_clear->setText(m_model.text(QStringLiteral("Clear search")));
+    m_noResults->setText(m_model.text(QStringLiteral("No results found")));
+    m_list->setAccessibleName(m_model.text(QStringLiteral("Search results")));
+    refresh(); // group titles and document types are translated texts
+}
+
+void GlobalSearchView::refresh()
+{
+    m_results->refresh();
+    m_noResults->setVisible(m_results->isEmpty());
+    m_list->setVisible(!m_results->isEmpty());
+}
+
+void GlobalSearchView::open(const QModelIndex &index)
+{
+    if (!index.isValid() || index.row() >= m_results->rowCount())
+        return;
+    const SearchRow row = m_results->row(index.row());
+    const AppData &data = m_model.data();
+    switch (row.kind) {
+    case SearchRow::Kind::Group:
+        return;
+    case SearchRow::Kind::Client:
+        presentClientDetail(window(), m_model, row.id);
+        return;
+    case SearchRow::Kind::Document: {
+        const auto found = std::find_if(data.invoices.begin(), data.invoices.end(),
+                                        [&](const Invoice &invoice) { return invoice.id == row.id; });
+        if (found == data.invoices.end())
+            return;
+        // The state alone decides: a draft pro forma opens in the editor too.
+        if (found->state == DocumentState::draft)
+            m_model.setEditor(*found);
+        else
+            presentDocumentDetail(window(), m_model, row.id);
+        return;
+    }
+    case SearchRow::Kind::Service: {
+        const auto found = std::find_if(data.services.begin(), data.services.end(),
+                                        [&](const Service &service) { return service.id == row.id; });
+        if (found != data.services.end())
+            presentServiceForm(window(), m_model, *found);
+        return;
+    }
+    }
+}
+
+bool GlobalSearchView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            open(m_list->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tavix

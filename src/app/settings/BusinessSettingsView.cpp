@@ -1,0 +1,449 @@
+#include "BusinessSettingsView.h"
+
+#include "AppModel.h"
+#include "BankAccountsTab.h"
+#include "BrandWordmark.h"
+#include "Buttons.h"
+#include "GrowingTextEdit.h"
+#include "Logo.h"
+#include "LogoPreview.h"
+#include "ProfileRules.h"
+#include "Stepper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace tavix {
+
+namespace {
+
+QFont withSize(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel *caption(QLabel *label)
+{
+    label->setFont(withSize(label->font(), 11));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+// A stored payment term as the stepper holds it, whatever its size.
+int stepperValue(qint64 days)
+{
+    return int(std::clamp<qint64>(days, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+const QStringList BusinessSettingsView::tabTitles{
+    QStringLiteral("My Business"), QStringLiteral("Payment Details"), QStringLiteral("Branding"),
+    QStringLiteral("General"), QStringLiteral("About")};
+
+BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_business(model.data().business), m_labels(model)
+{
+    setObjectName(QStringLiteral("BusinessSettingsView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(24, 24, 24, 24);
+    m_tabs = new QTabBar;
+    m_tabs->setObjectName(QStringLiteral("SettingsTabs"));
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    m_tabs->setFocusPolicy(Qt::StrongFocus);
+    for (int index = 0; index < tabTitles.size(); ++index)
+        m_tabs->addTab(QString());
+    m_labels.name(m_tabs, QStringLiteral("Settings"));
+    m_labels.add([this] {
+        for (int index = 0; index < tabTitles.size(); ++index)
+            m_tabs->setTabText(index, m_model.text(tabTitles[index]));
+    });
+    header->addWidget(m_tabs);
+    header->addStretch(1);
+    m_save = new QPushButton;
+    m_save->setObjectName(QStringLiteral("SaveChangesButton"));
+    Buttons::prominent(m_save);
+    m_labels.text(m_save, QStringLiteral("Save changes"));
+    connect(m_save, &QPushButton::clicked, this, &BusinessSettingsView::save);
+    header->addWidget(m_save);
+    layout->addLayout(header);
+
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(businessSection());
+    QVBoxLayout *bankPage = nullptr;
+    m_pages->addWidget(FormKit::scrollingPage(bankPage));
+    m_bankTab = new BankAccountsTab(m_model, m_business);
+    bankPage->addWidget(m_bankTab);
+    bankPage->addStretch(1);
+    m_pages->addWidget(brandingSection());
+    m_pages->addWidget(generalSection());
+    m_pages->addWidget(aboutSection());
+    layout->addWidget(m_pages, 1);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_tab = tabTitles.value(index, tabTitles.first());
+        m_pages->setCurrentIndex(std::max(0, index));
+    });
+
+    m_labels.apply();
+    connect(&m_model, &AppModel::languageChanged, this, [this] {
+        m_labels.apply();
+        const QSignalBlocker blocker(m_language);
+        m_language->setCurrentIndex(m_language->findData(int(m_model.language())));
+    });
+    load();
+}
+
+void BusinessSettingsView::setTab(const QString &title)
+{
+    m_tab = title;
+    const QSignalBlocker blocker(m_tabs);
+    const int index = std::max<int>(0, tabTitles.indexOf(title));
+    m_tabs->setCurrentIndex(index);
+    m_pages->setCurrentIndex(index);
+}
+
+QWidget *BusinessSettingsView::currentPage() const
+{
+    return m_pages->currentWidget();
+}
+
+QWidget *BusinessSettingsView::businessSection()
+{
+    QVBoxLayout *page = nullptr;
+    QWidget *scroll = FormKit::scrollingPage(page);
+
+    QFormLayout *company = FormKit::group(page, m_labels, QStringLiteral("Company details"));
+    FormKit::row(company, m_labels, QStringLiteral("Legal business name"), line(&Business::legalName));
+    FormKit::row(company, m_labels, QStringLiteral("Trading name"), line(&Business::tradingName));
+    FormKit::row(company, m_labels, QStringLiteral("Full address"), multiLine(&Business::address, 3, 5));
+    QLineEdit *country = line(&Business::country);
+    country->setObjectName(QStringLiteral("CountryField"));
+    FormKit::row(company, m_labels, QStringLiteral("Country code"), country);
+    FormKit::row(company, m_labels, QStringLiteral("Email"), line(&Business::email));
+    FormKit::row(company, m_labels, QStringLiteral("Phone"), line(&Business::phone));
+    FormKit::row(company, m_labels, QStringLiteral("Website"), line(&Business::website));
+
+    QFormLayout *tax = FormKit::group(page, m_labels, QStringLiteral("Tax & registration"));
+    FormKit::row(tax, m_labels, QStringLiteral("Company registration number"), line(&Business::registrationNumber));
+    m_taxID = line(&Business::taxID);
+    m_taxLabel = new QLabel;
+    m_taxLabel->setMinimumWidth(190);
+    m_taxLabel->setBuddy(m_taxID);
+    const auto labelTaxID = [this] {
+        const QString text = ProfileRules::usesNipLabel(m_business.country) ? QStringLiteral("NIP")
+                                                                          : m_model.text(QStringLiteral("VAT / Tax ID"));
+        m_taxLabel->setText(text);
+        m_taxID->setAccessibleName(text);
+    };
+    m_labels.add(labelTaxID);
+    connect(country, &QLineEdit::textEdited, this, labelTaxID);
+    m_load.push_back(labelTaxID);
+    tax->addRow(m_taxLabel, m_taxID);
+    tax->addRow(toggle(&Business::vatRegistered, QStringLiteral("VAT registered")));
+    FormKit::row(tax, m_labels, QStringLiteral("Additional legal information"),
+                 multiLine(&Business::legalNotes, 2, 5));
+
+    QFormLayout *defaults = FormKit::group(page, m_labels, QStringLiteral("Invoice defaults"));
+    std::vector<Choice<Currency>> currencies;
+    for (const Currency currency : allCases<Currency>())
+        currencies.push_back({currency, rawValue(currency), false});
+    FormKit::row(defaults, m_labels, QStringLiteral("Currency"), picker(&Business::currency, currencies));
+
+    m_paymentDays = new Stepper(0, 365);
+    m_paymentDays->setObjectName(QStringLiteral("PaymentDays"));
+    m_paymentDays->setLabel([this](int days) {
+        return m_model.text(QStringLiteral("Payment terms")) + QStringLiteral(": ") + QString::number(days) + u' '
+            + m_model.text(QStringLiteral("days"));
+    });
+    m_labels.add([this] { m_paymentDays->refresh(); });
+    connect(m_paymentDays, &Stepper::valueChanged, this, [this](int days) {
+        m_business.paymentDays = days;
+    });
+    m_load.push_back([this] { m_paymentDays->setValue(stepperValue(m_business.paymentDays)); });
+    defaults->addRow(new QLabel, m_paymentDays); // its label is its own text
+
+    QLineEdit *prefix = line(&Business::numberPrefix);
+    prefix->setObjectName(QStringLiteral("PrefixField"));
+    FormKit::row(defaults, m_labels, QStringLiteral("Invoice prefix"), prefix);
+    QCheckBox *yearly = toggle(&Business::yearlyReset, QStringLiteral("Restart numbering each year"));
+    defaults->addRow(yearly);
+    m_preview = FormKit::note();
+    m_preview->setObjectName(QStringLiteral("NumberPreview"));
+    m_preview->setWordWrap(false);
+    const auto showPreview = [this] {
+        m_preview->setText(ProfileRules::numberPreview(m_business.numberPrefix, m_business.yearlyReset,
+                                                       QDate::currentDate().year()));
+    };
+    connect(prefix, &QLineEdit::textEdited, this, showPreview);
+    connect(yearly, &QCheckBox::clicked, this, showPreview);
+    m_load.push_back(showPreview);
+    defaults->addRow(m_preview);
+
+    FormKit::row(defaults, m_labels, QStringLiteral("Invoice language"),
+                 picker(&Business::invoiceLanguage,
+                        std::vector<Choice<Language>>{{Language::en, QStringLiteral("English"), false},
+                                                      {Language::pl, QStringLiteral("Polski"), false}}));
+    std::vector<Choice<RoundingRule>> rules;
+    for (const RoundingRule rule : allCases<RoundingRule>())
+        rules.push_back({rule, rawValue(rule), true});
+    FormKit::row(defaults, m_labels, QStringLiteral("Rounding"), picker(&Business::rounding, rules));
+    page->addStretch(1);
+    return scroll;
+}
+
+QWidget *BusinessSettingsView::brandingSection()
+{
+    QVBoxLayout *page = nullptr;
+    QWidget *scroll = FormKit::scrollingPage(page);
+
+    QFormLayout *logo = FormKit::group(page, m_labels, QStringLiteral("Company logo"));
+    m_logo = new LogoPreview(QSize(240, 120), 18);
+    logo->addRow(m_logo);
+    auto *buttons = new QHBoxLayout;
+    m_pickLogo = new QPushButton;
+    m_pickLogo->setObjectName(QStringLiteral("PickLogoButton"));
+    connect(m_pickLogo, &QPushButton::clicked, this, &BusinessSettingsView::pickLogo);
+    buttons->addWidget(m_pickLogo);
+    m_removeLogo = new QPushButton;
+    m_removeLogo->setObjectName(QStringLiteral("RemoveLogoButton"));
+    m_labels.text(m_removeLogo, QStringLiteral("Remove logo"));
+    connect(m_removeLogo, &QPushButton::clicked, this, [this] {
+        m_business.logoData.reset();
+        showLogo();
+        m_pickLogo->setFocus(Qt::OtherFocusReason);
+    });
+    buttons->addWidget(m_removeLogo);
+    buttons->addStretch(1);
+    logo->addRow(buttons);
+    m_labels.add([this] {
+        m_pickLogo->setText(m_model.text(m_business.logoData ? QStringLiteral("Replace logo")
+                                                             : QStringLiteral("Upload logo")));
+    });
+    m_load.push_back([this] { showLogo(); });
+    QLabel *formats = caption(FormKit::note());
+    m_labels.text(formats, QStringLiteral("PNG, JPEG or PDF. The original proportions are preserved."));
+    logo->addRow(formats);
+
+    m_logoWidth = new QSlider(Qt::Horizontal);
+    m_logoWidth->setObjectName(QStringLiteral("LogoWidth"));
+    m_logoWidth->setRange(50, 180);
+    m_logoWidth->setSingleStep(1);
+    m_logoWidth->setPageStep(10);
+    // Only a move by the user is written: showing a stored width the slider
+    // cannot reach must not change it.
+    connect(m_logoWidth, &QSlider::actionTriggered, this, [this] {
+        m_business.logoWidth = m_logoWidth->sliderPosition();
+    });
+    m_load.push_back([this] {
+        const double width = m_business.logoWidth;
+        m_logoWidth->setValue(std::isfinite(width) ? int(std::clamp(width, 50.0, 180.0)) : 100);
+    });
+    FormKit::row(logo, m_labels, QStringLiteral("Logo width"), m_logoWidth);
+    FormKit::row(logo, m_labels, QStringLiteral("Logo placement"),
+                 picker(&Business::logoPlacement,
+                        std::vector<Choice<QString>>{{QStringLiteral("left"), QStringLiteral("left")},
+                                                     {QStringLiteral("right"), QStringLiteral("right")}}));
+
+    QFormLayout *appearance = FormKit::group(page, m_labels, QStringLiteral("Invoice appearance"));
+    FormKit::row(appearance, m_labels, QStringLiteral("Accent colour (hex)"), line(&Business::accentHex));
+    FormKit::row(appearance, m_labels, QStringLiteral("Paper size"),
+                 picker(&Business::paperSize,
+                        std::vector<Choice<QString>>{{QStringLiteral("A4"), QStringLiteral("A4"), false},
+                                                     {QStringLiteral("Letter"), QStringLiteral("US Letter")}}));
+    FormKit::row(appearance, m_labels, QStringLiteral("Invoice footer"), multiLine(&Business::footer, 2, 4));
+    page->addStretch(1);
+    return scroll;
+}
+
+QWidget *BusinessSettingsView::generalSection()
+{
+    QVBoxLayout *page = nullptr;
+    QWidget *scroll = FormKit::scrollingPage(page);
+
+    QFormLayout *language = FormKit::group(page, m_labels, QStringLiteral("Language"));
+    m_language = new QComboBox;
+    m_language->setObjectName(QStringLiteral("InterfaceLanguage"));
+    m_language->addItem(QStringLiteral("English"), int(Language::en));
+    m_language->addItem(QStringLiteral("Polski"), int(Language::pl));
+    m_language->setCurrentIndex(m_language->findData(int(m_model.language())));
+    connect(m_language, &QComboBox::activated, this,
+            [this](int index) { m_model.setLanguage(Language(m_language->itemData(index).toInt())); });
+    FormKit::row(language, m_labels, QStringLiteral("Interface language"), m_language);
+    QLabel *separate = FormKit::note();
+    m_labels.text(separate, QStringLiteral("Invoice language is set separately for each client or invoice."));
+    language->addRow(separate);
+
+    QFormLayout *data = FormKit::group(page, m_labels, QStringLiteral("Your data"));
+    QLabel *path = caption(new QLabel(m_model.directory()));
+    path->setObjectName(QStringLiteral("DataFolderPath"));
+    path->setTextFormat(Qt::PlainText);
+    path->setForegroundRole(QPalette::WindowText);
+    path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    path->setFocusPolicy(Qt::StrongFocus);
+    path->setWordWrap(true);
+    m_labels.name(path, QStringLiteral("Data folder"));
+    data->addRow(path);
+    auto *buttons = new QHBoxLayout;
+    m_openFolder = new QPushButton;
+    m_openFolder->setObjectName(QStringLiteral("OpenDataFolderButton"));
+    m_labels.text(m_openFolder, QStringLiteral("Open Data Folder"));
+    // Opening the folder reports nothing, whether it works or not.
+    connect(m_openFolder, &QPushButton::clicked, this, [this] { m_model.desktop().open(m_model.directory()); });
+    buttons->addWidget(m_openFolder);
+    m_backup = new QPushButton;
+    m_backup->setObjectName(QStringLiteral("ExportFullBackupButton"));
+    m_labels.text(m_backup, QStringLiteral("Export Full Backup"));
+    connect(m_backup, &QPushButton::clicked, this, [this] { m_model.setSection(QStringLiteral("Backups")); });
+    buttons->addWidget(m_backup);
+    buttons->addStretch(1);
+    data->addRow(buttons);
+    QLabel *local = FormKit::note();
+    // The table's English text says "this computer".
+    m_labels.text(local, QStringLiteral("All business data stays on this Mac. No account or internet connection is "
+                                        "required."));
+    data->addRow(local);
+    page->addStretch(1);
+    return scroll;
+}
+
+QWidget *BusinessSettingsView::aboutSection()
+{
+    QVBoxLayout *page = nullptr;
+    QWidget *scroll = FormKit::scrollingPage(page);
+    QFormLayout *about = FormKit::group(page, m_labels, QString());
+    auto *stack = new QWidget;
+    auto *column = new QVBoxLayout(stack);
+    column->setContentsMargins(0, 20, 0, 20);
+    column->setSpacing(18);
+    column->addWidget(new BrandWordmark(280), 0, Qt::AlignLeft);
+    QLabel *tagline = new QLabel;
+    tagline->setWordWrap(true);
+    m_labels.text(tagline, QStringLiteral("Simple invoicing for people who create."));
+    column->addWidget(tagline);
+    QLabel *version = FormKit::note();
+    m_labels.text(version, QStringLiteral("Version 0.9.1 • Preview"));
+    column->addWidget(version);
+    QLabel *developer = caption(FormKit::note());
+    m_labels.text(developer, QStringLiteral("Developed by Halvaren"));
+    column->addWidget(developer);
+    QLabel *scope = caption(FormKit::note());
+    m_labels.text(scope, QStringLiteral("Regional validation supports selected invoice fields. Tax treatment must be "
+                                        "reviewed for your business and supply. KSeF submission is performed "
+                                        "externally."));
+    column->addWidget(scope);
+    about->addRow(stack);
+    page->addStretch(1);
+    return scroll;
+}
+
+QLineEdit *BusinessSettingsView::line(QString Business::*field)
+{
+    auto *edit = new QLineEdit;
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+        m_business.*field = text;
+    });
+    m_load.push_back([this, edit, field] { edit->setText(m_business.*field); });
+    return edit;
+}
+
+QPlainTextEdit *BusinessSettingsView::multiLine(QString Business::*field, int minimumLines, int maximumLines)
+{
+    QPlainTextEdit *edit = new GrowingTextEdit(minimumLines, maximumLines);
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
+        if (m_loading)
+            return;
+        m_business.*field = edit->toPlainText();
+    });
+    m_load.push_back([this, edit, field] { edit->setPlainText(m_business.*field); });
+    return edit;
+}
+
+QCheckBox *BusinessSettingsView::toggle(bool Business::*field, const QString &key)
+{
+    auto *box = new QCheckBox;
+    m_labels.text(box, key);
+    connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
+        m_business.*field = on;
+    });
+    m_load.push_back([this, box, field] { box->setChecked(m_business.*field); });
+    return box;
+}
+
+template<class Value>
+QComboBox *BusinessSettingsView::picker(Value Business::*field, const std::vector<Choice<Value>> &rows)
+{
+    auto *box = new QComboBox;
+    for (const Choice<Value> &row : rows)
+        box->addItem(row.text);
+    m_labels.add([this, box, rows] {
+        for (int index = 0; index < int(rows.size()); ++index)
+            if (rows[index].translated)
+                box->setItemText(index, m_model.text(rows[index].text));
+    });
+    connect(box, &QComboBox::activated, this, [this, field, rows](int index) {
+        if (index < 0 || index >= int(rows.size()))
+            return;
+        m_business.*field = rows[index].value;
+    });
+    // A stored value that is none of the rows selects nothing.
+    m_load.push_back([this, box, field, rows] {
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&](const Choice<Value> &row) { return row.value == m_business.*field; });
+        box->setCurrentIndex(found == rows.end() ? -1 : int(found - rows.begin()));
+    });
+    return box;
+}
+
+void BusinessSettingsView::load()
+{
+    m_loading = true;
+    for (const auto &show : m_load)
+        show();
+    m_bankTab->refresh();
+    m_loading = false;
+}
+
+void BusinessSettingsView::showLogo()
+{
+    m_logo->setLogo(m_business.logoData);
+    const bool present = m_business.logoData.has_value();
+    m_removeLogo->setVisible(present);
+    m_pickLogo->setText(m_model.text(present ? QStringLiteral("Replace logo") : QStringLiteral("Upload logo")));
+}
+
+void BusinessSettingsView::pickLogo()
+{
+    if (const std::optional<QByteArray> bytes = Logo::choose(m_model)) {
+        m_business.logoData = *bytes;
+        showLogo();
+    }
+}
+
+void BusinessSettingsView::save()
+{
+    m_model.perform([this](Store &store) { store.saveBusiness(m_business); }, QStringLiteral("Settings saved"));
+}
+
+} // namespace tavix

@@ -1,0 +1,406 @@
+#include "SetupView.h"
+
+#include "AppModel.h"
+#include "BrandWordmark.h"
+#include "Buttons.h"
+#include "GrowingTextEdit.h"
+#include "Icons.h"
+#include "Logo.h"
+#include "LogoPreview.h"
+#include "ProfileRules.h"
+#include "Theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace tavix {
+
+namespace {
+
+QFont withSize(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel *symbol(const QString &name, int size, const QColor &colour)
+{
+    auto *label = new QLabel;
+    label->setPixmap(Icons::symbol(name, colour).pixmap(QSize(size, size)));
+    return label;
+}
+
+QLabel *valueLine()
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+SetupView::SetupView(AppModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_business(model.data().business), m_labels(model)
+{
+    setObjectName(QStringLiteral("SetupView"));
+    setFixedSize(650, 650);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(38, 38, 38, 38);
+    layout->setSpacing(24);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(new BrandWordmark(190), 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    m_counter = new QLabel;
+    m_counter->setObjectName(QStringLiteral("StepCounter"));
+    m_counter->setForegroundRole(QPalette::PlaceholderText);
+    header->addWidget(m_counter, 0, Qt::AlignVCenter);
+    layout->addLayout(header);
+
+    m_progress = new QProgressBar;
+    m_progress->setRange(0, stepCount);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(6);
+    QPalette tint = m_progress->palette();
+    tint.setColor(QPalette::Highlight, Theme::accent());
+    m_progress->setPalette(tint);
+    m_labels.name(m_progress, QStringLiteral("Setup progress"));
+    layout->addWidget(m_progress);
+
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(welcomeStep());
+    m_pages->addWidget(businessStep());
+    m_pages->addWidget(defaultsStep());
+    m_pages->addWidget(bankStep());
+    m_pages->addWidget(summaryStep());
+    layout->addWidget(m_pages, 1);
+
+    auto *navigation = new QHBoxLayout;
+    m_restore = new QPushButton;
+    m_restore->setObjectName(QStringLiteral("RestoreButton"));
+    m_restore->setAutoDefault(false);
+    m_labels.text(m_restore, QStringLiteral("Restore from Backup"));
+    connect(m_restore, &QPushButton::clicked, this, &SetupView::restoreFromBackup);
+    navigation->addWidget(m_restore);
+    m_back = new QPushButton;
+    m_back->setObjectName(QStringLiteral("BackButton"));
+    m_back->setAutoDefault(false);
+    m_labels.text(m_back, QStringLiteral("Back"));
+    connect(m_back, &QPushButton::clicked, this, &SetupView::back);
+    navigation->addWidget(m_back);
+    navigation->addStretch(1);
+    m_main = new QPushButton;
+    m_main->setObjectName(QStringLiteral("MainButton"));
+    Buttons::prominent(m_main);
+    // Return in any field presses it: the one default button of the sheet,
+    // which no other button takes over when it gets the focus.
+    m_main->setDefault(true);
+    m_main->setAutoDefault(false);
+    connect(m_main, &QPushButton::clicked, this, &SetupView::proceed);
+    navigation->addWidget(m_main);
+    layout->addLayout(navigation);
+
+    m_labels.add([this] { update(); });
+    m_labels.apply();
+    connect(&m_model, &AppModel::languageChanged, this, [this] { m_labels.apply(); });
+    setStep(0);
+}
+
+QWidget *SetupView::currentPage() const
+{
+    return m_pages->currentWidget();
+}
+
+QLabel *SetupView::title(const QString &key)
+{
+    auto *label = new QLabel;
+    label->setFont(withSize(font(), 22, QFont::DemiBold));
+    label->setWordWrap(true);
+    m_labels.text(label, key);
+    return label;
+}
+
+template<class Record>
+QLineEdit *SetupView::line(Record &record, QString Record::*field)
+{
+    auto *edit = new QLineEdit(record.*field);
+    connect(edit, &QLineEdit::textEdited, this, [this, &record, field](const QString &text) {
+        record.*field = text;
+        update();
+    });
+    return edit;
+}
+
+QWidget *SetupView::welcomeStep()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(22);
+    column->addWidget(symbol(QStringLiteral("doc.text.image"), 54, Theme::accent()));
+    QLabel *welcome = new QLabel;
+    welcome->setFont(withSize(font(), 30, QFont::DemiBold));
+    m_labels.text(welcome, QStringLiteral("Welcome to Tavix"));
+    column->addWidget(welcome);
+    QLabel *intro = FormKit::note();
+    intro->setFont(withSize(font(), 18));
+    m_labels.text(intro, QStringLiteral("A calm place for your clients, invoices and payments. Let’s make it yours."));
+    column->addWidget(intro);
+
+    m_language = new QTabBar;
+    m_language->setObjectName(QStringLiteral("SetupLanguage"));
+    m_language->setDrawBase(false);
+    m_language->setExpanding(false);
+    m_language->setFocusPolicy(Qt::StrongFocus);
+    m_language->addTab(QStringLiteral("English"));
+    m_language->addTab(QStringLiteral("Polski"));
+    m_language->setCurrentIndex(m_model.language() == Language::pl ? 1 : 0);
+    connect(m_language, &QTabBar::currentChanged, this,
+            [this](int index) { m_model.setLanguage(index == 1 ? Language::pl : Language::en); });
+    m_labels.add([this] {
+        const QSignalBlocker blocker(m_language);
+        m_language->setCurrentIndex(m_model.language() == Language::pl ? 1 : 0);
+    });
+    m_labels.name(m_language, QStringLiteral("Interface language"));
+    auto *picker = new QHBoxLayout;
+    QLabel *pickerLabel = new QLabel;
+    m_labels.text(pickerLabel, QStringLiteral("Interface language"));
+    picker->addWidget(pickerLabel);
+    picker->addWidget(m_language);
+    picker->addStretch(1);
+    column->addLayout(picker);
+
+    QLabel *local = FormKit::note();
+    // The table's English text says "this computer".
+    m_labels.text(local, QStringLiteral("Your data stays on this Mac. You can move it with a full backup at any time."));
+    column->addWidget(local);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget *SetupView::businessStep()
+{
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(10);
+    form->addRow(title(QStringLiteral("Your business")));
+    QLineEdit *legalName = line(m_business, &Business::legalName);
+    legalName->setObjectName(QStringLiteral("LegalNameField"));
+    FormKit::row(form, m_labels, QStringLiteral("Legal business name"), legalName);
+    FormKit::row(form, m_labels, QStringLiteral("Trading name"), line(m_business, &Business::tradingName));
+    QPlainTextEdit *address = new GrowingTextEdit(3, 5);
+    address->setObjectName(QStringLiteral("AddressField"));
+    address->setPlainText(m_business.address);
+    connect(address, &QPlainTextEdit::textChanged, this, [this, address] {
+        m_business.address = address->toPlainText();
+        update();
+    });
+    FormKit::row(form, m_labels, QStringLiteral("Full address"), address);
+    QLineEdit *country = line(m_business, &Business::country);
+    country->setObjectName(QStringLiteral("CountryField"));
+    FormKit::row(form, m_labels, QStringLiteral("Country code"), country);
+    FormKit::row(form, m_labels, QStringLiteral("Email"), line(m_business, &Business::email));
+    FormKit::row(form, m_labels, QStringLiteral("Company registration number"),
+                 line(m_business, &Business::registrationNumber));
+    FormKit::row(form, m_labels, QStringLiteral("VAT / Tax ID"), line(m_business, &Business::taxID));
+    auto *vat = new QCheckBox;
+    vat->setChecked(m_business.vatRegistered);
+    m_labels.text(vat, QStringLiteral("VAT registered"));
+    connect(vat, &QCheckBox::clicked, this, [this](bool on) { m_business.vatRegistered = on; });
+    form->addRow(vat);
+    return page;
+}
+
+QWidget *SetupView::defaultsStep()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addWidget(title(QStringLiteral("Make it your own")));
+    QLabel *hint = FormKit::note();
+    m_labels.text(hint, QStringLiteral("Add a company logo. You can also do this later in Settings."));
+    column->addWidget(hint);
+    m_logo = new LogoPreview(QSize(540, 100), 16);
+    m_logo->setLogo(m_business.logoData);
+    column->addWidget(m_logo);
+    m_pickLogo = new QPushButton;
+    m_pickLogo->setObjectName(QStringLiteral("PickLogoButton"));
+    m_pickLogo->setAutoDefault(false);
+    m_labels.text(m_pickLogo, QStringLiteral("Upload logo"));
+    connect(m_pickLogo, &QPushButton::clicked, this, &SetupView::pickLogo);
+    column->addWidget(m_pickLogo, 0, Qt::AlignLeft);
+
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(12);
+    auto *currency = new QComboBox;
+    currency->setObjectName(QStringLiteral("CurrencyPicker"));
+    for (const Currency code : allCases<Currency>())
+        currency->addItem(rawValue(code), int(code));
+    currency->setCurrentIndex(currency->findData(int(m_business.currency)));
+    connect(currency, &QComboBox::activated, this,
+            [this, currency](int index) { m_business.currency = Currency(currency->itemData(index).toInt()); });
+    FormKit::row(form, m_labels, QStringLiteral("Default currency"), currency);
+    QLineEdit *prefix = line(m_business, &Business::numberPrefix);
+    prefix->setObjectName(QStringLiteral("PrefixField"));
+    FormKit::row(form, m_labels, QStringLiteral("Invoice prefix"), prefix);
+    auto *language = new QComboBox;
+    language->setObjectName(QStringLiteral("InvoiceLanguagePicker"));
+    language->addItem(QStringLiteral("English"), int(Language::en));
+    language->addItem(QStringLiteral("Polski"), int(Language::pl));
+    language->setCurrentIndex(language->findData(int(m_business.invoiceLanguage)));
+    connect(language, &QComboBox::activated, this, [this, language](int index) {
+        m_business.invoiceLanguage = Language(language->itemData(index).toInt());
+    });
+    FormKit::row(form, m_labels, QStringLiteral("Default invoice language"), language);
+    column->addLayout(form);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget *SetupView::bankStep()
+{
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(10);
+    form->addRow(title(QStringLiteral("Get paid by bank transfer")));
+    QLabel *optional = FormKit::note();
+    m_labels.text(optional, QStringLiteral("Optional. Add more currencies and account details in Settings."));
+    form->addRow(optional);
+    FormKit::row(form, m_labels, QStringLiteral("Bank name"), line(m_bank, &BankAccount::bankName));
+    FormKit::row(form, m_labels, QStringLiteral("Account holder"), line(m_bank, &BankAccount::holder));
+    QLineEdit *number = line(m_bank, &BankAccount::accountNumber);
+    number->setObjectName(QStringLiteral("AccountNumberField"));
+    FormKit::row(form, m_labels, QStringLiteral("Account number"), number);
+    FormKit::row(form, m_labels, QStringLiteral("Sort code"), line(m_bank, &BankAccount::sortCode));
+    QLineEdit *iban = line(m_bank, &BankAccount::iban);
+    iban->setObjectName(QStringLiteral("IbanField"));
+    FormKit::row(form, m_labels, QStringLiteral("IBAN"), iban, false);
+    FormKit::row(form, m_labels, QStringLiteral("SWIFT / BIC"), line(m_bank, &BankAccount::bic), false);
+    FormKit::row(form, m_labels, QStringLiteral("Payment instructions"), line(m_bank, &BankAccount::instructions));
+    return page;
+}
+
+QWidget *SetupView::summaryStep()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    // The seal keeps its own colours: tinted in one colour its check mark would vanish.
+    auto *seal = new QLabel;
+    seal->setPixmap(Icons::symbol(QStringLiteral("checkmark.seal")).pixmap(QSize(45, 45)));
+    column->addWidget(seal);
+    column->addWidget(title(QStringLiteral("Ready for your first invoice")));
+    for (QLabel *&line : m_summary) {
+        line = valueLine();
+        line->setObjectName(QStringLiteral("SummaryLine"));
+        column->addWidget(line);
+    }
+    m_summary[0]->setFont(withSize(font(), 15, QFont::DemiBold));
+    QLabel *check = FormKit::note();
+    m_labels.text(check, QStringLiteral("Please check these details. You can edit them later in Settings."));
+    column->addWidget(check);
+    column->addStretch(1);
+    return page;
+}
+
+void SetupView::setStep(int step)
+{
+    m_step = step;
+    // Any step past the bank account shows the summary.
+    m_pages->setCurrentIndex(step >= 0 && step <= 3 ? step : 4);
+    if (m_pages->currentIndex() == 4) {
+        const QStringList values{
+            m_business.legalName,
+            m_business.address,
+            m_business.country + QStringLiteral(" · ") + rawValue(m_business.currency),
+            m_business.taxID,
+            m_bank.bankName,
+            ProfileRules::accountLine(m_bank),
+        };
+        for (std::size_t i = 0; i < m_summary.size(); ++i)
+            m_summary[i]->setText(values[int(i)]);
+    }
+    update();
+    // The page's first control takes the keyboard, so typing can start at once.
+    QWidget *page = m_pages->currentWidget();
+    for (QWidget *next = page->nextInFocusChain(); isVisible() && next != page && page->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(page)) {
+            next->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+}
+
+void SetupView::update()
+{
+    m_counter->setText(QStringLiteral("%1 / %2").arg(m_step + 1).arg(stepCount));
+    m_progress->setValue(std::clamp(m_step + 1, 0, stepCount));
+    m_restore->setVisible(m_step == 0);
+    m_back->setVisible(m_step >= 1 && m_step <= 4);
+    m_main->setText(m_model.text(m_step == 4 ? QStringLiteral("Start using Tavix") : QStringLiteral("Continue")));
+    m_main->setEnabled(ProfileRules::canContinue(m_step, m_business));
+}
+
+void SetupView::proceed()
+{
+    if (!ProfileRules::canContinue(m_step, m_business))
+        return;
+    if (m_step >= 4) {
+        finish();
+        return;
+    }
+    setStep(m_step + 1);
+}
+
+void SetupView::back()
+{
+    if (m_step >= 1)
+        setStep(m_step - 1);
+}
+
+void SetupView::restoreFromBackup()
+{
+    m_model.setShowSetup(false);
+    m_model.setSection(QStringLiteral("Backups"));
+}
+
+void SetupView::pickLogo()
+{
+    if (const std::optional<QByteArray> bytes = Logo::choose(m_model)) {
+        m_business.logoData = *bytes;
+        m_logo->setLogo(m_business.logoData);
+    }
+}
+
+void SetupView::finish()
+{
+    // The stored profile is worked out afresh on every press, so a refused
+    // save followed by changes on earlier steps stores what is shown then.
+    const Business finished = ProfileRules::finishedSetup(m_business, m_bank);
+    if (!m_model.report([&] { m_model.requireStore().saveBusiness(finished); }))
+        return;
+    m_model.setShowSetup(false);
+    m_model.report([this] { m_model.reload(); });
+}
+
+} // namespace tavix

@@ -1,0 +1,668 @@
+#include "TestSupport.h"
+
+#include "AppModel.h"
+#include "Backup.h"
+#include "CSV.h"
+#include "Card.h"
+#include "Stepper.h"
+#include "TestDecimal.h"
+#include "backups/BackupsView.h"
+#include "backups/PdfExport.h"
+#include "dashboard/BusinessData.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QThreadPool>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+using namespace tavix;
+using tavix::test::issue;
+using tavix::test::line;
+using tavix::test::localMoment;
+using tavix::test::pay;
+using tavix::test::savedClient;
+using tavix::testing::dec;
+
+namespace {
+
+const QString twelve = QStringLiteral("correct-pass"); // 12 characters
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"));
+}
+
+int fileMode(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+QStringList filesIn(const QString &folder, const QString &pattern = QStringLiteral("*"))
+{
+    return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class BackupsViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<AppModel> model;
+
+    // What the fake desktop is asked and answers.
+    std::optional<QString> saveAnswer;
+    std::optional<QString> openAnswer;
+    std::optional<QString> folderAnswer;
+    QStringList saveSuggestions;
+    QStringList folderStarts;
+    QStringList opened;
+
+    QString dataFolder() const { return folder->filePath(QStringLiteral("data")); }
+    QString path(const QString &name) const { return folder->filePath(name); }
+
+    void start()
+    {
+        qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
+        model = std::make_unique<AppModel>();
+        AppModel::Desktop &desktop = model->desktop();
+        desktop.chooseSaveFile = [this](const QString &, const QString &suggested, const QStringList &) {
+            saveSuggestions.append(suggested);
+            return saveAnswer;
+        };
+        desktop.chooseOpenFile = [this](const QString &, const QStringList &) { return openAnswer; };
+        desktop.chooseFolder = [this](const QString &, const QString &startFolder) {
+            folderStarts.append(startFolder);
+            return folderAnswer;
+        };
+        desktop.chooseSaveLocation = [this](AppModel::FileKind, const QString &name) {
+            saveSuggestions.append(name);
+            return saveAnswer;
+        };
+        desktop.open = [this](const QString &path) { opened.append(path); };
+    }
+
+    // A set-up business with a client, an issued invoice and a payment.
+    void seed()
+    {
+        Store &store = *model->store();
+        store.saveBusiness(test::readyBusiness());
+        const Client client = savedClient(store, QStringLiteral("Acme Ltd"));
+        const Invoice invoice = issue(store, client, Clock::now(), {line(QStringLiteral("Design"), 300)});
+        pay(store, invoice, dec("120"), Clock::now());
+        model->reload();
+    }
+
+    static void waitUntilIdle(BackupsView &view)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isBusy(), 30000);
+    }
+
+    // Writes a backup of the current data with the screen.
+    void createWith(BackupsView &view, const QString &file, const std::optional<QString> &password)
+    {
+        view.encryptToggle()->setChecked(password.has_value());
+        view.passwordField()->clear();
+        if (password)
+            QTest::keyClicks(view.passwordField(), *password);
+        saveAnswer = file;
+        QVERIFY(view.createButton()->isEnabled());
+        QTest::mouseClick(view.createButton(), Qt::LeftButton);
+        QVERIFY(view.isBusy());
+        QVERIFY(view.workingRow()->isVisible());
+        QVERIFY(!view.createButton()->isEnabled());
+        QVERIFY(!view.inspectButton()->isEnabled());
+        QVERIFY(view.locationButton()->isEnabled());
+        waitUntilIdle(view);
+        QVERIFY(!view.workingRow()->isVisible());
+    }
+
+    void inspectWith(BackupsView &view, const QString &file, const QString &password)
+    {
+        view.passwordField()->setText(password);
+        openAnswer = file;
+        QTest::mouseClick(view.inspectButton(), Qt::LeftButton);
+        waitUntilIdle(view);
+    }
+
+    void confirmRestore(BackupsView &view)
+    {
+        QTest::mouseClick(view.reviewRestoreButton(), Qt::LeftButton);
+        QMessageBox *box = view.restoreConfirmation();
+        QVERIFY(box);
+        QCOMPARE(box->text(), model->text(QStringLiteral("Replace current data?")));
+        auto *confirm = box->findChild<QPushButton *>(QStringLiteral("ConfirmRestore"));
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        settings().clear();
+        saveAnswer.reset();
+        openAnswer.reset();
+        folderAnswer.reset();
+        saveSuggestions.clear();
+        folderStarts.clear();
+        opened.clear();
+    }
+
+    void cleanup()
+    {
+        model.reset();
+        QThreadPool::globalInstance()->waitForDone(30000);
+    }
+
+    void passwordRule_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("enabled");
+        const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // one character
+        QTest::newRow("off, empty") << false << QString() << true;
+        QTest::newRow("off, short") << false << QStringLiteral("abc") << true;
+        QTest::newRow("on, empty") << true << QString() << false;
+        QTest::newRow("on, 11") << true << QStringLiteral("abcdefghijk") << false;
+        QTest::newRow("on, 12") << true << QStringLiteral("abcdefghijkl") << true;
+        QTest::newRow("on, 10 and an emoji of five code points") << true << QStringLiteral("abcdefghij") + family
+                                                                 << false;
+        QTest::newRow("on, 11 and an emoji") << true << QStringLiteral("abcdefghijk") + family << true;
+        QTest::newRow("on, combining accents") << true << QStringLiteral("e\u0301").repeated(11) << false;
+    }
+
+    void passwordRule()
+    {
+        QFETCH(bool, encrypted);
+        QFETCH(QString, password);
+        QFETCH(bool, enabled);
+        start();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        if (encrypted)
+            QTest::mouseClick(view.encryptToggle(), Qt::LeftButton, {}, QPoint(8, view.encryptToggle()->height() / 2));
+        QCOMPARE(view.encryptToggle()->isChecked(), encrypted);
+        view.passwordField()->setFocus();
+        view.passwordField()->insert(password); // as pasted
+        QCOMPARE(view.createButton()->isEnabled(), enabled);
+        QCOMPARE(view.passwordField()->echoMode(), QLineEdit::Password);
+    }
+
+    void encryptedBackupReviewAndRestore()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        QCOMPARE(tavix::test::unnamedControls(&view).join(u','), QString());
+        QVERIFY(!view.lastBackupLabel()->isVisible());
+
+        const QString file = path(QStringLiteral("chosen/My backup"));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("chosen"))));
+        createWith(view, file, twelve);
+        const QString proposed =
+            QStringLiteral("Tavix-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd"))
+            + QStringLiteral(".tavixbackup");
+        QCOMPARE(saveSuggestions, QStringList{proposed});
+        QVERIFY(!model->error());
+        QVERIFY(QFile::exists(file)); // the name as chosen, no extension added
+        QCOMPARE(fileMode(file), 0600);
+        QCOMPARE(*model->toast(), QStringLiteral("Backup created"));
+        QVERIFY(!settings().value(QStringLiteral("lastBackup")).toString().isEmpty());
+        QVERIFY(view.lastBackupLabel()->isVisible());
+        QVERIFY(view.lastBackupLabel()->text().startsWith(QStringLiteral("Last successful backup: ")));
+
+        // Inspecting: no password, a wrong one, then the right one.
+        inspectWith(view, file, QString());
+        QCOMPARE(*model->error(), QStringLiteral("Enter the password for this encrypted backup."));
+        QVERIFY(!view.review());
+        QVERIFY(!view.reviewCard()->isVisible());
+        model->setError(std::nullopt);
+        inspectWith(view, file, QStringLiteral("wrong-password"));
+        QCOMPARE(*model->error(), QStringLiteral("The password is incorrect or the encrypted backup is damaged."));
+        QVERIFY(!view.review());
+        model->setError(std::nullopt);
+        inspectWith(view, file, twelve);
+        QVERIFY(!model->error());
+        QVERIFY(view.reviewCard()->isVisible());
+        QCOMPARE(view.reviewNameLabel()->text(), QStringLiteral("Halvaren Studio Ltd"));
+        QCOMPARE(view.reviewCountsLabel()->text(), QStringLiteral("1 clients · 1 invoices · 1 payments"));
+
+        // The data changes after the backup; restoring brings it back.
+        savedClient(*model->store(), QStringLiteral("Later Client"));
+        model->reload();
+        QCOMPARE(model->data().clients.size(), std::size_t(2));
+        QSignalSpy reloaded(model.get(), &AppModel::dataChanged);
+        confirmRestore(view);
+        QVERIFY(view.isBusy());
+        waitUntilIdle(view);
+        QVERIFY2(!model->error(), qPrintable(model->error().value_or(QString())));
+        QCOMPARE(reloaded.count(), 1);
+        QCOMPARE(model->data().clients.size(), std::size_t(1));
+        QCOMPARE(model->store()->load().clients.size(), std::size_t(1));
+        QCOMPARE(*model->toast(), QStringLiteral("Backup restored"));
+        QVERIFY(!view.review());
+        QVERIFY(!view.reviewCard()->isVisible());
+        QVERIFY(!model->showSetup());
+        // The safety copy of the data replaced, encrypted with the same password.
+        const QStringList safety =
+            filesIn(dataFolder() + QStringLiteral("/Safety Backups"), QStringLiteral("Before-Restore-*.tavixbackup"));
+        QCOMPARE(safety.size(), 1);
+        const AppData before = Backup::inspect(dataFolder() + QStringLiteral("/Safety Backups/") + safety.first(), twelve);
+        QCOMPARE(before.clients.size(), std::size_t(2));
+    }
+
+    void restoreFailuresKeepTheCard()
+    {
+        start();
+        seed();
+        const QString file = path(QStringLiteral("plain.tavixbackup"));
+        Backup::create(*model->store(), file);
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        // An unencrypted backup reads whatever the field holds.
+        inspectWith(view, file, QStringLiteral("short"));
+        QVERIFY(view.review());
+
+        // A short password fails the safety backup: nothing replaced, the card stays.
+        savedClient(*model->store(), QStringLiteral("Later Client"));
+        model->reload();
+        confirmRestore(view);
+        waitUntilIdle(view);
+        QCOMPARE(*model->error(), QStringLiteral("Use at least 12 characters for the backup password."));
+        QCOMPARE(model->store()->load().clients.size(), std::size_t(2));
+        QVERIFY(view.review());
+
+        // A failed inspection leaves the card it found.
+        model->setError(std::nullopt);
+        QFile junk(path(QStringLiteral("junk.tavixbackup")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a backup");
+        junk.close();
+        inspectWith(view, junk.fileName(), QString());
+        QCOMPARE(*model->error(), QStringLiteral("This file is not a valid Tavix backup."));
+        QCOMPARE(view.review()->path, file);
+
+        // Cancel closes the card; a cancelled panel changes nothing.
+        QTest::mouseClick(view.reviewCancelButton(), Qt::LeftButton);
+        QVERIFY(!view.review());
+        model->setError(std::nullopt);
+        openAnswer.reset();
+        QTest::mouseClick(view.inspectButton(), Qt::LeftButton);
+        QVERIFY(!view.isBusy());
+        QVERIFY(!model->error());
+    }
+
+    void restoringABusinessNeverSetUpOpensTheSetup()
+    {
+        start(); // a fresh folder: the business is not set up
+        const QString file = path(QStringLiteral("fresh.tavixbackup"));
+        Backup::create(*model->store(), file);
+        seed();
+        QVERIFY(!model->showSetup() || model->data().business.setupComplete);
+        model->setShowSetup(false);
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        inspectWith(view, file, QString());
+        confirmRestore(view);
+        waitUntilIdle(view);
+        QVERIFY(!model->error());
+        QVERIFY(model->showSetup());
+        QVERIFY(!model->data().business.setupComplete);
+    }
+
+    void leavingTheScreenDoesNotLoseTheOutcome()
+    {
+        start();
+        seed();
+        const QString file = path(QStringLiteral("left.tavixbackup"));
+        {
+            auto view = std::make_unique<BackupsView>(*model);
+            view->resize(1200, 2400);
+            saveAnswer = file;
+            QTest::mouseClick(view->createButton(), Qt::LeftButton);
+            QVERIFY(view->isBusy());
+        } // the user leaves the section while the backup is written
+        QTRY_VERIFY_WITH_TIMEOUT(model->toast() == std::optional<QString>(QStringLiteral("Backup created")), 30000);
+        QVERIFY(QFile::exists(file));
+        QVERIFY(!AppModel::lastManualBackup().isEmpty());
+
+        // Coming back: not busy, no card; "Last successful backup" shows.
+        BackupsView again(*model);
+        again.resize(1200, 2400);
+        again.show();
+        QVERIFY(!again.isBusy());
+        QVERIFY(!again.review());
+        QVERIFY(again.lastBackupLabel()->isVisible());
+
+        inspectWith(again, file, QString());
+        savedClient(*model->store(), QStringLiteral("Later Client"));
+        model->reload();
+        QSignalSpy reloaded(model.get(), &AppModel::dataChanged);
+        {
+            auto view = std::make_unique<BackupsView>(*model);
+            view->resize(1200, 2400);
+            inspectWith(*view, file, QString());
+            confirmRestore(*view);
+            QVERIFY(view->isBusy());
+        } // left during the restore
+        QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() == 1, 30000);
+        QCOMPARE(model->data().clients.size(), std::size_t(1));
+        QCOMPARE(*model->toast(), QStringLiteral("Backup restored"));
+    }
+
+    void destinationMayNotBeTheLiveDatabase_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("database") << QStringLiteral("Tavix.sqlite");
+        QTest::newRow("write-ahead log") << QStringLiteral("Tavix.sqlite-wal");
+        QTest::newRow("shared memory, not yet there") << QStringLiteral("Tavix.sqlite-shm");
+    }
+
+    void destinationMayNotBeTheLiveDatabase()
+    {
+        QFETCH(QString, name);
+        start();
+        seed();
+        // Through a link to the data folder, to a file that may not exist yet.
+        const QString link = path(QStringLiteral("link"));
+        QVERIFY(QFile::link(dataFolder(), link));
+        const QString target = dataFolder() + u'/' + name;
+        QFile::remove(target + QStringLiteral("-probe"));
+        const bool existed = QFile::exists(target);
+        const QByteArray before = existed ? [&] {
+            QFile file(target);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }() : QByteArray();
+
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        saveAnswer = link + QStringLiteral("/./") + name;
+        QTest::mouseClick(view.createButton(), Qt::LeftButton);
+        waitUntilIdle(view);
+        QCOMPARE(*model->error(), QStringLiteral("Choose a separate file for the backup."));
+        QCOMPARE(QFile::exists(target), existed);
+        QVERIFY(!model->toast());
+        QVERIFY(AppModel::lastManualBackup().isEmpty());
+        QCOMPARE(model->store()->load().clients.size(), std::size_t(1));
+    }
+
+    void backupFolderIsRememberedAndProposed()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        QVERIFY(!view.folderLabel()->isVisible());
+        folderAnswer = path(QStringLiteral("Backups"));
+        QTest::mouseClick(view.locationButton(), Qt::LeftButton);
+        QCOMPARE(view.folderLabel()->text(), *folderAnswer);
+        QVERIFY(view.folderLabel()->isVisible());
+        QCOMPARE(settings().value(QStringLiteral("backupFolder")).toString(), *folderAnswer);
+
+        // The next save dialog starts there; a cancelled one does nothing.
+        saveAnswer.reset();
+        QTest::mouseClick(view.createButton(), Qt::LeftButton);
+        QVERIFY(!view.isBusy());
+        QVERIFY(saveSuggestions.last().startsWith(*folderAnswer + QStringLiteral("/Tavix-")));
+
+        // Cancelling the folder panel keeps the folder; a new screen shows it.
+        folderAnswer.reset();
+        QTest::mouseClick(view.locationButton(), Qt::LeftButton);
+        QCOMPARE(folderStarts.last(), path(QStringLiteral("Backups")));
+        BackupsView again(*model);
+        again.resize(1200, 2400);
+        again.show();
+        QCOMPARE(again.folderLabel()->text(), path(QStringLiteral("Backups")));
+    }
+
+    void automaticScheduleNeedsAFolder()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        QTest::mouseClick(view.automaticToggle(), Qt::LeftButton, {}, QPoint(8, view.automaticToggle()->height() / 2));
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QCOMPARE(*model->error(), QStringLiteral("Choose an automatic backup folder."));
+        QVERIFY(!model->store()->load().backupSchedule.enabled);
+        QVERIFY(view.automaticToggle()->isChecked());
+        QVERIFY(!model->backupRunning());
+
+        // Switched off: numbers stored, no folder asked for, no backup.
+        model->setError(std::nullopt);
+        QTest::mouseClick(view.automaticToggle(), Qt::LeftButton, {}, QPoint(8, view.automaticToggle()->height() / 2));
+        view.intervalStepper()->setFocus();
+        QTest::keyClick(view.intervalStepper(), Qt::Key_Up);
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(!model->error());
+        QCOMPARE(*model->toast(), QStringLiteral("Settings saved"));
+        QCOMPARE(model->store()->load().backupSchedule.intervalHours, qint64(25));
+        QVERIFY(!model->backupRunning());
+    }
+
+    void automaticBackupRunsAndKeepsTheNewest()
+    {
+        start();
+        seed();
+        const QString backups = path(QStringLiteral("Automatic"));
+        QVERIFY(QDir().mkpath(backups));
+        // Two older automatic copies and a file of the user's own.
+        const QStringList older{
+            QStringLiteral("Auto-Tavix-2020-01-01T10-00-00.000Z-00000000-0000-0000-0000-000000000001.tavixbackup"),
+            QStringLiteral("Auto-Tavix-2021-01-01T10-00-00.000Z-00000000-0000-0000-0000-000000000002.tavixbackup")};
+        for (const QString &name : older + QStringList{QStringLiteral("notes.txt")}) {
+            QFile file(backups + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        QVERIFY(!view.lastAutomaticLabel()->isVisible());
+        QTest::mouseClick(view.automaticToggle(), Qt::LeftButton, {}, QPoint(8, view.automaticToggle()->height() / 2));
+        folderAnswer = backups;
+        QTest::mouseClick(view.automaticFolderButton(), Qt::LeftButton);
+        QCOMPARE(view.automaticFolderLabel()->text(), backups);
+        // Keep 1: step down from 10 to the bottom, which holds.
+        view.retentionStepper()->setFocus();
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(view.retentionStepper(), Qt::Key_Down);
+        QCOMPARE(view.retentionStepper()->value(), 1);
+        QCOMPARE(view.retentionStepper()->text(), QStringLiteral("Keep 1 copies"));
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY2(!model->error(), qPrintable(model->error().value_or(QString())));
+        QCOMPARE(*model->toast(), QStringLiteral("Settings saved"));
+        QVERIFY(model->backupRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 30000);
+        QVERIFY(!model->error());
+        QCOMPARE(*model->toast(), QStringLiteral("Automatic backup created"));
+
+        const QStringList automatic = filesIn(backups, QStringLiteral("Auto-Tavix-*"));
+        QCOMPARE(automatic.size(), 1);
+        QVERIFY(!older.contains(automatic.first()));
+        QVERIFY(QFile::exists(backups + QStringLiteral("/notes.txt")));
+        QVERIFY(model->data().backupSchedule.lastSuccess);
+        QVERIFY(view.lastAutomaticLabel()->isVisible());
+        QVERIFY(view.lastAutomaticLabel()->text().startsWith(QStringLiteral("Last automatic backup: ")));
+    }
+
+    void savingKeepsTheStoredLastSuccess()
+    {
+        start();
+        seed();
+        BackupsView view(*model); // its copy has no last success
+        view.resize(1200, 2400);
+        view.show();
+        // An automatic backup finishes while the screen is open.
+        const Timestamp finished = Clock::now();
+        model->store()->recordAutomaticBackup(finished);
+        model->reload();
+        view.retentionStepper()->setFocus();
+        QTest::keyClick(view.retentionStepper(), Qt::Key_Up);
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(!model->error());
+        const BackupSchedule stored = model->store()->load().backupSchedule;
+        QCOMPARE(stored.retentionCount, qint64(11));
+        QCOMPARE(stored.lastSuccess, std::optional<Timestamp>(finished));
+    }
+
+    void steppersStopAtTheirLimitsAndKeepStoredValues()
+    {
+        start();
+        seed();
+        BackupSchedule schedule;
+        schedule.intervalHours = 8760;
+        schedule.retentionCount = 365;
+        model->store()->saveBackupSchedule(schedule);
+        model->reload();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        QCOMPARE(view.intervalStepper()->text(), QStringLiteral("Every 8760 hours"));
+        view.intervalStepper()->setFocus();
+        QTest::keyClick(view.intervalStepper(), Qt::Key_Up);
+        QCOMPARE(view.intervalStepper()->value(), 8760);
+        view.retentionStepper()->setFocus();
+        QTest::keyClick(view.retentionStepper(), Qt::Key_Up);
+        QCOMPARE(view.schedule().retentionCount, qint64(365));
+
+        model->setLanguage(Language::pl);
+        QCOMPARE(view.intervalStepper()->text(), QStringLiteral("Co 8760 godz."));
+        QCOMPARE(view.saveScheduleButton()->text(), QStringLiteral("Zapisz harmonogram"));
+    }
+
+    void exportAllPDFsNeverOverwrites()
+    {
+        start();
+        seed();
+        // Two documents whose file names come out equal, and a draft without a PDF.
+        AppData data = model->data();
+        Invoice first = data.invoices.front();
+        first.number = QStringLiteral("A/1");
+        first.pdfData = QByteArray("%PDF first");
+        Invoice second = first;
+        second.id = QUuid::createUuid();
+        second.number = QStringLiteral("A_1");
+        second.pdfData = QByteArray("%PDF second");
+        Invoice third = second;
+        third.id = QUuid::createUuid();
+        third.number = QStringLiteral("a_1");
+        third.pdfData = QByteArray("%PDF third");
+        Invoice draft;
+        data.invoices = {first, second, draft, third};
+        model->setData(data);
+
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        folderAnswer = path(QStringLiteral("exports"));
+        QTest::mouseClick(view.exportPDFsButton(), Qt::LeftButton);
+        QVERIFY2(!model->error(), qPrintable(model->error().value_or(QString())));
+        QCOMPARE(*model->toast(), QStringLiteral("Export complete"));
+        const QStringList made = QDir(*folderAnswer).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(made.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^Tavix-PDFs-[0-9A-F]{8}$")).match(made.first()).hasMatch());
+        const QString exported = *folderAnswer + u'/' + made.first();
+        QCOMPARE(filesIn(exported),
+                 (QStringList{"A_1_Acme Ltd (2).pdf", "A_1_Acme Ltd.pdf", "a_1_Acme Ltd (3).pdf"}));
+        QFile file(exported + QStringLiteral("/A_1_Acme Ltd (2).pdf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("%PDF second"));
+
+        // A second export makes a folder of its own; a cancelled panel nothing.
+        QTest::mouseClick(view.exportPDFsButton(), Qt::LeftButton);
+        QCOMPARE(QDir(*folderAnswer).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+        folderAnswer.reset();
+        QTest::mouseClick(view.exportPDFsButton(), Qt::LeftButton);
+        QCOMPARE(QDir(path(QStringLiteral("exports"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    }
+
+    void uniqueNames_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        const QString cut = QString(156, u'x') + QStringLiteral(".pdf"); // two long names cut alike
+        QTest::newRow("distinct") << QStringList{"A.pdf", "B.pdf"} << QStringList{"A.pdf", "B.pdf"};
+        QTest::newRow("equal") << QStringList{"A.pdf", "A.pdf", "A.pdf"}
+                               << QStringList{"A.pdf", "A (2).pdf", "A (3).pdf"};
+        QTest::newRow("letter case") << QStringList{"Inv.pdf", "INV.pdf"} << QStringList{"Inv.pdf", "INV (2).pdf"};
+        QTest::newRow("cut at the limit") << QStringList{cut, cut}
+                                          << QStringList{cut, QString(156, u'x') + QStringLiteral(" (2).pdf")};
+        QTest::newRow("a taken second name") << QStringList{"A.pdf", "A.pdf", "A (2).pdf"}
+                                             << QStringList{"A.pdf", "A (2).pdf", "A (2) (2).pdf"};
+    }
+
+    void uniqueNames()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        QSet<QString> taken;
+        QStringList given;
+        for (const QString &name : names)
+            given.append(PdfExport::uniqueName(name, taken));
+        QCOMPARE(given, expected);
+    }
+
+    void exportPaymentsAndOpenTheDataFolder()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        saveAnswer = path(QStringLiteral("payments.csv"));
+        QTest::mouseClick(view.exportPaymentsButton(), Qt::LeftButton);
+        QCOMPARE(saveSuggestions.last(), QStringLiteral("Tavix-Payments.csv"));
+        QVERIFY(!model->error());
+        QFile file(*saveAnswer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text, CSV::payments(model->data().payments, model->data().invoices));
+        const CSV::Table table = CSV::parse(text);
+        QCOMPARE(table.size(), 2);
+        QCOMPARE(table[1][2], QStringLiteral("120"));
+
+        QTest::mouseClick(view.openDataFolderButton(), Qt::LeftButton);
+        QCOMPARE(opened, QStringList{dataFolder()});
+        QVERIFY(!model->toast() || *model->toast() == QStringLiteral("Export complete"));
+    }
+
+    void languageSwitchRelabelsAndKeepsEdits()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        QTest::keyClicks(view.passwordField(), QStringLiteral("typed"));
+        QTest::mouseClick(view.automaticToggle(), Qt::LeftButton, {}, QPoint(8, view.automaticToggle()->height() / 2));
+        model->setLanguage(Language::pl);
+        QCOMPARE(view.createButton()->text(), QStringLiteral("Utwórz pełną kopię zapasową"));
+        QCOMPARE(view.passwordField()->text(), QStringLiteral("typed"));
+        QVERIFY(view.schedule().enabled);
+        QCOMPARE(view.retentionStepper()->text(), QStringLiteral("Zachowuj 10 kopii"));
+        QCOMPARE(tavix::test::unnamedControls(&view).join(u','), QString());
+    }
+};
+
+TAVIX_APP_TEST_MAIN(BackupsViewTest)
+#include "BackupsViewTest.moc"

@@ -1,0 +1,835 @@
+#include "TestSupport.h"
+
+#include "AppModel.h"
+#include "CustomerSection.h"
+#include "DecimalInput.h"
+#include "DetailsSection.h"
+#include "DraftDocument.h"
+#include "InvoiceEditor.h"
+#include "InvoiceLineEditor.h"
+#include "ItemsSection.h"
+#include "PDFPreview.h"
+#include "PaymentSection.h"
+#include "TotalsSection.h"
+#include "MainWindow.h"
+#include "Theme.h"
+#include <QScrollArea>
+#include <QScrollBar>
+#include "clients/ClientForm.h"
+#include "EditorWidgets.h"
+#include "InvoicePDFCanvas.h"
+#include "Money.h"
+#include "UuidText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace tavix;
+
+namespace {
+
+// Generous: the worker renders a PDF and rewrites the store.
+constexpr int settleMs = 15000;
+
+// Picks an option as the user does in the open list.
+void choose(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void choose(QMenu *menu, const QString &textStart)
+{
+    emit menu->aboutToShow();
+    for (QAction *action : menu->actions())
+        if (action->text().startsWith(textStart)) {
+            action->trigger();
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no menu entry ") + textStart));
+}
+
+// Replaces a field's text by typing, as a user who selected it all.
+void retype(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+}
+
+QStringList menuTexts(QMenu *menu)
+{
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts.append(action->text());
+    return texts;
+}
+
+} // namespace
+
+class InvoiceEditorTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<InvoiceEditor> editor;
+    Business business;
+    Client acme, nowak, archived;
+    Service logo, web, euroService;
+
+    Store &store() { return *model->store(); }
+
+    std::optional<Invoice> stored(const QUuid &id)
+    {
+        for (const Invoice &invoice : store().load().invoices)
+            if (invoice.id == id)
+                return invoice;
+        return std::nullopt;
+    }
+
+    void seed(const QString &country = QStringLiteral("GB"))
+    {
+        business = Business();
+        business.legalName = QStringLiteral("Halvaren Studio Ltd");
+        business.address = QStringLiteral("Unit 4, 12 Canal Street\nManchester");
+        business.country = country;
+        business.email = QStringLiteral("accounts@halvaren.example");
+        business.setupComplete = true;
+        BankAccount pounds;
+        pounds.name = QStringLiteral("Main");
+        pounds.currency = Currency::GBP;
+        pounds.iban = QStringLiteral("GB29NWBK60161331926819");
+        BankAccount zloty;
+        zloty.name = QStringLiteral("Złotówki");
+        zloty.currency = Currency::PLN;
+        zloty.isDefault = false;
+        BankAccount zlotyDefault = zloty;
+        zlotyDefault.id = QUuid::createUuid();
+        zlotyDefault.name = QStringLiteral("PLN default");
+        zlotyDefault.isDefault = true;
+        business.banks = {pounds, zloty, zlotyDefault};
+        store().saveBusiness(business);
+
+        acme = Client();
+        acme.name = QStringLiteral("Acme Ltd");
+        acme.address = QStringLiteral("1 Market Square\nLeeds");
+        acme.taxID = QStringLiteral("GB123456789");
+        store().saveClient(acme);
+        nowak = Client();
+        nowak.name = QStringLiteral("Nowak sp. z o.o.");
+        nowak.currency = Currency::PLN;
+        nowak.language = Language::pl;
+        nowak.paymentDays = 14;
+        store().saveClient(nowak);
+        archived = Client();
+        archived.name = QStringLiteral("Gone Ltd");
+        archived.archived = true;
+        store().saveClient(archived);
+
+        logo = Service();
+        logo.name = QStringLiteral("Logo design");
+        logo.details = QStringLiteral("Two concepts");
+        logo.price = 450;
+        logo.clientPrices[UuidText::format(acme.id)] = 400;
+        store().saveService(logo);
+        web = Service();
+        web.name = QStringLiteral("Web build");
+        web.price = 1200;
+        web.tax = TaxTreatment::standard;
+        web.taxRate = 20;
+        store().saveService(web);
+        euroService = Service();
+        euroService.name = QStringLiteral("Euro workshop");
+        euroService.currency = Currency::EUR;
+        store().saveService(euroService);
+        model->reload();
+        model->setShowSetup(false);
+    }
+
+    // Opens the editor on a new draft (a pro forma when asked) and waits for its first preview.
+    void open(bool proforma = false, const std::function<void(Invoice &)> &adjust = {})
+    {
+        model->newInvoice(std::nullopt, proforma);
+        QVERIFY(model->editor());
+        Invoice draft = *model->editor();
+        if (adjust) {
+            adjust(draft);
+            store().saveDraft(draft);
+        }
+        openOn(draft);
+    }
+
+    void openOn(const Invoice &draft)
+    {
+        editor.reset();
+        editor = std::make_unique<InvoiceEditor>(*model, draft);
+        editor->resize(1220, 800);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(editor->preview().has_value(), settleMs);
+    }
+
+    void settle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->busy() && !editor->autosaveTimer()->isActive(), settleMs);
+    }
+
+    Invoice storedDraft() { return stored(editor->invoice().id).value_or(Invoice()); }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder->filePath(QStringLiteral("data"))));
+        model = std::make_unique<AppModel>();
+        QVERIFY(!model->error());
+        seed();
+    }
+
+    void cleanup()
+    {
+        editor.reset();
+        QTest::qWait(0); // deferred reloads
+        model.reset();
+    }
+
+    // A new user's path: a client, a service at the client's price, a
+    // free line, quantities, the preview following after the pause.
+    void buildAnInvoiceAsAUser()
+    {
+        open();
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft"));
+        const QByteArray firstPreview = *editor->preview();
+
+        choose(editor->customerSection()->clientPicker(), acme.name);
+        QVERIFY(editor->customerSection()->customerCard()->isVisible());
+        choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Logo design"));
+        QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+        QCOMPARE(editor->itemsSection()->cards().size(), 2);
+
+        InvoiceLineEditor *custom = editor->itemsSection()->cards().at(1);
+        custom->titleField()->setFocus();
+        QTest::keyClicks(custom->titleField(), QStringLiteral("Hosting"));
+        retype(custom->quantityInput(), QStringLiteral("3"));
+        retype(custom->priceInput(), QStringLiteral("12,50"));
+        InvoiceLineEditor *service = editor->itemsSection()->cards().at(0);
+        retype(service->quantityInput(), QStringLiteral("2"));
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Saving\u2026"));
+        settle();
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft saved"));
+        QCOMPARE(editor->statusSymbol(), QStringLiteral("checkmark.circle"));
+
+        const Invoice saved = storedDraft();
+        QCOMPARE(saved.clientID, std::optional<QUuid>(acme.id));
+        QCOMPARE(saved.lines.size(), std::size_t(2));
+        QCOMPARE(saved.lines[0].title, QStringLiteral("Logo design"));
+        QCOMPARE(saved.lines[0].unitPrice, Decimal(400)); // the client's own price
+        QCOMPARE(saved.lines[0].quantity, Decimal(2));
+        QCOMPARE(saved.lines[1].title, QStringLiteral("Hosting"));
+        QCOMPARE(saved.lines[1].unitPrice, *Decimal::parse("12.5"));
+        QCOMPARE(saved.totals.total, *Decimal::parse("837.5"));
+        QCOMPARE(editor->totalsSection()->totalAmount()->text(), Money::format(*Decimal::parse("837.5"), Currency::GBP,
+                                                                             Language::en));
+        QVERIFY(editor->preview() && *editor->preview() != firstPreview);
+        // The list behind the sheet reads the reloaded data.
+        QCOMPARE(model->data().invoices.size(), store().load().invoices.size());
+    }
+
+    void aBurstOfChangesIsSavedOnce()
+    {
+        open();
+        settle();
+        QSignalSpy saves(editor.get(), &InvoiceEditor::saveFinished);
+        QLineEdit *project = editor->detailsSection()->projectField();
+        project->setFocus();
+        for (const char *letter : {"A", "p", "o", "l", "o"}) {
+            QTest::keyClicks(project, QString::fromLatin1(letter));
+            QCOMPARE(editor->saveStatus(), QStringLiteral("Saving\u2026"));
+            QTest::qWait(200);
+        }
+        QCOMPARE(saves.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(saves.count(), 1, settleMs);
+        settle();
+        QTest::qWait(InvoiceEditor::autosaveDelayMs + 100);
+        QCOMPARE(saves.count(), 1);
+        QCOMPARE(storedDraft().project, QStringLiteral("Apolo"));
+    }
+
+    // Filling the widgets from the draft is no change: no save loop.
+    void openingAConsistentDraftSavesNothing()
+    {
+        open();
+        QTest::qWait(InvoiceEditor::autosaveDelayMs + 200);
+        QCOMPARE(editor->savesFinished(), 0);
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft"));
+        QVERIFY(!editor->autosaveTimer()->isActive());
+    }
+
+    void staleTotalsOnOpeningAreCorrectedAndSaved()
+    {
+        open(false, [](Invoice &draft) {
+            InvoiceLine line;
+            line.title = QStringLiteral("Work");
+            line.unitPrice = 50;
+            draft.lines = {line};
+            draft.totals = Totals(); // does not match the line
+        });
+        QCOMPARE(editor->invoice().totals.total, Decimal(50));
+        QTRY_COMPARE_WITH_TIMEOUT(editor->savesFinished(), 1, settleMs);
+        settle();
+        QCOMPARE(storedDraft().totals.total, Decimal(50));
+    }
+
+    // A save that corrects the issuer is followed by exactly one more save.
+    void aCorrectingSaveIsFollowedByOneMore()
+    {
+        open();
+        settle();
+        business.legalName = QStringLiteral("Halvaren Studio (renamed) Ltd");
+        store().saveBusiness(business);
+        model->reload();
+        QSignalSpy saves(editor.get(), &InvoiceEditor::saveFinished);
+        editor->save(false);
+        QTRY_COMPARE_WITH_TIMEOUT(saves.count(), 2, settleMs);
+        settle();
+        QTest::qWait(InvoiceEditor::autosaveDelayMs + 100);
+        QCOMPARE(saves.count(), 2);
+        QCOMPARE(storedDraft().issuer.legalName, business.legalName);
+    }
+
+    // What is typed while a save runs is kept and saved after it.
+    void anEditDuringASaveIsNotLost()
+    {
+        open();
+        settle();
+        editor->save(false);
+        QVERIFY(editor->busy());
+        QLineEdit *terms = editor->paymentSection()->termsField();
+        terms->setFocus();
+        QTest::keyClicks(terms, QStringLiteral("Net 14"));
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Saving\u2026"));
+        settle();
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft saved"));
+        QCOMPARE(storedDraft().paymentTerms, QStringLiteral("Net 14"));
+        QCOMPARE(editor->invoice().paymentTerms, QStringLiteral("Net 14"));
+    }
+
+    void aLineWithQuantityZero()
+    {
+        open();
+        QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+        settle();
+        QSignalSpy closing(editor.get(), &InvoiceEditor::closeRequested);
+        retype(editor->itemsSection()->cards().at(0)->quantityInput(), QStringLiteral("0"));
+        settle();
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Check invoice values"));
+        QVERIFY(!model->error()); // autosave: no alert
+
+        const QString message = QStringLiteral("Invalid quantity, price, discount or tax rate.");
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(model->error(), std::optional<QString>(message));
+        QVERIFY(!model->toast());
+        model->setError(std::nullopt);
+
+        QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+        QCOMPARE(model->error(), std::optional<QString>(message));
+        QCOMPARE(closing.count(), 0);
+        model->setError(std::nullopt);
+
+        QTest::mouseClick(editor->issueButton(), Qt::LeftButton);
+        QCOMPARE(model->error(), std::optional<QString>(message));
+        QVERIFY(!editor->issueConfirmation());
+        QCOMPARE(storedDraft().state, DocumentState::draft);
+        QCOMPARE(storedDraft().lines.at(0).quantity, Decimal(1)); // the last good state stays stored
+    }
+
+    void issuing_data()
+    {
+        QTest::addColumn<bool>("proforma");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("invoice") << false << "Issue this invoice?" << "Issue invoice" << "Invoice issued" << "Invoices";
+        QTest::newRow("pro forma") << true << "Issue this pro forma?" << "Issue pro forma" << "Pro forma issued"
+                                   << "Pro formas";
+    }
+
+    void issuing()
+    {
+        QFETCH(bool, proforma);
+        QFETCH(QString, question);
+        QFETCH(QString, action);
+        QFETCH(QString, toast);
+        QFETCH(QString, section);
+        open(proforma);
+        QCOMPARE(editor->proformaNotice()->isVisible(), proforma);
+        choose(editor->customerSection()->clientPicker(), acme.name);
+        choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Logo design"));
+        QSignalSpy closing(editor.get(), &InvoiceEditor::closeRequested);
+
+        QTest::mouseClick(editor->issueButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->issueConfirmation(), settleMs);
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft saved")); // saved before asking
+        QMessageBox *box = editor->issueConfirmation();
+        QCOMPARE(box->text(), question);
+        auto *issue = box->findChild<QPushButton *>(QStringLiteral("IssueAction"));
+        QCOMPARE(issue->text(), action);
+        QTest::mouseClick(issue, Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(closing.count() == 1 || model->error(), settleMs);
+        QVERIFY2(!model->error(), qPrintable(model->error().value_or(QString())));
+        QCOMPARE(model->toast(), std::optional<QString>(toast));
+        QCOMPARE(model->section(), section);
+        const Invoice issued = storedDraft();
+        QCOMPARE(issued.state, DocumentState::issued);
+        QVERIFY(!issued.number.isEmpty());
+        QVERIFY(issued.pdfData && issued.pdfData->startsWith("%PDF"));
+        const auto listed = std::find_if(model->data().invoices.begin(), model->data().invoices.end(),
+                                         [&](const Invoice &i) { return i.id == issued.id; });
+        QVERIFY(listed != model->data().invoices.end() && listed->number == issued.number);
+        QVERIFY(!model->error());
+
+        // Leaving after the issue writes nothing more.
+        editor->hide();
+        settle();
+        QCOMPARE(storedDraft().updatedAt, issued.updatedAt);
+    }
+
+    void aRefusedIssueUsesNoNumber()
+    {
+        open(); // no client
+        const auto sequences = store().load().sequences;
+        QTest::mouseClick(editor->issueButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->issueConfirmation(), settleMs);
+        QSignalSpy closing(editor.get(), &InvoiceEditor::closeRequested);
+        QTest::mouseClick(editor->issueConfirmation()->findChild<QPushButton *>(QStringLiteral("IssueAction")),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(model->error().has_value(), settleMs);
+        settle();
+        QCOMPARE(*model->error(), QStringLiteral("Select an active client."));
+        QCOMPARE(closing.count(), 0);
+        QVERIFY(editor->issueButton()->isEnabled());
+        QVERIFY(!editor->issuing());
+        QCOMPARE(storedDraft().state, DocumentState::draft);
+        QCOMPARE(store().load().sequences, sequences);
+    }
+
+    void cancellingTheConfirmationChangesNothing()
+    {
+        open();
+        QTest::mouseClick(editor->issueButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->issueConfirmation(), settleMs);
+        const Invoice before = storedDraft();
+        editor->issueConfirmation()->reject();
+        QTRY_VERIFY(!editor->issueConfirmation());
+        settle();
+        QCOMPARE(storedDraft(), before);
+        QVERIFY(!model->error());
+    }
+
+    void choosingAClient()
+    {
+        open();
+        DraftDocument &draft = editor->draft();
+        choose(editor->customerSection()->clientPicker(), nowak.name);
+        QCOMPARE(draft.invoice().currency, Currency::PLN);
+        QCOMPARE(draft.invoice().language, Language::pl);
+        QCOMPARE(Calendar::localDate(draft.invoice().dueDate), Calendar::localDate(draft.invoice().issuedAt).addDays(14));
+        QVERIFY(draft.invoice().bank);
+        QCOMPARE(draft.invoice().bank->name, QStringLiteral("PLN default"));
+        QCOMPARE(editor->languagePicker()->currentText(), QStringLiteral("Polski"));
+
+        // "Select a client" changes nothing and the picker shows the client again.
+        choose(editor->customerSection()->clientPicker(), QStringLiteral("Select a client"));
+        QCOMPARE(draft.invoice().clientID, std::optional<QUuid>(nowak.id));
+        QCOMPARE(editor->customerSection()->clientPicker()->currentText(), nowak.name);
+
+        // Archived clients are not offered; an unknown identifier changes nothing.
+        QCOMPARE(editor->customerSection()->clientPicker()->findText(archived.name), -1);
+        const Invoice before = draft.invoice();
+        editor->selectClient(QUuid::createUuid());
+        editor->selectClient(std::nullopt);
+        QCOMPARE(draft.invoice(), before);
+
+        // The same currency again leaves the chosen account alone.
+        choose(editor->paymentSection()->bankPicker(), QStringLiteral("Złotówki \u00B7 PLN"));
+        choose(editor->detailsSection()->currencyPicker(), QStringLiteral("PLN"));
+        QCOMPARE(draft.invoice().bank->name, QStringLiteral("Złotówki"));
+        choose(editor->detailsSection()->currencyPicker(), QStringLiteral("EUR"));
+        QVERIFY(!draft.invoice().bank); // no account in euros
+        choose(editor->paymentSection()->bankPicker(), QStringLiteral("Main \u00B7 GBP")); // any currency is listed
+        QCOMPARE(draft.invoice().bank->name, QStringLiteral("Main"));
+        choose(editor->paymentSection()->bankPicker(), QStringLiteral("No bank selected"));
+        QVERIFY(!draft.invoice().bank);
+    }
+
+    // A client created from the editor becomes the customer as soon as it is saved.
+    void aNewClientFromTheEditor()
+    {
+        open();
+        QTest::mouseClick(editor->customerSection()->newClientButton(), Qt::LeftButton);
+        auto *form = editor->window()->findChild<ClientForm *>();
+        QVERIFY(form);
+        auto *name = form->findChild<QLineEdit *>(QStringLiteral("name"));
+        QVERIFY(name);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Brand New Client"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(!model->error());
+        QCOMPARE(editor->invoice().customer.name, QStringLiteral("Brand New Client"));
+        QVERIFY(editor->invoice().clientID);
+        QVERIFY(editor->customerSection()->customerCard()->isVisible());
+        QCOMPARE(editor->customerSection()->clientPicker()->currentText(), QStringLiteral("Brand New Client"));
+        settle();
+        QCOMPARE(storedDraft().clientID, editor->invoice().clientID);
+
+        // A cancelled form changes nothing.
+        const Invoice before = editor->invoice();
+        QTest::mouseClick(editor->customerSection()->newClientButton(), Qt::LeftButton);
+        QTRY_VERIFY(editor->window()->findChildren<ClientForm *>().size() == 1);
+        auto *second = editor->window()->findChildren<ClientForm *>().constLast();
+        QTest::mouseClick(second->cancelButton(), Qt::LeftButton);
+        QCOMPARE(editor->invoice(), before);
+    }
+
+    void theServiceDateRange()
+    {
+        open();
+        DetailsSection *details = editor->detailsSection();
+        QVERIFY(!details->serviceEndDate()->isVisible());
+        details->serviceDate()->setDate(QDate(2026, 5, 3));
+        QTest::keyClick(details->rangeToggle(), Qt::Key_Space);
+        QVERIFY(details->serviceEndDate()->isVisible());
+        QCOMPARE(Calendar::localDate(*editor->invoice().serviceEndDate), QDate(2026, 5, 3));
+        details->serviceEndDate()->setDate(QDate(2026, 5, 31));
+        settle();
+        QCOMPARE(Calendar::localDate(*storedDraft().serviceEndDate), QDate(2026, 5, 31));
+
+        // Reopened, the switch is on and the stored end date is kept.
+        const Invoice saved = storedDraft();
+        editor.reset();
+        openOn(saved);
+        QVERIFY(editor->detailsSection()->rangeToggle()->isChecked());
+        QCOMPARE(editor->detailsSection()->serviceEndDate()->date(), QDate(2026, 5, 31));
+        QCOMPARE(editor->invoice().serviceEndDate, saved.serviceEndDate);
+
+        QTest::keyClick(editor->detailsSection()->rangeToggle(), Qt::Key_Space);
+        QVERIFY(!editor->invoice().serviceEndDate);
+        QTest::keyClick(editor->detailsSection()->rangeToggle(), Qt::Key_Space);
+        QCOMPARE(editor->invoice().serviceEndDate, std::optional<Timestamp>(editor->invoice().serviceDate));
+    }
+
+    void quickAddRowsAndTheServiceMenu()
+    {
+        open();
+        ItemsSection *items = editor->itemsSection();
+        QVERIFY(items->quickAddRows().isEmpty());
+        QCOMPARE(menuTexts(items->addServiceMenu()),
+                 (QStringList{QStringLiteral("Logo design \u00B7 ") + Money::format(450, Currency::GBP, Language::en),
+                              QStringLiteral("Web build \u00B7 ") + Money::format(1200, Currency::GBP, Language::en)}));
+        items->searchField()->setFocus();
+        QTest::keyClicks(items->searchField(), QStringLiteral("LOGO"));
+        QCOMPARE(items->quickAddRows().size(), 1);
+        QCOMPARE(menuTexts(items->addServiceMenu()).size(), 1);
+
+        // A menu entry keeps the search; a row clears it.
+        choose(items->addServiceMenu(), QStringLiteral("Logo"));
+        QCOMPARE(items->searchField()->text(), QStringLiteral("LOGO"));
+        QTest::mouseClick(items->quickAddRows().at(0), Qt::LeftButton);
+        QVERIFY(items->searchField()->text().isEmpty());
+        QTRY_VERIFY(items->quickAddRows().isEmpty());
+        QCOMPARE(editor->invoice().lines.size(), std::size_t(2));
+        QCOMPARE(editor->invoice().lines[1].unitPrice, Decimal(450)); // no client: the catalogue price
+        QVERIFY(editor->invoice().lines[0].id != editor->invoice().lines[1].id);
+    }
+
+    void previouslyInvoicedItems()
+    {
+        open();
+        QVERIFY(!editor->itemsSection()->recentButton()->isVisible());
+        editor.reset();
+
+        Invoice earlier;
+        earlier.clientID = acme.id;
+        earlier.customer = acme;
+        InvoiceLine line;
+        line.title = QStringLiteral("Brand workshop");
+        line.unitPrice = 300;
+        line.discountPercent = 10;
+        earlier.lines = {line};
+        store().saveDraft(earlier);
+        store().issue(earlier.id, [](const Invoice &i) { return InvoicePDFCanvas(i).make(); });
+        model->reload();
+
+        open();
+        ItemsSection *items = editor->itemsSection();
+        QVERIFY(items->recentButton()->isVisible());
+        QCOMPARE(menuTexts(items->recentMenu()), QStringList{QStringLiteral("Brand workshop")});
+        choose(items->recentMenu(), QStringLiteral("Brand workshop"));
+        choose(items->recentMenu(), QStringLiteral("Brand workshop"));
+        const auto &lines = editor->invoice().lines;
+        QCOMPARE(lines.size(), std::size_t(2));
+        QVERIFY(lines[0].id != line.id && lines[1].id != line.id && lines[0].id != lines[1].id);
+        QCOMPARE(lines[0].discountPercent, Decimal(10));
+        QCOMPARE(lines[0].unitPrice, Decimal(300));
+
+        choose(editor->customerSection()->clientPicker(), nowak.name); // another client and currency
+        QVERIFY(!items->recentButton()->isVisible());
+    }
+
+    void removingTheMiddleLine()
+    {
+        open();
+        ItemsSection *items = editor->itemsSection();
+        for (const QString &title : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
+            QTest::mouseClick(items->customItemButton(), Qt::LeftButton);
+            items->cards().last()->titleField()->setFocus();
+            QTest::keyClicks(items->cards().last()->titleField(), title);
+        }
+        QVERIFY(!items->emptyHint()->isVisible());
+        QTest::mouseClick(items->cards().at(1)->removeButton(), Qt::LeftButton);
+        QCOMPARE(editor->invoice().lines.size(), std::size_t(2));
+        QCOMPARE(editor->invoice().lines[0].title, QStringLiteral("One"));
+        QCOMPARE(editor->invoice().lines[1].title, QStringLiteral("Three"));
+        QCOMPARE(items->cards().size(), 2);
+        QTest::mouseClick(items->cards().at(0)->removeButton(), Qt::LeftButton);
+        QTest::mouseClick(items->cards().at(0)->removeButton(), Qt::LeftButton);
+        QVERIFY(items->emptyHint()->isVisible());
+        settle();
+        QVERIFY(storedDraft().lines.empty());
+    }
+
+    void theTaxTreatmentKeepsTheRate()
+    {
+        open();
+        choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Web build"));
+        InvoiceLineEditor *card = editor->itemsSection()->cards().at(0);
+        QTRY_VERIFY(card->taxRateInput()->isVisible());
+        QCOMPARE(card->taxRateInput()->text(), QStringLiteral("20"));
+        choose(card->taxPicker(), QStringLiteral("Exempt"));
+        QVERIFY(!card->taxRateInput()->isVisible());
+        QCOMPARE(editor->invoice().lines[0].taxRate, Decimal(20));
+        choose(card->taxPicker(), QStringLiteral("Standard rate"));
+        QVERIFY(card->taxRateInput()->isVisible());
+        QCOMPARE(card->taxRateInput()->text(), QStringLiteral("20"));
+    }
+
+    void aDraftFromAProFormaNamesItsSource()
+    {
+        model->newInvoice(std::nullopt, false);
+        Invoice draft = *model->editor();
+        draft.sourceProformaNumber = QStringLiteral("PF-2026-0007");
+        openOn(draft);
+        QVERIFY(editor->sourceLine()->isVisible());
+        QCOMPARE(editor->sourceLine()->text(), QStringLiteral("Based on pro forma: PF-2026-0007"));
+        QVERIFY(!editor->proformaNotice()->isVisible());
+        QCOMPARE(editor->titleLabel()->text(), QStringLiteral("New Invoice"));
+        QCOMPARE(editor->issueButton()->text(), QStringLiteral("Issue invoice"));
+    }
+
+    // The block shows the totals the last save stored on the draft, formatted
+    // for the interface language in the document's currency.
+    void theTotalsBlock()
+    {
+        open();
+        choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Logo design"));
+        settle();
+        TotalsSection *totals = editor->totalsSection();
+        QVERIFY(!totals->discountRow()->isVisible());
+        retype(editor->itemsSection()->cards().at(0)->discountInput(), QStringLiteral("10"));
+        QVERIFY(!totals->discountRow()->isVisible()); // not before the save
+        settle();
+        QVERIFY(totals->discountRow()->isVisible());
+        QCOMPARE(totals->discountAmount()->text(), Money::format(45, Currency::GBP, Language::en));
+        model->setLanguage(Language::pl);
+        QCOMPARE(totals->totalAmount()->text(), Money::format(405, Currency::GBP, Language::pl));
+        model->setLanguage(Language::en);
+    }
+
+    // In the window's sheet, Escape saves and closes; the window's list then
+    // holds what was typed.
+    void escapeInTheSheetSavesAndCloses()
+    {
+        MainWindow window(*model);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        model->newInvoice(std::nullopt, false);
+        QTRY_VERIFY(window.editorSheet() && window.editorSheet()->isVisible());
+        auto *sheetEditor = qobject_cast<InvoiceEditor *>(window.editorSheet()->content());
+        QVERIFY(sheetEditor);
+        const QUuid id = sheetEditor->invoice().id;
+        window.editorSheet()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.editorSheet()));
+        QLineEdit *project = sheetEditor->detailsSection()->projectField();
+        project->setFocus();
+        QTest::keyClicks(project, QStringLiteral("Escaped"));
+        QTest::keyClick(project, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.editorSheet(), settleMs);
+        QVERIFY(!model->editor());
+        QTRY_COMPARE_WITH_TIMEOUT(stored(id)->project, QStringLiteral("Escaped"), settleMs);
+        QTest::qWait(0);
+        const auto listed = std::find_if(model->data().invoices.begin(), model->data().invoices.end(),
+                                         [&](const Invoice &i) { return i.id == id; });
+        QVERIFY(listed != model->data().invoices.end());
+        QCOMPARE(listed->project, QStringLiteral("Escaped"));
+    }
+
+    void theKSeFBlock()
+    {
+        business.country = QStringLiteral("pl");
+        store().saveBusiness(business);
+        model->reload();
+        open();
+        PaymentSection *payment = editor->paymentSection();
+        QVERIFY(payment->ksefBlock()->isVisible());
+        payment->reasonField()->setFocus();
+        QTest::keyClicks(payment->reasonField(), QStringLiteral("B2C sale"));
+        QTest::keyClick(payment->requiredToggle(), Qt::Key_Space);
+        QVERIFY(!payment->reasonField()->isVisible());
+        QVERIFY(editor->invoice().ksef.required);
+        QCOMPARE(editor->invoice().ksef.nonApplicableReason, QStringLiteral("B2C sale"));
+        settle();
+        QCOMPARE(storedDraft().ksef.nonApplicableReason, QStringLiteral("B2C sale"));
+        QTest::keyClick(payment->requiredToggle(), Qt::Key_Space);
+        QVERIFY(payment->reasonField()->isVisible());
+        QCOMPARE(payment->reasonField()->text(), QStringLiteral("B2C sale"));
+    }
+
+    void keysSaveAndClose()
+    {
+        open();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QLineEdit *project = editor->detailsSection()->projectField();
+        project->setFocus();
+        QTest::keyClicks(project, QStringLiteral("Keys"));
+        QTest::keyClick(project, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(model->toast(), std::optional<QString>(QStringLiteral("Draft saved")), settleMs);
+        QCOMPARE(storedDraft().project, QStringLiteral("Keys"));
+
+        QSignalSpy closing(editor.get(), &InvoiceEditor::closeRequested);
+        QTest::keyClick(project, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(closing.count(), 1, settleMs);
+    }
+
+    void switchingTheDocumentLanguageRendersAgain()
+    {
+        open();
+        settle();
+        const QByteArray english = *editor->preview();
+        choose(editor->languagePicker(), QStringLiteral("Polski"));
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Saving\u2026"));
+        settle();
+        QCOMPARE(storedDraft().language, Language::pl);
+        QVERIFY(*editor->preview() != english);
+    }
+
+    // The interface language relabels everything and keeps what was typed.
+    void theInterfaceLanguageRelabelsInPlace()
+    {
+        open();
+        QLineEdit *project = editor->detailsSection()->projectField();
+        project->setFocus();
+        QTest::keyClicks(project, QStringLiteral("Unsaved"));
+        model->setLanguage(Language::pl);
+        QCOMPARE(editor->saveButton()->text(), QStringLiteral("Zapisz szkic"));
+        QCOMPARE(editor->statusLabel()->text(), QStringLiteral("Zapisywanie\u2026"));
+        QCOMPARE(project->text(), QStringLiteral("Unsaved"));
+        QCOMPARE(editor->invoice().project, QStringLiteral("Unsaved"));
+        model->setLanguage(Language::en);
+    }
+
+    // Pictures to look at: an invoice, a pro forma, the KSeF block and many
+    // lines, in both languages.
+    void screenshots()
+    {
+        const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        if (target.isEmpty())
+            QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        Theme::applyDarkAppearance(*qApp);
+        QDir().mkpath(target);
+        const auto shoot = [&](const QString &name) {
+            settle();
+            QTest::qWait(100);
+            QVERIFY(editor->grab().save(target + u'/' + name));
+        };
+        for (const Language language : {Language::en, Language::pl}) {
+            model->setLanguage(language);
+            const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
+
+            open();
+            choose(editor->customerSection()->clientPicker(), acme.name);
+            choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Logo design"));
+            choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Web build"));
+            editor->paymentSection()->termsField()->setText(QStringLiteral("Payment within 30 days."));
+            emit editor->paymentSection()->termsField()->textEdited(QStringLiteral("Payment within 30 days."));
+            shoot(QStringLiteral("Editor-Invoice-%1.png").arg(suffix));
+            editor->formColumn()->verticalScrollBar()->setValue(editor->formColumn()->verticalScrollBar()->maximum());
+            shoot(QStringLiteral("Editor-Invoice-Bottom-%1.png").arg(suffix));
+
+            open(true);
+            choose(editor->customerSection()->clientPicker(), acme.name);
+            choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Logo design"));
+            editor->itemsSection()->searchField()->setText(QStringLiteral("e"));
+            shoot(QStringLiteral("Editor-Proforma-%1.png").arg(suffix));
+
+            open(false, [&](Invoice &draft) {
+                for (int i = 0; i < 14; ++i) {
+                    InvoiceLine line = InvoiceLine::fromService(i % 2 ? logo : web, std::nullopt);
+                    line.title += QStringLiteral(" %1").arg(i + 1);
+                    line.quantity = i + 1;
+                    line.discountPercent = i % 3 ? 0 : 5;
+                    draft.lines.push_back(line);
+                }
+            });
+            shoot(QStringLiteral("Editor-ManyLines-%1.png").arg(suffix));
+            editor.reset();
+
+            business.country = QStringLiteral("PL");
+            store().saveBusiness(business);
+            model->reload();
+            open();
+            choose(editor->customerSection()->clientPicker(), nowak.name);
+            QTest::keyClick(editor->paymentSection()->reviewedToggle(), Qt::Key_Space);
+            editor->formColumn()->ensureWidgetVisible(editor->paymentSection()->verificationField());
+            shoot(QStringLiteral("Editor-KSeF-%1.png").arg(suffix));
+            editor.reset();
+            business.country = QStringLiteral("GB");
+            store().saveBusiness(business);
+            model->reload();
+        }
+        model->setLanguage(Language::en);
+    }
+
+    void everyControlHasAName()
+    {
+        business.country = QStringLiteral("PL");
+        store().saveBusiness(business);
+        model->reload();
+        open();
+        choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Web build"));
+        editor->itemsSection()->searchField()->setText(QStringLiteral("o"));
+        const QStringList unnamed = tavix::test::unnamedControls(editor.get());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
+    }
+};
+
+TAVIX_APP_TEST_MAIN(InvoiceEditorTest)
+#include "InvoiceEditorTest.moc"

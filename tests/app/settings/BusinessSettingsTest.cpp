@@ -1,0 +1,569 @@
+#include "SettingsTestSupport.h"
+
+#include "AppModel.h"
+#include "InvoicePDFCanvas.h"
+#include "Theme.h"
+#include "MainWindow.h"
+#include "Stepper.h"
+#include "settings/BankAccountsTab.h"
+#include "settings/BankForm.h"
+#include "settings/BusinessSettingsView.h"
+#include "settings/LogoPreview.h"
+#include "settings/ProfileRules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTabBar>
+
+#include <memory>
+
+using namespace tavix;
+using namespace tavix::test;
+
+class BusinessSettingsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<BusinessSettingsView> view;
+    std::optional<QString> chosenFile; // what the open dialog answers
+    QStringList openedPaths;
+
+    QString dataFolder() const { return folder->filePath(QStringLiteral("data")); }
+
+    static Business profile()
+    {
+        Business business;
+        business.legalName = QStringLiteral("Example Creative Studio Ltd");
+        business.address = QStringLiteral("1 High Street\nLondon");
+        business.setupComplete = true;
+        return business;
+    }
+
+    void seed(const Business &business)
+    {
+        Store(dataFolder()).saveBusiness(business);
+    }
+
+    void open()
+    {
+        model = std::make_unique<AppModel>();
+        model->desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return chosenFile; };
+        model->desktop().open = [this](const QString &path) { openedPaths.append(path); };
+        view = std::make_unique<BusinessSettingsView>(*model);
+        view->resize(900, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    Business stored() const { return model->store()->load().business; }
+
+    void selectTab(const QString &title)
+    {
+        QTabBar *tabs = view->tabBar();
+        const int index = int(BusinessSettingsView::tabTitles.indexOf(title));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        QCOMPARE(view->tab(), title);
+    }
+
+    template<class T>
+    T *control(const char *name) const
+    {
+        T *found = named<T>(view.get(), model->text(QString::fromLatin1(name)));
+        if (!found)
+            qFatal("no control named %s", name);
+        return found;
+    }
+
+    void save() { QTest::mouseClick(view->saveButton(), Qt::LeftButton); }
+
+    // Chooses `bytes` as a logo file of that name through the Branding tab.
+    void chooseLogo(const QString &name, const QByteArray &bytes)
+    {
+        chosenFile = writeFile(folder->filePath(name), bytes);
+        QTest::mouseClick(view->logoButton(), Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
+        QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).clear();
+        chosenFile.reset();
+        openedPaths.clear();
+    }
+
+    void cleanup()
+    {
+        view.reset();
+        model.reset();
+    }
+
+    void editsAreStoredOnlyBySaveChanges()
+    {
+        seed(profile());
+        open();
+        retype(control<QLineEdit>("Legal business name"), QStringLiteral("Nowak Design"));
+        retype(control<QPlainTextEdit>("Full address"), QStringLiteral("ul. Prosta 1\nWarszawa"));
+        retype(control<QLineEdit>("Email"), QStringLiteral("hello@nowak.example"));
+        press(control<QCheckBox>("VAT registered"));
+        QComboBox *currency = control<QComboBox>("Currency");
+        currency->setFocus();
+        QTest::keyClick(currency, Qt::Key_Down); // GBP -> EUR
+        view->paymentDays()->setFocus();
+        QTest::keyClick(view->paymentDays(), Qt::Key_Up);
+        QCOMPARE(stored().legalName, QStringLiteral("Example Creative Studio Ltd"));
+
+        selectTab(QStringLiteral("Branding"));
+        retype(control<QLineEdit>("Accent colour (hex)"), QStringLiteral("not a colour"));
+        retype(control<QPlainTextEdit>("Invoice footer"), QStringLiteral("Thank you"));
+        QComboBox *paper = control<QComboBox>("Paper size");
+        paper->setFocus();
+        QTest::keyClick(paper, Qt::Key_Down);
+
+        save();
+        QCOMPARE(model->error(), std::nullopt);
+        QCOMPARE(model->toast(), std::optional<QString>(QStringLiteral("Settings saved")));
+        const Business business = stored();
+        QCOMPARE(business.legalName, QStringLiteral("Nowak Design"));
+        QCOMPARE(business.address, QStringLiteral("ul. Prosta 1\nWarszawa"));
+        QCOMPARE(business.email, QStringLiteral("hello@nowak.example"));
+        QVERIFY(business.vatRegistered);
+        QCOMPARE(business.currency, Currency::EUR);
+        QCOMPARE(business.paymentDays, 31);
+        QCOMPARE(business.accentHex, QStringLiteral("not a colour"));
+        QCOMPARE(business.footer, QStringLiteral("Thank you"));
+        QCOMPARE(business.paperSize, QStringLiteral("Letter"));
+        QVERIFY(business.setupComplete);
+        QCOMPARE(view->business(), business); // the copy stays as stored
+        QCOMPARE(model->data().business, business);
+    }
+
+    void refusedPrefixStoresNothing_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("spaces only") << "   " << false;
+        QTest::newRow("31 characters") << QString(31, u'A') << false;
+        QTest::newRow("30 characters") << QString(30, u'A') << true;
+        QTest::newRow("leading spaces kept") << "  FV/" << true;
+    }
+
+    void refusedPrefixStoresNothing()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(bool, stored);
+        seed(profile());
+        open();
+        QLineEdit *field = control<QLineEdit>("Invoice prefix");
+        retype(field, prefix);
+        QCOMPARE(view->numberPreview()->text(), ProfileRules::numberPreview(prefix, true, QDate::currentDate().year()));
+        save();
+        if (stored) {
+            QCOMPARE(model->error(), std::nullopt);
+            QCOMPARE(this->stored().numberPrefix, prefix);
+            return;
+        }
+        QCOMPARE(model->error(), std::optional<QString>(QStringLiteral("Check the payment terms and invoice prefix.")));
+        QCOMPARE(this->stored().numberPrefix, QStringLiteral("INV"));
+        QCOMPARE(field->text(), prefix); // the edit stays for correcting
+        QCOMPARE(view->business().numberPrefix, prefix);
+    }
+
+    void numberPreviewFollowsPrefixAndYearlyReset()
+    {
+        seed(profile());
+        open();
+        const QString year = QString::number(QDate::currentDate().year());
+        QCOMPARE(view->numberPreview()->text(), QStringLiteral("INV-") + year + QStringLiteral("-001"));
+        retype(control<QLineEdit>("Invoice prefix"), QStringLiteral("FV"));
+        QCOMPARE(view->numberPreview()->text(), QStringLiteral("FV-") + year + QStringLiteral("-001"));
+        press(control<QCheckBox>("Restart numbering each year"));
+        QCOMPARE(view->numberPreview()->text(), QStringLiteral("FV-001"));
+        QVERIFY(!view->business().yearlyReset);
+    }
+
+    void taxLabelFollowsTheCountry_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("pl") << "pl" << "NIP";
+        QTest::newRow("PL") << "PL" << "NIP";
+        QTest::newRow("PL with a space") << "PL " << "VAT / Tax ID";
+        QTest::newRow("DE") << "DE" << "VAT / Tax ID";
+    }
+
+    void taxLabelFollowsTheCountry()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, label);
+        seed(profile());
+        open();
+        QCOMPARE(view->taxIDLabel()->text(), QStringLiteral("VAT / Tax ID"));
+        retype(view->findChild<QLineEdit *>(QStringLiteral("CountryField")), country);
+        QCOMPARE(view->taxIDLabel()->text(), label);
+        QCOMPARE(view->taxIDLabel()->buddy()->accessibleName(), label);
+    }
+
+    // The stepper and the slider offer less than the store accepts: showing a
+    // stored value outside their range must not change it.
+    void narrowControlsKeepStoredValues()
+    {
+        Business business = profile();
+        business.paymentDays = 400;
+        business.logoWidth = 30;
+        seed(business);
+        open();
+        QCOMPARE(view->paymentDays()->value(), 400);
+        save();
+        QCOMPARE(stored().paymentDays, 400);
+        QCOMPARE(stored().logoWidth, 30.0);
+
+        view->paymentDays()->setFocus();
+        QTest::keyClick(view->paymentDays(), Qt::Key_Down);
+        selectTab(QStringLiteral("Branding"));
+        view->logoWidth()->setFocus();
+        QTest::keyClick(view->logoWidth(), Qt::Key_Right);
+        save();
+        QCOMPARE(stored().paymentDays, qint64(view->paymentDays()->value()));
+        QVERIFY(stored().paymentDays <= 365);
+        QCOMPARE(stored().logoWidth, 51.0);
+    }
+
+    void logoFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("PNG") << "logo.png" << imageBytes("PNG") << true;
+        QTest::newRow("JPEG") << "logo.jpg" << imageBytes("JPEG") << true;
+        QTest::newRow("TIFF") << "logo.tiff" << imageBytes("TIFF") << true;
+        QTest::newRow("PDF") << "logo.pdf" << pdfBytes() << true;
+        QByteArray exact = imageBytes("PNG");
+        exact.append(QByteArray(10'000'000 - exact.size(), '\0'));
+        QTest::newRow("exactly 10,000,000 bytes") << "big.png" << exact << true;
+        QTest::newRow("10,000,001 bytes") << "bigger.png" << (exact + '\0') << false;
+        QTest::newRow("text named as PNG") << "notes.png" << QByteArray("just some notes") << false;
+        QTest::newRow("damaged PDF") << "logo.pdf" << pdfBytes().left(200) << false;
+    }
+
+    void logoFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        Business business = profile();
+        const QByteArray previous = imageBytes("PNG", {30, 30});
+        business.logoData = previous;
+        seed(business);
+        open();
+        selectTab(QStringLiteral("Branding"));
+        QVERIFY(view->logoPreview()->showsLogo());
+        QCOMPARE(view->logoButton()->text(), QStringLiteral("Replace logo"));
+
+        chooseLogo(name, bytes);
+        if (!accepted) {
+            QCOMPARE(model->error(), std::optional<QString>(QStringLiteral("Choose a valid logo smaller than 10 MB.")));
+            QCOMPARE(view->business().logoData, std::optional<QByteArray>(previous));
+            return;
+        }
+        QCOMPARE(model->error(), std::nullopt);
+        QVERIFY(view->business().logoData == bytes); // the file's own bytes
+        QVERIFY(view->logoPreview()->showsLogo());
+        QVERIFY(!view->logoPreview()->imageLabel()->pixmap().isNull());
+        QCOMPARE(stored().logoData, std::optional<QByteArray>(previous)); // stored only by saving
+        save();
+        QVERIFY(stored().logoData == bytes);
+
+        // The next invoice draws it.
+        Invoice invoice;
+        invoice.issuer = stored();
+        InvoiceLine line;
+        line.title = QStringLiteral("Design work");
+        invoice.lines = {line};
+        QVERIFY(InvoicePDFCanvas(invoice).make().contains("/Subtype /Image"));
+    }
+
+    void logoDialogCancelledOrFileUnreadable()
+    {
+        seed(profile());
+        open();
+        selectTab(QStringLiteral("Branding"));
+        QVERIFY(!view->logoPreview()->showsLogo());
+        QVERIFY(view->removeLogoButton()->isHidden());
+        QCOMPARE(view->logoButton()->text(), QStringLiteral("Upload logo"));
+        QTest::mouseClick(view->logoButton(), Qt::LeftButton); // cancelled
+        QCOMPARE(model->error(), std::nullopt);
+        QCOMPARE(view->business().logoData, std::nullopt);
+
+        chosenFile = folder->filePath(QStringLiteral("missing.png"));
+        QTest::mouseClick(view->logoButton(), Qt::LeftButton);
+        QVERIFY(model->error());
+        QVERIFY(!model->error()->isEmpty());
+        QVERIFY(*model->error() != QStringLiteral("Choose a valid logo smaller than 10 MB."));
+        QCOMPARE(view->business().logoData, std::nullopt);
+    }
+
+    void removingTheLogoWithoutSavingKeepsIt()
+    {
+        Business business = profile();
+        business.logoData = imageBytes("PNG");
+        seed(business);
+        open();
+        selectTab(QStringLiteral("Branding"));
+        QTest::mouseClick(view->removeLogoButton(), Qt::LeftButton);
+        QVERIFY(!view->logoPreview()->showsLogo());
+        QCOMPARE(view->logoButton()->text(), QStringLiteral("Upload logo"));
+        QVERIFY(view->removeLogoButton()->isHidden());
+        view = std::make_unique<BusinessSettingsView>(*model); // the screen shown again
+        QVERIFY(view->business().logoData == business.logoData);
+        QVERIFY(view->logoPreview()->showsLogo());
+    }
+
+    void bankAccountsGoIntoTheCopy()
+    {
+        seed(profile());
+        open();
+        selectTab(QStringLiteral("Payment Details"));
+        BankAccountsTab *tab = view->bankTab();
+        QVERIFY(tab->rows().isEmpty());
+
+        const auto add = [&](const QString &name, const QString &iban) {
+            QTest::mouseClick(tab->addButton(), Qt::LeftButton);
+            QTRY_VERIFY(tab->form());
+            BankForm *form = tab->form();
+            QVERIFY(form->defaultToggle()->isChecked());
+            QVERIFY(!form->saveButton()->isEnabled());
+            retype(form->nameField(), QStringLiteral(" \t"));
+            QVERIFY(!form->saveButton()->isEnabled());
+            retype(form->nameField(), name);
+            QVERIFY(form->saveButton()->isEnabled());
+            QLineEdit *ibanField = named<QLineEdit>(form, QStringLiteral("IBAN"));
+            retype(ibanField, iban);
+            QTest::keyClick(ibanField, Qt::Key_Return); // Return saves, as the prominent button does
+            QTRY_VERIFY(!tab->sheet());
+        };
+        add(QStringLiteral("  Main GBP  "), QStringLiteral("GB29NWBK60161331926819"));
+        add(QStringLiteral("Second GBP"), QString());
+        QCOMPARE(tab->rows().size(), 2);
+        QCOMPARE(view->business().banks[0].name, QStringLiteral("  Main GBP  "));
+        QVERIFY(!view->business().banks[0].isDefault);
+        QVERIFY(view->business().banks[1].isDefault);
+        QVERIFY(!tab->rows()[0]->findChild<QLabel *>(QStringLiteral("DefaultBadge")));
+        QCOMPARE(tab->rows()[1]->findChild<QLabel *>(QStringLiteral("DefaultBadge"))->text(),
+                 QStringLiteral("Default for GBP"));
+
+        // Editing the first: a new currency, keeps its place; Cancel changes nothing.
+        QTest::mouseClick(tab->rows()[0]->findChild<QPushButton *>(QStringLiteral("EditButton")), Qt::LeftButton);
+        QTRY_VERIFY(tab->form());
+        retype(tab->form()->nameField(), QStringLiteral("Changed"));
+        QTest::mouseClick(tab->form()->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!tab->sheet());
+        QCOMPARE(view->business().banks[0].name, QStringLiteral("  Main GBP  "));
+
+        QTest::mouseClick(tab->rows()[0]->findChild<QPushButton *>(QStringLiteral("EditButton")), Qt::LeftButton);
+        QTRY_VERIFY(tab->form());
+        QComboBox *currency = tab->form()->currencyPicker();
+        currency->setFocus();
+        QTest::keyClick(currency, Qt::Key_Down); // EUR
+        QVERIFY(!tab->form()->defaultToggle()->isChecked());
+        press(tab->form()->defaultToggle());
+        QTest::mouseClick(tab->form()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!tab->sheet());
+        QCOMPARE(view->business().banks[0].currency, Currency::EUR);
+        QVERIFY(view->business().banks[0].isDefault);
+        QVERIFY(view->business().banks[1].isDefault); // another currency keeps its default
+
+        // Removing takes effect at once, without asking.
+        QTest::mouseClick(tab->rows()[1]->findChild<QPushButton *>(QStringLiteral("RemoveButton")), Qt::LeftButton);
+        QCOMPARE(view->business().banks.size(), std::size_t(1));
+        QTRY_COMPARE(tab->rows().size(), 1);
+        QVERIFY(stored().banks.empty());
+
+        save();
+        QCOMPARE(stored().banks.size(), std::size_t(1));
+        QCOMPARE(stored().banks[0].iban, QStringLiteral("GB29NWBK60161331926819"));
+        QCOMPARE(stored().banks[0].currency, Currency::EUR);
+    }
+
+    void accountRowTexts()
+    {
+        Business business = profile();
+        BankAccount bare;
+        bare.name = QStringLiteral("Bare");
+        bare.currency = Currency::PLN;
+        bare.isDefault = false;
+        business.banks = {bare};
+        seed(business);
+        open();
+        const QList<QLabel *> labels = view->bankTab()->rows().value(0)->findChildren<QLabel *>();
+        QStringList texts;
+        for (QLabel *label : labels)
+            texts.append(label->text());
+        QCOMPARE(texts, (QStringList{QStringLiteral("Bare"), QStringLiteral("PLN · "), QString()}));
+    }
+
+    void leavingTheScreenDropsTheCopy()
+    {
+        seed(profile());
+        model = std::make_unique<AppModel>();
+        MainWindow window(*model);
+        window.show();
+        model->setSection(QStringLiteral("Settings"));
+        auto *screen = qobject_cast<BusinessSettingsView *>(window.screen());
+        QVERIFY(screen);
+        retype(named<QLineEdit>(screen, QStringLiteral("Legal business name")), QStringLiteral("Unsaved"));
+        screen->bankTab()->edit(BankAccount());
+        QTRY_VERIFY(screen->bankTab()->form());
+        retype(screen->bankTab()->form()->nameField(), QStringLiteral("Unsaved account"));
+        QTest::mouseClick(screen->bankTab()->form()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen->bankTab()->sheet());
+        QCOMPARE(screen->business().banks.size(), std::size_t(1));
+
+        // Minimised and back: the same screen with its edits.
+        window.showMinimized();
+        window.showNormal();
+        QCOMPARE(window.screen(), screen);
+        QCOMPARE(screen->business().legalName, QStringLiteral("Unsaved"));
+
+        screen->setTab(QStringLiteral("General"));
+        QTest::mouseClick(screen->backupButton(), Qt::LeftButton);
+        QCOMPARE(model->section(), QStringLiteral("Backups"));
+        QVERIFY(stored().banks.empty());
+        QCOMPARE(stored().legalName, profile().legalName);
+
+        model->setSection(QStringLiteral("Settings"));
+        auto *again = qobject_cast<BusinessSettingsView *>(window.screen());
+        QVERIFY(again && again != screen);
+        QCOMPARE(again->business(), stored());
+        QCOMPARE(again->tab(), QStringLiteral("My Business"));
+        QVERIFY(again->bankTab()->rows().isEmpty());
+    }
+
+    void languageChangeKeepsTheEdits()
+    {
+        seed(profile());
+        open();
+        retype(control<QLineEdit>("Legal business name"), QStringLiteral("Unsaved name"));
+        selectTab(QStringLiteral("General"));
+        QComboBox *language = view->interfaceLanguage();
+        language->setFocus();
+        QTest::keyClick(language, Qt::Key_Down);
+        QCOMPARE(model->language(), Language::pl);
+        QCOMPARE(QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).value("interfaceLanguage").toString(),
+                 QStringLiteral("pl"));
+        QCOMPARE(view->saveButton()->text(), QStringLiteral("Zapisz zmiany"));
+        QCOMPARE(view->tabBar()->tabText(3), QStringLiteral("Ogólne"));
+        QCOMPARE(view->tab(), QStringLiteral("General"));
+        QCOMPARE(named<QLineEdit>(view.get(), QStringLiteral("Pełna nazwa firmy"))->text(),
+                 QStringLiteral("Unsaved name"));
+        QCOMPARE(view->business().legalName, QStringLiteral("Unsaved name"));
+        QCOMPARE(view->paymentDays()->text(), QStringLiteral("Termin płatności: 30 dni"));
+        QCOMPARE(stored().legalName, profile().legalName); // the language is no part of the profile
+    }
+
+    void unknownTabShowsMyBusiness()
+    {
+        seed(profile());
+        open();
+        view->setTab(QStringLiteral("Payment Details"));
+        QWidget *payment = view->currentPage();
+        view->setTab(QStringLiteral("Nothing like it"));
+        QCOMPARE(view->tab(), QStringLiteral("Nothing like it"));
+        QCOMPARE(view->tabBar()->currentIndex(), 0);
+        QVERIFY(view->currentPage() != payment);
+        QVERIFY(view->currentPage()->isAncestorOf(named<QLineEdit>(view.get(), QStringLiteral("Legal business name"))));
+    }
+
+    void withoutDatabase()
+    {
+        // A data folder that cannot be created: the controller has no store.
+        writeFile(folder->filePath(QStringLiteral("file")), "x");
+        qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder->filePath(QStringLiteral("file/data"))));
+        open();
+        QVERIFY(!model->store());
+        model->setError(std::nullopt);
+        retype(control<QLineEdit>("Legal business name"), QStringLiteral("Kept"));
+        save();
+        QCOMPARE(model->error(), std::optional<QString>(QStringLiteral("Database is unavailable.")));
+        QCOMPARE(view->business().legalName, QStringLiteral("Kept"));
+    }
+
+    void generalTabOpensTheDataFolder()
+    {
+        seed(profile());
+        open();
+        selectTab(QStringLiteral("General"));
+        QCOMPARE(view->findChild<QLabel *>(QStringLiteral("DataFolderPath"))->text(), model->directory());
+        QTest::mouseClick(view->openFolderButton(), Qt::LeftButton);
+        QCOMPARE(openedPaths, QStringList{model->directory()});
+        QCOMPARE(model->error(), std::nullopt);
+    }
+
+    void everyControlIsNamedAndReachable()
+    {
+        seed(profile());
+        open();
+        QCOMPARE(unnamedControls(view.get()), QStringList());
+        view->bankTab()->edit(BankAccount());
+        QTRY_VERIFY(view->bankTab()->form());
+        QCOMPARE(unnamedControls(view->bankTab()->form()), QStringList());
+        QCOMPARE(named<QLineEdit>(view->bankTab()->form(), QStringLiteral("SWIFT / BIC"))->accessibleName(),
+                 QStringLiteral("SWIFT / BIC"));
+        QTest::keyClick(view->bankTab()->sheet(), Qt::Key_Escape); // the form's sheet closes like Cancel
+        QTRY_VERIFY(!view->bankTab()->sheet());
+    }
+
+    // Screenshots of every tab and the bank form in both languages, when asked for.
+    void screenshots()
+    {
+        const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        if (target.isEmpty())
+            QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        Theme::applyDarkAppearance(*qApp);
+        Business business = profile();
+        business.country = QStringLiteral("PL");
+        business.taxID = QStringLiteral("5260001246");
+        business.logoData = pdfBytes();
+        BankAccount gbp;
+        gbp.name = QStringLiteral("Business GBP");
+        gbp.bankName = QStringLiteral("Barclays");
+        gbp.accountNumber = QStringLiteral("31926819");
+        BankAccount eur;
+        eur.name = QStringLiteral("Euro account");
+        eur.bankName = QStringLiteral("mBank");
+        eur.iban = QStringLiteral("PL61109010140000071219812874");
+        eur.currency = Currency::EUR;
+        business.banks = {gbp, eur};
+        seed(business);
+        open();
+        view->resize(1100, 800);
+        QDir().mkpath(target);
+        for (const Language language : {Language::en, Language::pl}) {
+            model->setLanguage(language);
+            const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
+            for (const QString &tab : BusinessSettingsView::tabTitles) {
+                view->setTab(tab);
+                QTest::qWait(30);
+                QVERIFY(view->grab().save(
+                    target + QStringLiteral("/Settings-%1-%2.png").arg(QString(tab).remove(u' '), suffix)));
+            }
+            view->bankTab()->edit(gbp);
+            QTRY_VERIFY(view->bankTab()->form());
+            QVERIFY(view->bankTab()->form()->grab().save(target + QStringLiteral("/BankForm-%1.png").arg(suffix)));
+            QTest::mouseClick(view->bankTab()->form()->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!view->bankTab()->sheet());
+        }
+    }
+};
+
+TAVIX_APP_TEST_MAIN(BusinessSettingsTest)
+#include "BusinessSettingsTest.moc"

@@ -1,0 +1,118 @@
+// What the readers of foreign files hold stays a few times the input,
+// whatever its shape: a flat document of tiny values once cost sixty times
+// its text, a CSV file one string per character.
+#include "AppData.h"
+#include "CSV.h"
+#include "Json.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <functional>
+
+using namespace tavix;
+
+namespace {
+
+// A field of /proc/self/status in bytes, or -1.
+qint64 statusBytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLongLong() * 1024;
+    return -1;
+}
+
+// How far the peak resident size rises above the size before `work`.
+qint64 peakRise(const std::function<void()> &work)
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1) // forget the peak so far
+        return -1;
+    refs.close();
+    const qint64 before = statusBytes("VmRSS:");
+    work();
+    const qint64 peak = statusBytes("VmHWM:");
+    return before < 0 || peak < 0 ? -1 : peak - before;
+}
+
+bool underSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+constexpr qsizetype inputSize = 8 * 1024 * 1024;
+
+// The default document with one more member of `member` text.
+QByteArray documentWith(QByteArray member)
+{
+    QByteArray json = AppData().toJson();
+    json.insert(1, member.append(','));
+    return json;
+}
+
+QByteArray repeatedUpTo(QByteArray text, const QByteArray &unit, const QByteArray &end)
+{
+    text.reserve(inputSize + end.size() + unit.size());
+    while (text.size() < inputSize)
+        text += unit;
+    return text + end;
+}
+
+} // namespace
+
+TEST(ReaderMemory, StaysAFewTimesTheInput)
+{
+    if (underSanitizer())
+        GTEST_SKIP() << "the sanitizer's own bookkeeping dwarfs the figures";
+
+    const auto readDocument = [](QByteArray bytes) { AppData::fromJson(std::move(bytes)); };
+    const auto importClients = [](QByteArray bytes) {
+        const QString text = QString::fromUtf8(bytes);
+        bytes = QByteArray();
+        CSV::importClients(text);
+    };
+    const struct {
+        const char *name;
+        std::function<QByteArray()> input;
+        std::function<void(QByteArray)> read;
+        double limit; // times the input's size
+    } cases[] = {
+        {"document: flat array of numbers",
+         [] { return documentWith(repeatedUpTo("\"x\":[0", ",0", "]")); }, readDocument, 6},
+        {"document: flat array of empty arrays",
+         [] { return documentWith(repeatedUpTo("\"x\":[[]", ",[]", "]")); }, readDocument, 6},
+        // The text in UTF-16 is already twice the file, and the clients
+        // returned hold it all once more.
+        {"CSV: clients",
+         [] {
+             return repeatedUpTo("name,contact,email,phone,address,country,taxID,currency,paymentDays,notes\r\n",
+                                 "\"Acme Sp. z o.o.\",\"Anna Kowalska\",\"biuro@acme.example\",\"+48 22 123 45 67\","
+                                 "\"ul. Długa 5\r\n00-001 Warszawa\",\"PL\",\"PL5260001246\",\"PLN\",\"14\","
+                                 "\"Stały klient, płatność przelewem\"\r\n",
+                                 "");
+         },
+         importClients, 8},
+        {"CSV: one quoted field",
+         [] { return repeatedUpTo("name,notes\r\nAcme,\"", "x", "\"\r\n"); }, importClients, 6},
+    };
+    for (const auto &c : cases) {
+        QByteArray input = c.input();
+        const qsizetype size = input.size();
+        const qint64 rise = peakRise([&] { c.read(std::move(input)); });
+        if (rise < 0)
+            GTEST_SKIP() << "no /proc/self/clear_refs to measure with";
+        EXPECT_LT(double(rise), c.limit * double(size)) << c.name << ": " << rise / (1024 * 1024) << " MB";
+    }
+}
