@@ -28,7 +28,6 @@
 
 using namespace tavix;
 using BenchmarkData::medianMs;
-using BenchmarkData::millisecondsOf;
 
 namespace {
 

@@ -4,7 +4,11 @@
 // watch is an operation's time over that blob write: the codec should not be
 // what dominates (a ratio under 3).
 //
+// Each size is also measured cold: the first operations of a fresh process,
+// run as a child of the benchmark (store_benchmark --cold <data folder>).
+//
 // Usage: store_benchmark [sizes...]   (default: 100 1000 5000)
+//        store_benchmark --make <documents> <data folder>   (writes such a folder)
 
 #include "AppData.h"
 #include "BenchmarkData.h"
@@ -14,6 +18,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -22,9 +27,12 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace tavix;
 using namespace tavix::BenchmarkData;
@@ -68,6 +76,77 @@ double blobWriteMs(const QString &folder, const QByteArray &payload, int runs)
     const double ms = medianMs(runs, write);
     sqlite3_close(db);
     return ms;
+}
+
+Invoice benchmarkDraft(const AppData &data)
+{
+    Invoice draft;
+    draft.clientID = data.clients.front().id;
+    draft.customer = data.clients.front();
+    draft.lines = {benchmarkLine(0), benchmarkLine(1)};
+    return draft;
+}
+
+// What a fresh process pays, as the application does it: opening the store
+// and the first load(), the first change, the reload after it, then a second
+// change for comparison; and the peak memory of all of it.
+struct ColdFigures
+{
+    double openMs = 0, loadMs = 0, firstChangeMs = 0, reloadMs = 0, secondChangeMs = 0, peakMegabytes = 0;
+    double firstChangeFaults = 0, secondChangeFaults = 0; // minor page faults
+};
+
+long pageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs in the child process (--cold <data folder>) and prints the figures.
+void coldRun(const QString &dataFolder)
+{
+    ColdFigures figures;
+    std::unique_ptr<Store> store;
+    figures.openMs = millisecondsOf([&] { store = std::make_unique<Store>(dataFolder); });
+    AppData data;
+    figures.loadMs = millisecondsOf([&] { data = store->load(); });
+    long faults = pageFaults();
+    figures.firstChangeMs = millisecondsOf([&] { store->saveDraft(benchmarkDraft(data)); });
+    figures.firstChangeFaults = double(pageFaults() - faults);
+    figures.reloadMs = millisecondsOf([&] { data = store->load(); }); // the old state lives until replaced
+    faults = pageFaults();
+    figures.secondChangeMs = millisecondsOf([&] { store->saveDraft(benchmarkDraft(data)); });
+    figures.secondChangeFaults = double(pageFaults() - faults);
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    figures.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    std::printf("%f %f %f %f %f %f %f %f\n", figures.openMs, figures.loadMs, figures.firstChangeMs, figures.reloadMs,
+                figures.secondChangeMs, figures.peakMegabytes, figures.firstChangeFaults, figures.secondChangeFaults);
+}
+
+// The median of each figure over `runs` fresh processes.
+ColdFigures coldFigures(const QString &dataFolder, int runs)
+{
+    constexpr int figureCount = 8;
+    std::vector<std::vector<double>> columns(figureCount);
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cold"), dataFolder});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            throw std::runtime_error("the cold run failed: " + child.readAllStandardError().toStdString());
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != figureCount)
+            throw std::runtime_error("the cold run printed no figures");
+        for (int f = 0; f < figureCount; ++f)
+            columns[f].push_back(fields[f].toDouble());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return {median(columns[0]), median(columns[1]), median(columns[2]), median(columns[3]),
+            median(columns[4]), median(columns[5]), median(columns[6]), median(columns[7])};
 }
 
 QByteArray render(const Invoice &invoice)
@@ -118,6 +197,7 @@ void run(int count, std::mt19937 &random)
         payment.amount = 1;
     });
     const double blobMs = blobWriteMs(folder.path(), payload, runs);
+    const ColdFigures cold = coldFigures(dataFolder, runs);
 
     std::printf("\n%d issued documents: JSON document %.1f MB, median of %d runs\n", count, megabytes, runs);
     std::printf("  %-22s %10s %8s\n", "", "ms", "x blob");
@@ -127,6 +207,13 @@ void run(int count, std::mt19937 &random)
     row("saveDraft", saveDraftMs);
     row("issue", issueMs);
     row("recordPayment", paymentMs);
+    std::printf("  cold, fresh process: open %.1f + first load() %.1f ms; first change %.1f ms (%.2fx the second, "
+                "%.1f ms); reload %.1f ms\n",
+                cold.openMs, cold.loadMs, cold.firstChangeMs, cold.firstChangeMs / cold.secondChangeMs,
+                cold.secondChangeMs, cold.reloadMs);
+    std::printf("  page faults: first change %.0f, second %.0f\n", cold.firstChangeFaults, cold.secondChangeFaults);
+    std::printf("  peak memory of open, load, change and reload: %.0f MB (%.2fx the document)\n", cold.peakMegabytes,
+                cold.peakMegabytes / megabytes);
     std::printf("  JSON write %.0f MB/s (%.1f ms), JSON read %.0f MB/s (%.1f ms)\n", megabytes / (encodeMs / 1000.0),
                 encodeMs, megabytes / (decodeMs / 1000.0), decodeMs);
 }
@@ -138,6 +225,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Measure the store as the application runs it.
     ProcessMemory::reuseLargeAllocations();
+    if ((argc == 3 && QByteArray(argv[1]) == "--cold") || (argc == 4 && QByteArray(argv[1]) == "--make")) {
+        try {
+            if (argc == 3) {
+                coldRun(QString::fromLocal8Bit(argv[2]));
+            } else {
+                std::mt19937 random(20260313);
+                Store(QString::fromLocal8Bit(argv[3])).replaceWithValidatedData(buildState(std::atoi(argv[2]), random));
+            }
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "store_benchmark: %s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -41,5 +44,13 @@ int main(int argc, char *argv[])
     tavix::AppModel model;
     tavix::MainWindow window(model);
     window.show();
+    // The start-up benchmark's probe: once the first events after showing the
+    // window are handled, say so and quit.
+    if (qEnvironmentVariableIsSet("TAVIX_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &application, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     return application.exec();
 }

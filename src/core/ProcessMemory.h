@@ -10,7 +10,9 @@ namespace ProcessMemory {
 // serves such blocks with fresh pages from the kernel and hands them back when
 // freed, so each operation pays for touching new memory again. Keeping large
 // blocks in the heap lets the next operation reuse memory that is already
-// mapped; the cost is that the process keeps its peak size.
+// mapped; the cost is that the process keeps its peak size. The first two
+// gigabytes of the heap are also backed by huge pages where the system allows
+// them, so even the first touch of that memory costs few page faults.
 void reuseLargeAllocations();
 
 } // namespace ProcessMemory

@@ -116,10 +116,16 @@ void Store::open()
         }
     }
 
-    const AppData data = load(); // refuses a stored document of another version
+    // Taken before reading, so a commit that races the read shows as a change.
+    const std::pair<qint64, qint64> marks = changeMarks();
+    AppData data = load(); // refuses a stored document of another version
     restrictDatabaseFiles(databasePath());
     writeMissingPdfCopies(data);
     removeStaleWorkFiles(data);
+    // The controller's load() right after opening takes this state instead of
+    // decoding it again.
+    m_opened = std::move(data);
+    m_openedMarks = marks;
 }
 
 void Store::execute(const char *sql)
@@ -232,9 +238,19 @@ void Store::insertReservation(const Invoice &invoice, const QString &series)
     throw TavError::storage(QStringLiteral("Database operation failed: ") + sqliteMessage(m_db.get()));
 }
 
+std::pair<qint64, qint64> Store::changeMarks()
+{
+    return {scalar("PRAGMA data_version"), sqlite3_total_changes64(m_db.get())};
+}
+
 AppData Store::load()
 {
     const std::lock_guard guard(m_lock);
+    if (m_opened) {
+        std::optional<AppData> opened = std::exchange(m_opened, std::nullopt);
+        if (changeMarks() == m_openedMarks)
+            return std::move(*opened);
+    }
     AppData data = readData();
     if (data.schemaVersion != schemaVersion)
         throw TavError::storage(QStringLiteral("Unsupported business data version."));

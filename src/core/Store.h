@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,9 @@ public:
     QString databasePath() const; // directory + "/Tavix.sqlite"
     QString pdfDirectory() const; // directory + "/PDFs"
 
-    // The stored business state, decoded afresh on every call.
+    // The stored business state as it is stored at the moment of the call.
+    // The first call after opening reuses the state the opening check decoded
+    // when nothing has been written since; every other call decodes afresh.
     AppData load();
 
     // Master data.
@@ -102,6 +105,9 @@ private:
     qint64 scalar(const char *sql);
     void write(const AppData &data);
     AppData readData();
+    // What tells whether the stored document changed: commits of other
+    // connections (PRAGMA data_version) and changes made through this one.
+    std::pair<qint64, qint64> changeMarks();
     // Reserves the number of an issued document; a number already reserved,
     // or one that is canonically equivalent to it, clashes.
     void reserveNumber(const Invoice &invoice, const QString &series);
@@ -130,6 +136,10 @@ private:
 
     QString m_directory;
     Sqlite::Connection m_db;
+    // The state the opening decoded, kept for the first load() while changeMarks()
+    // still match; taken by that load() or dropped when they do not.
+    std::optional<AppData> m_opened;
+    std::pair<qint64, qint64> m_openedMarks;
     std::recursive_mutex m_lock;
 };
 

@@ -279,4 +279,43 @@ TEST_F(StoreEngineTest, ConcurrentOperationsAreSerialised)
     EXPECT_EQ(store.load().clients.size(), 21u);
 }
 
+
+// The first load() after opening may reuse the state the opening decoded; it
+// must still see every write made in between, by any connection.
+TEST_F(StoreEngineTest, FirstLoadAfterOpeningSeesWhatIsStored)
+{
+    struct Case
+    {
+        const char *name;
+        bool changes;
+        std::function<void(Store &store, const Business &changed)> between;
+    };
+    const std::vector<Case> cases = {
+        {"nothing written", false, [](Store &, const Business &) {}},
+        {"this store", true, [](Store &store, const Business &changed) { store.saveBusiness(changed); }},
+        {"another store", true, [this](Store &, const Business &changed) { Store(folder()).saveBusiness(changed); }},
+        {"another connection", true,
+         [this](Store &, const Business &changed) {
+             AppData data;
+             data.business = changed;
+             RawDatabase(database()).setPayload(data.toJson());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        AppData stored;
+        stored.business = readyBusiness();
+        createWith(stored);
+        Business changed = readyBusiness();
+        changed.legalName = QStringLiteral("Changed Ltd");
+
+        Store store(folder());
+        c.between(store, changed);
+        const Business &expected = c.changes ? changed : stored.business;
+        EXPECT_EQ(store.load().business, expected);
+        EXPECT_EQ(store.load().business, expected); // and again, decoded afresh
+    }
+}
+
 } // namespace
