@@ -5,9 +5,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 namespace tavix::BenchmarkData {
+
+std::vector<int> sizesFrom(int argc, char **argv, std::vector<int> defaults)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    return sizes.empty() ? defaults : sizes;
+}
 
 using Clock_ = std::chrono::steady_clock;
 

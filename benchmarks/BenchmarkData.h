@@ -11,12 +11,17 @@
 
 #include <functional>
 #include <random>
+#include <vector>
 
 namespace tavix::BenchmarkData {
 
 double millisecondsOf(const std::function<void()> &work);
 // The median of `runs` timings; `prepare` runs before each, untimed.
 double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {});
+
+// The sizes named on the command line (every argument after the program's
+// name as a whole number), or `defaults` when none is named.
+std::vector<int> sizesFrom(int argc, char **argv, std::vector<int> defaults);
 
 // About 40 KB shaped like a one-page invoice PDF.
 QByteArray realisticPdf(std::mt19937 &random, const QString &number);

@@ -77,11 +77,7 @@ int main(int argc, char *argv[])
     qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder.path()));
     AppModel model;
 
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 5000};
+    const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {1000, 5000});
 
     std::printf("| documents | case | derive | derive + rows |\n|---:|---|---:|---:|\n");
     std::vector<std::pair<int, double>> screens;

@@ -174,11 +174,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path())); // never the user's own settings
     QApplication app(argc, argv);
     ProcessMemory::reuseLargeAllocations();
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {100, 1000, 5000};
+    const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {100, 1000, 5000});
 
     std::mt19937 random(20260313);
     try {

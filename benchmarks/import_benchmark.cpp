@@ -6,6 +6,7 @@
 //
 // Usage: import_benchmark [sizes...]   (default: 1000 10000 100000)
 
+#include "BenchmarkData.h"
 #include "Client.h"
 #include "ProcessMemory.h"
 #include "Store.h"
@@ -66,11 +67,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ProcessMemory::reuseLargeAllocations(); // as the application runs the store
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 10000, 100000};
+    const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {1000, 10000, 100000});
 
     std::printf("client import into a new data folder, one transaction\n");
     try {

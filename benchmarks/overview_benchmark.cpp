@@ -86,11 +86,7 @@ int main(int argc, char *argv[])
     qputenv("TAVIX_DATA_DIR", QFile::encodeName(home.filePath(QStringLiteral("data"))));
     QApplication application(argc, argv);
 
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 5000};
+    const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {1000, 5000});
 
     std::printf("| documents | summary | dashboard built | data reloaded | period changed | all PDFs exported |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|\n");

@@ -85,11 +85,7 @@ int main(int argc, char **argv)
     ProcessMemory::reuseLargeAllocations();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 5000};
+    const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {1000, 5000});
     std::mt19937 random(7);
     for (const int count : sizes)
         run(count, random);

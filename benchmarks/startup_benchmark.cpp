@@ -66,11 +66,7 @@ double medianStartupMs(const QString &dataFolder, const QString &settingsFolder,
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 5000};
+    const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {1000, 5000});
 
     try {
         QTemporaryDir folder;

@@ -239,11 +239,7 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {100, 1000, 5000};
+    const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {100, 1000, 5000});
 
     std::mt19937 random(20260313);
     try {

@@ -13,21 +13,6 @@
 
 namespace tavix {
 
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(1, 1, 1, 0.2f * 0.5f));
-    line->setPalette(palette);
-    return line;
-}
-
-} // namespace
-
 RankingCard::RankingCard(AppModel &model, const QString &title, const QString &translatedLabel, QWidget *parent)
     : Card(0.025, 12, parent), m_model(model), m_titleKey(title), m_translatedLabel(translatedLabel)
 {
@@ -63,7 +48,7 @@ RankingCard::RankingCard(AppModel &model, const QString &title, const QString &t
         texts->addWidget(row.label, 1);
         texts->addWidget(row.amount);
         lineLayout->addLayout(texts);
-        lineLayout->addWidget(divider(row.line));
+        lineLayout->addWidget(ScreenParts::divider(row.line));
         layout->addWidget(row.line);
         m_rows.push_back(row);
     }

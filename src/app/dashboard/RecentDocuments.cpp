@@ -13,21 +13,6 @@
 
 namespace tavix {
 
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(1, 1, 1, 0.1f));
-    line->setPalette(palette);
-    return line;
-}
-
-} // namespace
-
 RecentDocuments::RecentDocuments(AppModel &model, QWidget *parent)
     : QWidget(parent), m_model(model)
 {
@@ -64,7 +49,7 @@ RecentDocuments::RecentDocuments(AppModel &model, QWidget *parent)
         texts->addWidget(row.status);
         texts->addWidget(row.total);
         lineLayout->addLayout(texts);
-        lineLayout->addWidget(divider(row.line));
+        lineLayout->addWidget(ScreenParts::divider(row.line));
         layout->addWidget(row.line);
         m_rows.push_back(row);
     }

@@ -1,6 +1,7 @@
 #include "ScreenParts.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -53,6 +54,17 @@ QFont font(int pixels, QFont::Weight weight)
 void secondary(QLabel *label)
 {
     label->setForegroundRole(QPalette::PlaceholderText);
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(1, 1, 1, 0.1f));
+    line->setPalette(palette);
+    return line;
 }
 
 } // namespace tavix::ScreenParts

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+class QFrame;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -39,6 +40,9 @@ inline constexpr int caption2 = 11;
 
 // Shows the label in the secondary text colour.
 void secondary(QLabel *label);
+
+// A one-pixel line between the rows of a list card, white at 10 %.
+QFrame *divider(QWidget *parent);
 
 } // namespace ScreenParts
 
