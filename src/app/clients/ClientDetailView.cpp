@@ -6,15 +6,14 @@
 #include "ClientForm.h"
 #include "ClientHistory.h"
 #include "Money.h"
+#include "RowChoice.h"
 #include "Sheet.h"
 #include "documents/DocumentDetail.h"
 #include "documents/DocumentListModel.h"
 #include "documents/DocumentRowDelegate.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -131,7 +130,6 @@ ClientDetailView::ClientDetailView(AppModel &model, const QUuid &clientID, QWidg
     m_history->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_history->setMouseTracking(true);
     m_history->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_history->installEventFilter(this);
     layout->addWidget(m_history, 1);
 
     connect(m_edit, &QPushButton::clicked, this, [this] { presentClientForm(window(), m_model, client()); });
@@ -144,8 +142,9 @@ ClientDetailView::ClientDetailView(AppModel &model, const QUuid &clientID, QWidg
     connect(m_search, &QLineEdit::textChanged, this, &ClientDetailView::refreshHistory);
     connect(m_status, &QComboBox::currentIndexChanged, this, &ClientDetailView::refreshHistory);
     connect(m_sort, &QComboBox::currentIndexChanged, this, &ClientDetailView::refreshHistory);
-    connect(m_history, &QListView::clicked, this,
-            [this](const QModelIndex &index) { openDocument(index.data(DocumentListModel::DocumentIDRole).toUuid()); });
+    whenRowChosen(m_history, [this](const QModelIndex &index) {
+        openDocument(index.data(DocumentListModel::DocumentIDRole).toUuid());
+    });
     connect(&m_model, &AppModel::dataChanged, this, &ClientDetailView::refresh);
     connect(&m_model, &AppModel::languageChanged, this, &ClientDetailView::retranslate);
 
@@ -257,18 +256,6 @@ void ClientDetailView::openDocument(const QUuid &id)
     } else {
         presentDocumentDetail(window(), m_model, id);
     }
-}
-
-bool ClientDetailView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_history && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            openDocument(m_history->currentIndex().data(DocumentListModel::DocumentIDRole).toUuid());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void presentClientDetail(QWidget *window, AppModel &model, const QUuid &clientID)

@@ -51,9 +51,6 @@ public:
 signals:
     void dismissRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void refresh();
     void refreshHistory();

@@ -4,7 +4,7 @@
 #include "Buttons.h"
 #include "CSV.h"
 #include "EmptyState.h"
-#include "clients/RowChoice.h"
+#include "RowChoice.h"
 #include "Icons.h"
 #include "TavError.h"
 #include "Theme.h"

@@ -8,6 +8,7 @@
 #include "EmptyState.h"
 #include "InvoicePDFCanvas.h"
 #include "PaymentView.h"
+#include "RowChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -61,30 +61,21 @@ QLabel *headerLabel(QWidget *parent, int width, Qt::Alignment alignment = Qt::Al
     return label;
 }
 
-// The keyboard's ways into a row: Return and Enter open the current row like
-// a click, the menu key (or Shift+F10) opens the current row's menu.
-class RowKeys : public QObject
+// The menu key (or Shift+F10) opens the current row's menu.
+class RowMenuKey : public QObject
 {
 public:
-    RowKeys(QListView *list, std::function<void(const QModelIndex &)> open,
-            std::function<void(const QModelIndex &)> menu)
-        : QObject(list), m_list(list), m_open(std::move(open)), m_menu(std::move(menu))
+    RowMenuKey(QListView *list, std::function<void(const QModelIndex &)> menu)
+        : QObject(list), m_list(list), m_menu(std::move(menu))
     {
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        const QModelIndex current = m_list->currentIndex();
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
-                m_open(current);
-                return true;
-            }
-        }
         if (event->type() == QEvent::ContextMenu
             && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            const QModelIndex current = m_list->currentIndex();
             if (current.isValid())
                 m_menu(current);
             return true;
@@ -94,7 +85,6 @@ protected:
 
 private:
     QListView *m_list;
-    std::function<void(const QModelIndex &)> m_open;
     std::function<void(const QModelIndex &)> m_menu;
 };
 
@@ -176,12 +166,12 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
         if (const Invoice *invoice = stored(m_rows->row(index.row()).id))
             open(*invoice);
     };
-    connect(m_list, &QListView::clicked, this, openRow);
+    whenRowChosen(m_list, openRow);
     const auto rowMenu = [this](const QModelIndex &index) {
         m_list->scrollTo(index);
         showMenu(m_rows->row(index.row()).id, m_list->viewport()->mapToGlobal(m_list->visualRect(index).center()));
     };
-    m_list->installEventFilter(new RowKeys(m_list, openRow, rowMenu));
+    m_list->installEventFilter(new RowMenuKey(m_list, rowMenu));
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         if (const QModelIndex index = m_list->indexAt(position); index.isValid())
             showMenu(m_rows->row(index.row()).id, m_list->viewport()->mapToGlobal(position));

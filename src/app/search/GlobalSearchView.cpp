@@ -1,15 +1,14 @@
 #include "GlobalSearchView.h"
 
 #include "AppModel.h"
+#include "RowChoice.h"
 #include "SearchResultDelegate.h"
 #include "SearchResultsModel.h"
 #include "clients/ClientDetailView.h"
 #include "documents/DocumentDetail.h"
 #include "services/ServiceForm.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -58,8 +57,7 @@ GlobalSearchView::GlobalSearchView(AppModel &model, QWidget *parent) : QWidget(p
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_list->installEventFilter(this);
-    connect(m_list, &QListView::clicked, this, &GlobalSearchView::open);
+    whenRowChosen(m_list, [this](const QModelIndex &index) { open(index); });
     layout->addWidget(m_list, 1);
 
     connect(&m_model, &AppModel::searchChanged, this, &GlobalSearchView::refresh);
@@ -119,18 +117,6 @@ void GlobalSearchView::open(const QModelIndex &index)
         return;
     }
     }
-}
-
-bool GlobalSearchView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            open(m_list->currentIndex());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tavix

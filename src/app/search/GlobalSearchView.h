@@ -33,9 +33,6 @@ public:
     // Opens the record of a row; a group title opens nothing.
     void open(const QModelIndex &index);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void refresh();
     void retranslate();

@@ -3,7 +3,7 @@
 #include "AppModel.h"
 #include "Buttons.h"
 #include "EmptyState.h"
-#include "clients/RowChoice.h"
+#include "RowChoice.h"
 #include "Icons.h"
 #include "services/ServiceForm.h"
 #include "services/ServiceListModel.h"

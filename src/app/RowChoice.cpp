@@ -1,4 +1,4 @@
-#include "clients/RowChoice.h"
+#include "RowChoice.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
