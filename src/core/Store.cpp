@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -116,16 +117,12 @@ void Store::open()
         }
     }
 
-    // Taken before reading, so a commit that races the read shows as a change.
-    const std::pair<qint64, qint64> marks = changeMarks();
-    AppData data = load(); // refuses a stored document of another version
+    // Decoding refuses a stored document of another version; the state stays
+    // remembered, so the controller's load() right after does not decode it again.
+    const AppData &data = current();
     restrictDatabaseFiles(databasePath());
     writeMissingPdfCopies(data);
     removeStaleWorkFiles(data);
-    // The controller's load() right after opening takes this state instead of
-    // decoding it again.
-    m_opened = std::move(data);
-    m_openedMarks = marks;
 }
 
 void Store::execute(const char *sql)
@@ -175,21 +172,47 @@ void Store::write(const AppData &data)
         throw TavError::storage(QStringLiteral("Could not save business data."));
 }
 
-AppData Store::readData()
+QByteArray Store::readPayload()
 {
+    const auto unreadable = [] { return TavError::storage(QStringLiteral("The local database could not be read.")); };
     // A prepared statement notices a schema that another connection created
-    // after this one last looked (incremental blob I/O does not).
-    const Statement statement = prepare(m_db.get(), "SELECT payload FROM app_state WHERE id=1");
+    // after this one last looked; incremental blob I/O does not, so the row is
+    // found through one first.
+    const Statement statement = prepare(m_db.get(), "SELECT rowid FROM app_state WHERE id=1");
     if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
-        throw TavError::storage(QStringLiteral("The local database could not be read."));
-    const void *bytes = sqlite3_column_blob(statement.get(), 0);
-    const int size = sqlite3_column_bytes(statement.get(), 0);
-    if (!bytes || size <= 0)
-        throw TavError::storage(QStringLiteral("The local database could not be read."));
+        throw unreadable();
+    // Reading the value through a statement makes SQLite assemble a copy of the
+    // whole document first; blob I/O reads its pages straight into our buffer.
+    const sqlite3_int64 row = sqlite3_column_int64(statement.get(), 0);
+    sqlite3_blob *raw = nullptr;
+    const int opened = sqlite3_blob_open(m_db.get(), "main", "app_state", "payload", row, 0, &raw);
+    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob *)> blob(raw, sqlite3_blob_close);
+    if (opened != SQLITE_OK)
+        throw unreadable();
+    const int size = sqlite3_blob_bytes(blob.get());
+    if (size <= 0)
+        throw unreadable();
     QByteArray payload;
     payload.reserve(size + Json::parsePadding); // room the parser needs, so it works in place
-    payload.append(static_cast<const char *>(bytes), size);
-    sqlite3_reset(statement.get()); // SQLite's copy of the payload is not needed any more
+    payload.resize(size);
+    if (sqlite3_blob_read(blob.get(), payload.data(), size, 0) != SQLITE_OK)
+        throw unreadable();
+    return payload;
+}
+
+AppData Store::readData()
+{
+    // One read transaction for finding the row and reading it; a savepoint
+    // also works inside the write transaction of a change.
+    execute("SAVEPOINT read_payload");
+    QByteArray payload;
+    try {
+        payload = readPayload();
+    } catch (...) {
+        sqlite3_exec(m_db.get(), "ROLLBACK TO read_payload; RELEASE read_payload", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execute("RELEASE read_payload");
     return AppData::fromJson(std::move(payload));
 }
 
@@ -243,18 +266,24 @@ std::pair<qint64, qint64> Store::changeMarks()
     return {scalar("PRAGMA data_version"), sqlite3_total_changes64(m_db.get())};
 }
 
-AppData Store::load()
+const AppData &Store::current()
 {
-    const std::lock_guard guard(m_lock);
-    if (m_opened) {
-        std::optional<AppData> opened = std::exchange(m_opened, std::nullopt);
-        if (changeMarks() == m_openedMarks)
-            return std::move(*opened);
-    }
+    // Taken before reading, so a commit that races the read shows as a change.
+    const std::pair<qint64, qint64> marks = changeMarks();
+    if (m_decoded && m_decoded->marks == marks)
+        return m_decoded->data;
+    m_decoded.reset(); // out of date: its memory is better used for the new state
     AppData data = readData();
     if (data.schemaVersion != schemaVersion)
         throw TavError::storage(QStringLiteral("Unsupported business data version."));
-    return data;
+    m_decoded = Decoded {std::move(data), marks};
+    return m_decoded->data;
+}
+
+AppData Store::load()
+{
+    const std::lock_guard guard(m_lock);
+    return current();
 }
 
 void Store::transaction(const std::function<void(AppData &)> &body)
@@ -262,7 +291,7 @@ void Store::transaction(const std::function<void(AppData &)> &body)
     const std::lock_guard guard(m_lock);
     execute("BEGIN IMMEDIATE"); // no rollback when the write lock cannot be had
     try {
-        AppData data = load();
+        AppData data = current();
         body(data);
         write(data);
         execute("COMMIT");
@@ -271,6 +300,9 @@ void Store::transaction(const std::function<void(AppData &)> &body)
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    // What was written is read back by the next load(); the old state is not
+    // needed any more.
+    m_decoded.reset();
 }
 
 } // namespace tavix

@@ -51,8 +51,9 @@ public:
     QString pdfDirectory() const; // directory + "/PDFs"
 
     // The stored business state as it is stored at the moment of the call.
-    // The first call after opening reuses the state the opening check decoded
-    // when nothing has been written since; every other call decodes afresh.
+    // The store remembers the state it decoded last and hands out copies of it
+    // (sharing the PDFs and texts) while nothing has been written since; any
+    // write, by this store or another connection, makes the next call decode.
     AppData load();
 
     // Master data.
@@ -104,7 +105,13 @@ private:
     void executeWhileBusy(const char *sql);
     qint64 scalar(const char *sql);
     void write(const AppData &data);
+    // The stored document's bytes, read into a buffer the parser can work in.
+    QByteArray readPayload();
     AppData readData();
+    // The stored state: the remembered one while changeMarks() still match
+    // what they were before it was read, else decoded afresh and remembered.
+    // Called with m_lock held; the reference lives until the next write.
+    const AppData &current();
     // What tells whether the stored document changed: commits of other
     // connections (PRAGMA data_version) and changes made through this one.
     std::pair<qint64, qint64> changeMarks();
@@ -136,10 +143,16 @@ private:
 
     QString m_directory;
     Sqlite::Connection m_db;
-    // The state the opening decoded, kept for the first load() while changeMarks()
-    // still match; taken by that load() or dropped when they do not.
-    std::optional<AppData> m_opened;
-    std::pair<qint64, qint64> m_openedMarks;
+    // The state decoded last, with changeMarks() as they were before reading
+    // it. A change then starts from a copy instead of decoding the document
+    // again, and shares the PDFs with the caller's state rather than holding
+    // a second decoded set of them.
+    struct Decoded
+    {
+        AppData data;
+        std::pair<qint64, qint64> marks;
+    };
+    std::optional<Decoded> m_decoded;
     std::recursive_mutex m_lock;
 };
 

@@ -280,9 +280,10 @@ TEST_F(StoreEngineTest, ConcurrentOperationsAreSerialised)
 }
 
 
-// The first load() after opening may reuse the state the opening decoded; it
-// must still see every write made in between, by any connection.
-TEST_F(StoreEngineTest, FirstLoadAfterOpeningSeesWhatIsStored)
+// The store hands out the state it decoded last while nothing was written;
+// every load() and every change must still start from what is stored, whoever
+// wrote it: right after opening, and after a load() that remembered a state.
+TEST_F(StoreEngineTest, LoadsAndChangesSeeWhatIsStored)
 {
     struct Case
     {
@@ -301,20 +302,31 @@ TEST_F(StoreEngineTest, FirstLoadAfterOpeningSeesWhatIsStored)
              RawDatabase(database()).setPayload(data.toJson());
          }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(folder()).removeRecursively();
-        AppData stored;
-        stored.business = readyBusiness();
-        createWith(stored);
-        Business changed = readyBusiness();
-        changed.legalName = QStringLiteral("Changed Ltd");
+    for (const bool loadedBefore : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (loadedBefore ? ", after a load" : ", right after opening"));
+            QDir(folder()).removeRecursively();
+            AppData stored;
+            stored.business = readyBusiness();
+            createWith(stored);
+            Business changed = readyBusiness();
+            changed.legalName = QStringLiteral("Changed Ltd");
 
-        Store store(folder());
-        c.between(store, changed);
-        const Business &expected = c.changes ? changed : stored.business;
-        EXPECT_EQ(store.load().business, expected);
-        EXPECT_EQ(store.load().business, expected); // and again, decoded afresh
+            Store store(folder());
+            if (loadedBefore) {
+                EXPECT_EQ(store.load().business, stored.business);
+            }
+            c.between(store, changed);
+            const Business &expected = c.changes ? changed : stored.business;
+            EXPECT_EQ(store.load().business, expected);
+            EXPECT_EQ(store.load().business, expected); // and again
+
+            // A change starts from the stored state, so it keeps what was written.
+            store.saveClient(readyClient(QStringLiteral("Added")));
+            const AppData after = Store(folder()).load();
+            EXPECT_EQ(after.business, expected);
+            EXPECT_EQ(after.clients.size(), 1u);
+        }
     }
 }
 
