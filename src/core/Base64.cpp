@@ -101,4 +101,28 @@ std::optional<QByteArray> decode(std::string_view text)
     return out;
 }
 
+bool isCanonical(std::string_view text)
+{
+    const size_t length = text.size();
+    if (length % 4 != 0)
+        return false;
+    if (length == 0)
+        return true;
+    size_t padding = 0;
+    if (text[length - 1] == '=')
+        padding = text[length - 2] == '=' ? 2 : 1;
+
+    // Accumulated over the whole text rather than tested per character, so
+    // the loop runs without branches.
+    std::uint8_t seen = 0;
+    const size_t body = length - padding;
+    for (size_t i = 0; i < body; ++i)
+        seen |= sextet(text[i]);
+    if (seen & 0xC0)
+        return false;
+    // The bits that a padded last quantum leaves unused must be zero.
+    const std::uint8_t last = sextet(text[body - 1]);
+    return padding == 0 || (padding == 1 ? (last & 0x03) == 0 : (last & 0x0F) == 0);
+}
+
 } // namespace tavix::Base64

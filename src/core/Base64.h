@@ -18,6 +18,9 @@ constexpr std::size_t encodedSize(std::size_t size) { return (size + 2) / 3 * 4;
 // Writes the encoded text of bytes to dest, which holds encodedSize() chars.
 void encodeTo(const QByteArray &bytes, char *dest);
 std::optional<QByteArray> decode(std::string_view text);
+// Whether decode() accepts the text and encoding its bytes gives the text
+// back: the unused low bits of a padded last quantum are zero.
+bool isCanonical(std::string_view text);
 
 } // namespace Base64
 

@@ -5,6 +5,7 @@
 #include "Client.h"
 #include "Enums.h"
 #include "Field.h"
+#include "StoredBytes.h"
 #include "InvoiceLine.h"
 #include "KSeFRecord.h"
 #include "Timestamp.h"
@@ -51,7 +52,7 @@ struct Invoice
     QString taxReason;
     Totals totals;
     RoundingRule rounding = RoundingRule::plain;
-    std::optional<QByteArray> pdfData;
+    std::optional<StoredBytes> pdfData;
     Timestamp createdAt = 0;
     Timestamp updatedAt = 0;
     bool archived = false;

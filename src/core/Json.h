@@ -87,6 +87,9 @@ public:
     // The value of the member with this name, or nothing.
     std::optional<JsonValue> member(std::string_view name) const;
 
+    // The parsed text that text() views lie in, to share rather than copy.
+    const QByteArray &buffer() const;
+
 private:
     friend struct JsonDocument;
 
@@ -117,6 +120,11 @@ struct JsonDocument
     // The index just past a value and everything inside it.
     std::uint32_t after(std::uint32_t index) const;
 };
+
+inline const QByteArray &JsonValue::buffer() const
+{
+    return m_document->buffer;
+}
 
 namespace Json {
 

@@ -1,5 +1,7 @@
 #include "RecordJson.h"
 
+#include <cstring>
+
 namespace tavix::Json {
 
 void writeValue(Writer &w, double value)
@@ -66,9 +68,27 @@ void Writer::base64String(const QByteArray &bytes)
     out[size + 1] = '"';
 }
 
+void Writer::base64Text(std::string_view text)
+{
+    Prefix(rapidjson::kStringType);
+    char *out = os_->push(text.size() + 2);
+    out[0] = '"';
+    std::memcpy(out + 1, text.data(), text.size());
+    out[text.size() + 1] = '"';
+}
+
 void writeValue(Writer &w, const QByteArray &value)
 {
     w.base64String(value);
+}
+
+void writeValue(Writer &w, const StoredBytes &value)
+{
+    const std::string_view text = value.base64();
+    if (text.empty())
+        w.base64String(value.bytes());
+    else
+        w.base64Text(text);
 }
 
 void failKind(const JsonValue &value, const char *expected)
@@ -141,6 +161,22 @@ void readValue(const JsonValue &value, QByteArray &out)
     if (!bytes)
         throw JsonError("Encountered Data is not valid Base64");
     out = *bytes;
+}
+
+void readValue(const JsonValue &value, StoredBytes &out)
+{
+    if (value.kind() != JsonValue::Kind::String)
+        failKind(value, "a string");
+    const std::string_view text = value.text();
+    if (Base64::isCanonical(text)) {
+        out = StoredBytes::fromBase64(value.buffer(), text);
+        return;
+    }
+    // Refused as for any bytes, or (with stray low bits in the padding)
+    // decoded now, so that writing gives the canonical text as it always did.
+    QByteArray bytes;
+    readValue(value, bytes);
+    out = std::move(bytes);
 }
 
 } // namespace tavix::Json

@@ -9,6 +9,7 @@
 #include "Enums.h"
 #include "Field.h"
 #include "Json.h"
+#include "StoredBytes.h"
 #include "UuidText.h"
 
 #include <QByteArray>
@@ -63,6 +64,8 @@ class Writer : public rapidjson::Writer<ByteArrayStream>
 public:
     using rapidjson::Writer<ByteArrayStream>::Writer;
     void base64String(const QByteArray &bytes);
+    // Base64 text as it was read, copied as it stands.
+    void base64Text(std::string_view text);
 };
 
 // Writing ------------------------------------------------------------------
@@ -78,6 +81,7 @@ void writeValue(Writer &w, double value); // fails for a value that is not finit
 void writeValue(Writer &w, const Decimal &value);
 void writeValue(Writer &w, const QUuid &value);
 void writeValue(Writer &w, const QByteArray &value);
+void writeValue(Writer &w, const StoredBytes &value);
 
 template<StoredEnum E>
 void writeValue(Writer &w, E value)
@@ -144,6 +148,7 @@ void readValue(const JsonValue &value, double &out);
 void readValue(const JsonValue &value, Decimal &out);
 void readValue(const JsonValue &value, QUuid &out);
 void readValue(const JsonValue &value, QByteArray &out);
+void readValue(const JsonValue &value, StoredBytes &out);
 
 template<StoredEnum E>
 void readValue(const JsonValue &value, E &out)

@@ -650,7 +650,7 @@ TEST_F(BackupTest, RefusesInconsistentBusinessData)
          QStringLiteral("The backup contains an invoice without its client.")},
         {"issued without a number", [&](AppData &d) { d.invoices[invoice].number.clear(); }, missingSnapshot},
         {"issued without a PDF", [&](AppData &d) { d.invoices[invoice].pdfData.reset(); }, missingSnapshot},
-        {"issued with something else than a PDF", [&](AppData &d) { d.invoices[invoice].pdfData = "%PD"; },
+        {"issued with something else than a PDF", [&](AppData &d) { d.invoices[invoice].pdfData = QByteArray("%PD"); },
          missingSnapshot},
         {"issued without a client", [&](AppData &d) { d.invoices[invoice].clientID.reset(); }, missingSnapshot},
         {"credit note without its original", [&](AppData &d) { d.invoices[draft].correctsID = QUuid::createUuid(); },

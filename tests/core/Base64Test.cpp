@@ -70,6 +70,28 @@ TEST(Base64, RefusesAnythingButTheStrictForm)
         EXPECT_FALSE(Base64::decode(text)) << text;
     }
     EXPECT_FALSE(Base64::decode(std::string_view("Zm9v\0mFy", 8)));
+    EXPECT_FALSE(Base64::isCanonical(std::string_view("Zm9v\0mFy", 8)));
+}
+
+// Canonical: what decode() accepts and encode() writes back unchanged.
+TEST(Base64, CanonicalTextIsWhatEncodingWouldWrite)
+{
+    const struct
+    {
+        const char *text;
+        bool canonical;
+    } cases[] = {
+        {"", true},      {"Zg==", true},  {"Zm8=", true},   {"Zm9v", true},  {"+/+/", true},
+        {"Zh==", false}, {"Zm9=", false}, {"Zg", false},    {"Zg===", false}, {"====", false},
+        {"Zm=v", false}, {"Zg==Zm9v", false}, {"Zm9v\n", false}, {"-_8=", false}, {"Zm9v!mFy", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Base64::isCanonical(c.text), c.canonical) << c.text;
+        const std::optional<QByteArray> bytes = Base64::decode(c.text);
+        if (c.canonical) {
+            EXPECT_EQ(Base64::encode(*bytes), QByteArray(c.text)) << c.text;
+        }
+    }
 }
 
 TEST(Base64, IgnoresNonZeroUnusedBits)

@@ -116,3 +116,31 @@ TEST(ReaderMemory, StaysAFewTimesTheInput)
         EXPECT_LT(double(rise), c.limit * double(size)) << c.name << ": " << rise / (1024 * 1024) << " MB";
     }
 }
+
+// The stored PDFs are most of a business document. Reading it keeps them in
+// the text it read, so the state costs little beyond that text, and writing
+// it back gives the same text.
+TEST(ReaderMemory, StoredPdfsShareTheDocumentsText)
+{
+    if (underSanitizer())
+        GTEST_SKIP() << "the sanitizer's own bookkeeping dwarfs the figures";
+
+    AppData data;
+    for (int i = 0; i < 16; ++i) {
+        Invoice invoice;
+        invoice.pdfData = QByteArray(512 * 1024 + i, char('a' + i));
+        data.invoices.push_back(invoice);
+    }
+    QByteArray text = data.toJson();
+    const QByteArray expected(text.constData(), text.size()); // not shared: the reader works in the text itself
+    const qsizetype size = text.size();
+    AppData read;
+    const qint64 rise = peakRise([&] { read = AppData::fromJson(std::move(text)); });
+    if (rise < 0)
+        GTEST_SKIP() << "no /proc/self/clear_refs to measure with";
+    EXPECT_LT(double(rise), 0.25 * double(size)) << rise / 1024 << " KB"; // the PDFs alone are 0.75 of it
+
+    EXPECT_EQ(read, data);
+    EXPECT_EQ(read.invoices[3].pdfData->size(), 512 * 1024 + 3);
+    EXPECT_EQ(read.toJson(), expected);
+}

@@ -87,6 +87,38 @@ TEST(RecordJson, WritesBackDigitForDigitAndReReadsEqual)
     EXPECT_FALSE(written.contains("\": ") || written.contains(", \"")); // compact
 }
 
+// A stored PDF is written back as the text it was read from; one whose
+// padding carries stray bits is written in the canonical form, as encoding
+// its bytes always gave.
+TEST(RecordJson, StoredPdfTextIsWrittenBackCanonically)
+{
+    const struct
+    {
+        const char *stored;
+        const char *written;
+        QByteArray bytes;
+    } cases[] = {
+        {"\"JVBERi0xLjQK\"", "\"JVBERi0xLjQK\"", "%PDF-1.4\n"},
+        {"\"\\/\\/\\/\\/\"", "\"////\"", QByteArray("\xff\xff\xff")}, // escaped slashes
+        {"\"JVBERg==\"", "\"JVBERg==\"", "%PDF"},
+        {"\"JVBERh==\"", "\"JVBERg==\"", "%PDF"},
+        {"\"JVBERi0=\"", "\"JVBERi0=\"", "%PDF-"},
+        {"\"JVBERi1=\"", "\"JVBERi0=\"", "%PDF-"},
+        {"\"\"", "\"\"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const AppData data = AppData::fromJson(damaged("\"JVBERi0xLjQK\"", c.stored));
+        const Invoice &invoice = data.invoices.at(0);
+        ASSERT_TRUE(invoice.pdfData);
+        EXPECT_EQ(invoice.pdfData->size(), c.bytes.size());
+        const QByteArray written = data.toJson();
+        EXPECT_TRUE(written.contains(QByteArray("\"pdfData\":") + c.written));
+        EXPECT_EQ(invoice.pdfData, c.bytes);
+        EXPECT_EQ(AppData::fromJson(written), data);
+    }
+}
+
 TEST(RecordJson, TimesSurviveBitForBit)
 {
     const double times[] = {0.0, -0.5, 1e-7, 789000000.123456, -978307200.0001, 1.0 / 3.0,
