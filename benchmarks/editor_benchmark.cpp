@@ -173,7 +173,7 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path())); // never the user's own settings
     QApplication app(argc, argv);
-    ProcessMemory::reuseLargeAllocations();
+    ProcessMemory::configure();
     const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {100, 1000, 5000});
 
     std::mt19937 random(20260313);

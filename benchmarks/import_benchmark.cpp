@@ -66,7 +66,7 @@ void run(int count)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    ProcessMemory::reuseLargeAllocations(); // as the application runs the store
+    ProcessMemory::configure(); // as the application runs the store
     const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {1000, 10000, 100000});
 
     std::printf("client import into a new data folder, one transaction\n");

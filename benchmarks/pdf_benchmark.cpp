@@ -122,7 +122,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // As the program does: the page buffers and the logo's pixels reuse memory already mapped.
-    ProcessMemory::reuseLargeAllocations();
+    ProcessMemory::configure();
     const QStringList arguments = app.arguments();
     const int rounds = std::max(1, arguments.value(1, QStringLiteral("20")).toInt());
     const QString folder = arguments.value(2);

@@ -82,7 +82,7 @@ void run(int count, std::mt19937 &random)
 
 int main(int argc, char **argv)
 {
-    ProcessMemory::reuseLargeAllocations();
+    ProcessMemory::configure();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {1000, 5000});

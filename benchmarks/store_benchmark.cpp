@@ -224,7 +224,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // Measure the store as the application runs it.
-    ProcessMemory::reuseLargeAllocations();
+    ProcessMemory::configure();
     if ((argc == 3 && QByteArray(argv[1]) == "--cold") || (argc == 4 && QByteArray(argv[1]) == "--make")) {
         try {
             if (argc == 3) {

@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
 {
     // Everything the program writes (data, exports, temporary PDFs) is the user's alone.
     ::umask(077);
-    tavix::ProcessMemory::reuseLargeAllocations();
+    tavix::ProcessMemory::configure();
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

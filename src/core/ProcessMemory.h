@@ -1,19 +1,27 @@
 #pragma once
 
+#include <QByteArray>
+
 namespace tavix {
 
 // Process-wide memory settings of programs that use the store.
 namespace ProcessMemory {
 
-// Every store operation decodes and encodes the whole business document, which
-// for a large business runs to hundreds of megabytes. By default the C library
-// serves such blocks with fresh pages from the kernel and hands them back when
-// freed, so each operation pays for touching new memory again. Keeping large
-// blocks in the heap lets the next operation reuse memory that is already
-// mapped; the cost is that the process keeps its peak size. The first two
-// gigabytes of the heap are also backed by huge pages where the system allows
-// them, so even the first touch of that memory costs few page faults.
-void reuseLargeAllocations();
+// Every store operation reads or writes the whole business document, which
+// for a large business runs to hundreds of megabytes, in a few blocks of
+// about its size: the text read, the text written and SQLite's row. Blocks of
+// 32 MB and more are therefore mapped on their own, so each goes back to the
+// system when freed instead of leaving a gap in the heap that the next block
+// does not fit; the rest of the heap is kept for reuse. Fresh memory faults
+// page by page, and on a virtual machine each fault is expensive, so the
+// first two gigabytes of the heap and SQLite's large blocks are backed by
+// huge pages where the system allows them: a fault then brings in 2 MB.
+// Call it first thing in main(), before SQLite is used.
+void configure();
+
+// An empty byte array with room for `capacity` bytes, backed by huge pages
+// where the system allows them (see above): for the document-sized buffers.
+QByteArray largeBuffer(qsizetype capacity);
 
 } // namespace ProcessMemory
 

@@ -1,5 +1,7 @@
 #include "RecordJson.h"
 
+#include "ProcessMemory.h"
+
 #include <cstring>
 
 namespace tavix::Json {
@@ -28,10 +30,12 @@ void writeValue(Writer &w, const QUuid &value)
 }
 
 ByteArrayStream::ByteArrayStream(std::size_t capacity)
-    : m_bytes(qsizetype(capacity), Qt::Uninitialized)
-    , m_cursor(m_bytes.data())
-    , m_end(m_cursor + m_bytes.size())
-{}
+    : m_bytes(ProcessMemory::largeBuffer(qsizetype(capacity)))
+{
+    m_bytes.resize(qsizetype(capacity)); // not filled: the writer fills it
+    m_cursor = m_bytes.data();
+    m_end = m_cursor + m_bytes.size();
+}
 
 void ByteArrayStream::grow(std::size_t needed)
 {

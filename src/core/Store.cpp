@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "Json.h"
+#include "ProcessMemory.h"
 #include "TavError.h"
 #include "TextRules.h"
 #include "UuidText.h"
@@ -192,8 +193,8 @@ QByteArray Store::readPayload()
     const int size = sqlite3_blob_bytes(blob.get());
     if (size <= 0)
         throw unreadable();
-    QByteArray payload;
-    payload.reserve(size + Json::parsePadding); // room the parser needs, so it works in place
+    // With room the parser needs, so it works in place.
+    QByteArray payload = ProcessMemory::largeBuffer(size + Json::parsePadding);
     payload.resize(size);
     if (sqlite3_blob_read(blob.get(), payload.data(), size, 0) != SQLITE_OK)
         throw unreadable();
