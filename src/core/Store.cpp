@@ -159,9 +159,9 @@ qint64 Store::scalar(const char *sql)
     return sqlite3_column_int64(statement.get(), 0);
 }
 
-void Store::write(const AppData &data)
+QByteArray Store::write(const AppData &data)
 {
-    const QByteArray payload = data.toJson();
+    QByteArray payload = data.toJson();
     const Statement statement = prepare(
         m_db.get(), "INSERT INTO app_state(id,payload) VALUES(1,?) ON CONFLICT(id) DO UPDATE SET payload=excluded.payload");
     if (!statement)
@@ -171,6 +171,7 @@ void Store::write(const AppData &data)
             != SQLITE_OK
         || sqlite3_step(statement.get()) != SQLITE_DONE)
         throw TavError::storage(QStringLiteral("Could not save business data."));
+    return payload;
 }
 
 QByteArray Store::readPayload()
@@ -274,7 +275,10 @@ const AppData &Store::current()
     if (m_decoded && m_decoded->marks == marks)
         return m_decoded->data;
     m_decoded.reset(); // out of date: its memory is better used for the new state
-    AppData data = readData();
+    std::optional<Written> written = std::exchange(m_written, std::nullopt);
+    if (written && written->marks != marks)
+        written.reset();
+    AppData data = written ? AppData::fromJson(std::move(written->payload)) : readData();
     if (data.schemaVersion != schemaVersion)
         throw TavError::storage(QStringLiteral("Unsupported business data version."));
     m_decoded = Decoded {std::move(data), marks};
@@ -291,19 +295,25 @@ void Store::transaction(const std::function<void(AppData &)> &body)
 {
     const std::lock_guard guard(m_lock);
     execute("BEGIN IMMEDIATE"); // no rollback when the write lock cannot be had
+    QByteArray written;
     try {
         AppData data = current();
         body(data);
-        write(data);
+        written = write(data);
         execute("COMMIT");
     } catch (...) {
         // The error that caused the rollback is the one the caller sees.
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    // What was written is read back by the next load(); the old state is not
-    // needed any more.
+    // The old state is not needed any more; the next load() decodes what was
+    // written. The change has succeeded, so failing to note the marks only
+    // means that load() reads the document back.
     m_decoded.reset();
+    try {
+        m_written = Written {std::move(written), changeMarks()};
+    } catch (const TavError &) {
+    }
 }
 
 } // namespace tavix

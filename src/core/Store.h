@@ -104,7 +104,8 @@ private:
     // The same, trying again while another connection holds a lock it needs.
     void executeWhileBusy(const char *sql);
     qint64 scalar(const char *sql);
-    void write(const AppData &data);
+    // Writes the state and returns the document's bytes as written.
+    QByteArray write(const AppData &data);
     // The stored document's bytes, read into a buffer the parser can work in.
     QByteArray readPayload();
     AppData readData();
@@ -153,6 +154,15 @@ private:
         std::pair<qint64, qint64> marks;
     };
     std::optional<Decoded> m_decoded;
+    // The document a change wrote, with changeMarks() right after its commit:
+    // while they still match, the next load() decodes these bytes instead of
+    // reading the same bytes back from the database.
+    struct Written
+    {
+        QByteArray payload;
+        std::pair<qint64, qint64> marks;
+    };
+    std::optional<Written> m_written;
     std::recursive_mutex m_lock;
 };
 
