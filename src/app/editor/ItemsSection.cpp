@@ -203,7 +203,19 @@ void ItemsSection::refreshCards()
         place = m_cardLayout->indexOf(card) + 1;
         m_cards.append(card);
     }
-    m_hint->setVisible(invoice.lines.empty());
+    showHint(invoice.lines.empty(), !rebuild);
+}
+
+void ItemsSection::showHint(bool shown, bool animated)
+{
+    // The hint makes room for the first card, and comes back as the last one goes.
+    if (shown == !m_hint->isHidden())
+        return;
+    if (animated && !shown)
+        Motion::disappear(m_hint, addMilliseconds, QEasingCurve::InOutQuad);
+    m_hint->setVisible(shown);
+    if (animated && shown)
+        Motion::appear(m_hint, removeMilliseconds, QEasingCurve::OutQuad);
 }
 
 bool ItemsSection::keptCardsFit(Currency currency, const QHash<QUuid, qsizetype> &position) const

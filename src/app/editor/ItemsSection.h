@@ -57,6 +57,7 @@ private:
     void refreshCards();
     bool keptCardsFit(Currency currency, const QHash<QUuid, qsizetype> &position) const;
     void dropCard(InvoiceLineEditor *card, bool animated);
+    void showHint(bool shown, bool animated);
 
     AppModel &m_model;
     DraftDocument &m_draft;

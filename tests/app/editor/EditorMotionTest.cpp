@@ -376,27 +376,29 @@ private slots:
         shoot(QStringLiteral("1-client-half"), 0.5);
         waitForStillness();
         choose(editor->itemsSection()->addServiceMenu(), logo.name);
+        shoot(QStringLiteral("2-first-line-half"), 0.5);
+        waitForStillness();
         QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
         waitForStillness();
         settle();
         QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
-        shoot(QStringLiteral("2-add-half"), 0.5);
+        shoot(QStringLiteral("3-add-half"), 0.5);
         waitForStillness();
-        shoot(QStringLiteral("3-added"), 1.0);
+        shoot(QStringLiteral("4-added"), 1.0);
         QTest::mouseClick(editor->itemsSection()->cards().at(1)->removeButton(), Qt::LeftButton);
-        shoot(QStringLiteral("4-remove-half"), 0.5);
+        shoot(QStringLiteral("5-remove-half"), 0.5);
         waitForStillness();
-        shoot(QStringLiteral("5-removed"), 1.0);
+        shoot(QStringLiteral("6-removed"), 1.0);
         DecimalInput *quantity = editor->itemsSection()->cards().front()->quantityInput();
         quantity->setFocus();
         QTest::keyClick(quantity, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(quantity, QStringLiteral("3"));
         editor->autosaveTimer()->stop();
         editor->save(false);
-        shoot(QStringLiteral("6-total-half"), 0.5);
+        shoot(QStringLiteral("7-total-half"), 0.5);
         settle();
         QVERIFY(QTest::qWaitFor([&] { return !editor->totalsSection()->totalAmount()->isCounting(); }, motionMs));
-        shoot(QStringLiteral("7-total-end"), 1.0);
+        shoot(QStringLiteral("8-total-end"), 1.0);
     }
 };
 
