@@ -5,6 +5,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QSpacerItem>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -19,23 +21,23 @@ std::optional<bool> forced;
 
 const QString transitionName = QStringLiteral("MotionTransition");
 
-// A picture of a widget that has gone: it fades and slides up behind its
-// own top edge as its height shrinks, then deletes itself.
+// A picture of a widget that has gone, lying where the widget was: it fades
+// and slides up behind its own top edge as its height shrinks.
 class Picture : public QWidget
 {
 public:
-    Picture(const QPixmap &pixmap, int height, QWidget *parent)
-        : QWidget(parent), m_pixmap(pixmap), m_fullHeight(height)
+    Picture(const QPixmap &pixmap, const QRect &geometry, QWidget *parent)
+        : QWidget(parent), m_pixmap(pixmap), m_fullHeight(geometry.height())
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        setPresence(1.0);
+        setGeometry(geometry);
     }
 
     void setPresence(qreal presence)
     {
         m_presence = presence;
-        setFixedHeight(qRound(m_fullHeight * presence));
+        resize(width(), qRound(m_fullHeight * presence));
         update();
     }
 
@@ -190,12 +192,32 @@ void disappear(QWidget *widget, int milliseconds, const QEasingCurve &curve)
     if (reduced() || !widget->isVisible() || !layout)
         return;
     settle(widget);
-    auto *picture = new Picture(widget->grab(), widget->height(), parent);
-    layout->insertWidget(index, picture);
+    // The room the widget took, with the spacing after it, shrinks as a
+    // spacer (a layout puts no spacing around one), so what follows moves up
+    // smoothly to the end; the picture lies over that room.
+    const int room = widget->height() + std::max(0, layout->spacing());
+    auto *spacer = new QSpacerItem(0, room, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->insertItem(index, spacer);
+    auto *picture = new Picture(widget->grab(), widget->geometry(), parent);
+    picture->lower(); // under anything that grows into its place
     picture->show();
+    const QPointer<QBoxLayout> holder = layout; // goes first when the parent closes
     transition(
-        picture, milliseconds, curve, [picture](qreal progress) { picture->setPresence(1.0 - progress); },
-        [picture] { picture->deleteLater(); });
+        picture, milliseconds, curve,
+        [picture, spacer, holder, room](qreal progress) {
+            picture->setPresence(1.0 - progress);
+            if (!holder)
+                return;
+            spacer->changeSize(0, qRound(room * (1.0 - progress)), QSizePolicy::Minimum, QSizePolicy::Fixed);
+            holder->invalidate();
+        },
+        [picture, spacer, holder] {
+            if (holder) {
+                holder->removeItem(spacer);
+                delete spacer;
+            }
+            picture->deleteLater();
+        });
 }
 
 void fadeIn(QWidget *widget, int milliseconds, const QEasingCurve &curve)
