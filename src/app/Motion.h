@@ -16,8 +16,10 @@ namespace tavix {
 namespace Motion {
 
 // The desktop asks for less motion: Qt's general interface effects are off.
-// Qt reports them off on the offscreen platform, so tests and renders get
-// the final state at once unless they force motion on.
+// Qt takes them from the platform (on Windows, the system's interface-effects
+// setting); its Linux desktop themes and the offscreen platform report them
+// off, so tests and renders get final states at once unless they force
+// motion on.
 bool reduced();
 
 // Decides instead of the desktop (tests, pictures); no value follows the desktop again.
@@ -33,10 +35,11 @@ void play(QAbstractAnimation *animation,
 // at once. Nothing happens with reduced motion or while its parent is hidden.
 void appear(QWidget *widget, int milliseconds, const QEasingCurve &curve);
 
-// Puts a picture of `widget` in its place in its box layout, fading and
-// sliding up as it shrinks to nothing. Call it just before hiding or deleting
-// the widget: the picture holds no controls, so nothing of the widget stays
-// reachable. Nothing happens with reduced motion or while it is hidden.
+// Puts a picture of `widget` where it lies in its box layout, fading and
+// sliding up while the room it took shrinks to nothing, so what follows moves
+// up smoothly. Call it just before hiding or deleting the widget: the picture
+// holds no controls, so nothing of the widget stays reachable. Nothing
+// happens with reduced motion or while it is hidden.
 void disappear(QWidget *widget, int milliseconds, const QEasingCurve &curve);
 
 // Fades a shown widget in from transparent, say after its content changed.
