@@ -43,7 +43,7 @@ using namespace tavix::BenchmarkData;
 namespace {
 
 const QString password = QStringLiteral("benchmark password 1");
-constexpr int runs = 3;
+constexpr int runs = 5;
 
 // A figure of /proc/self/status in megabytes ("VmRSS", "VmHWM").
 double statusMegabytes(const char *name)
