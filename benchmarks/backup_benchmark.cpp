@@ -6,8 +6,9 @@
 // than that copy plus the derivation.
 //
 // Every operation runs in a fresh process (the benchmark started again as
-// `backup_benchmark --run <operation> <data folder> <file>`), which reports
-// its time, the memory it added at its peak and its page faults.
+// `backup_benchmark --run <operation> <warm|fresh> <data folder> <file>`), which reports
+// its time, the memory it added at its peak and its page faults; nothing
+// written before is left to reach the disk when it starts.
 //
 // Usage: backup_benchmark [documents]
 
@@ -104,15 +105,29 @@ void copyAndFlush(const QString &from, const QString &to)
 
 // One operation in this fresh process; prints its milliseconds, the memory
 // it added at its peak (MB) and its page faults.
-void runOne(const QByteArray &operation, const QString &dataFolder, const QString &file)
+//
+// With a "warm" heap the process is set up as the application runs a backup:
+// its heap keeps large blocks (ProcessMemory), and the store is open with its
+// business state loaded, so memory that opening and loading used is already
+// in the heap. With a "fresh" heap the store is opened before the heap is set
+// up (and only when creating), so that memory is back with the system: the
+// peak is the backup's own, and every block it uses is touched anew.
+void runOne(const QByteArray &operation, const QByteArray &heap, const QString &dataFolder, const QString &file)
 {
-    // The store is opened before the heap is set up as the application sets
-    // it up, so the memory that opening used is back with the system and the
-    // peak below is the backup's own.
+    const bool warm = heap == "warm";
+    const bool creating = operation.startsWith("create");
+    const bool inspecting = operation.startsWith("inspect");
+    if (warm)
+        ProcessMemory::reuseLargeAllocations();
     std::unique_ptr<Store> store;
-    if (operation.startsWith("create"))
+    AppData loaded;
+    if (creating || (warm && inspecting)) {
         store = std::make_unique<Store>(dataFolder);
-    ProcessMemory::reuseLargeAllocations();
+        if (warm)
+            loaded = store->load();
+    }
+    if (!warm)
+        ProcessMemory::reuseLargeAllocations();
     const std::optional<QString> secret =
         operation.endsWith("encrypted") ? std::optional<QString>(password) : std::nullopt;
 
@@ -141,7 +156,7 @@ void runOne(const QByteArray &operation, const QString &dataFolder, const QStrin
 
 struct Figures
 {
-    double ms = 0, peakMegabytes = 0, faults = 0;
+    double ms = 0, freshMs = 0, peakMegabytes = 0, faults = 0;
 };
 
 double median(std::vector<double> values)
@@ -150,24 +165,30 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The median of each figure over `runs` fresh processes.
+// The median of each figure over `runs` fresh processes with each heap:
+// the time as the application sees it, the peak and faults of the backup alone.
 Figures measure(const char *operation, const QString &dataFolder, const QString &file)
 {
-    std::vector<double> ms, peak, faults;
+    std::vector<double> ms[2], peak[2], faults[2];
     for (int i = 0; i < runs; ++i) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--run"), QString::fromLatin1(operation), dataFolder, file});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            throw std::runtime_error(std::string(operation) + " failed: " + child.readAllStandardError().toStdString());
-        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() != 3)
-            throw std::runtime_error(std::string(operation) + " printed no figures");
-        ms.push_back(fields[0].toDouble());
-        peak.push_back(fields[1].toDouble());
-        faults.push_back(fields[2].toDouble());
+        for (int heap = 0; heap < 2; ++heap) {
+            ::sync(); // each run starts with nothing of the last one still to write
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--run"), QString::fromLatin1(operation),
+                         heap == 0 ? QStringLiteral("warm") : QStringLiteral("fresh"), dataFolder, file});
+            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+                throw std::runtime_error(std::string(operation) + " failed: "
+                                         + child.readAllStandardError().toStdString());
+            const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+            if (fields.size() != 3)
+                throw std::runtime_error(std::string(operation) + " printed no figures");
+            ms[heap].push_back(fields[0].toDouble());
+            peak[heap].push_back(fields[1].toDouble());
+            faults[heap].push_back(fields[2].toDouble());
+        }
     }
-    return {median(ms), median(peak), median(faults)};
+    return {median(ms[0]), median(ms[1]), median(peak[1]), median(faults[1])};
 }
 
 void run(int documents)
@@ -196,12 +217,14 @@ void run(int documents)
 
     std::printf("\n%d issued documents: database %.1f MB, backup file %.1f MB; median of %d fresh processes\n",
                 documents, databaseMegabytes, backupMegabytes, runs);
-    std::printf("  %-28s %9s %9s %9s %9s %12s\n", "", "ms", "x budget", "peak MB", "x db", "page faults");
+    std::printf("  %-28s %9s %9s %11s %9s %9s %12s\n", "", "ms", "x budget", "fresh heap", "peak MB", "x db",
+                "page faults");
     // The budget of an operation: the copy with its flush, plus the key
     // derivation when it has one.
     const auto row = [&](const char *name, const Figures &f, double budgetMs) {
-        std::printf("  %-28s %9.0f %9.2f %9.0f %9.2f %12.0f\n", name, f.ms, budgetMs > 0 ? f.ms / budgetMs : 0.0,
-                    f.peakMegabytes, f.peakMegabytes / databaseMegabytes, f.faults);
+        std::printf("  %-28s %9.0f %9.2f %11.0f %9.0f %9.2f %12.0f\n", name, f.ms,
+                    budgetMs > 0 ? f.ms / budgetMs : 0.0, f.freshMs, f.peakMegabytes, f.peakMegabytes / databaseMegabytes,
+                    f.faults);
     };
     row("copy + fsync", copied, copied.ms);
     row("key derivation", kdf, 0);
@@ -209,8 +232,9 @@ void run(int documents)
     row("inspect, unencrypted", inspectPlain, copied.ms);
     row("create, encrypted", createSealed, copied.ms + kdf.ms);
     row("inspect, encrypted", inspectSealed, copied.ms + kdf.ms);
-    std::printf("  budget: copy + fsync (%.0f ms), plus the key derivation (%.0f ms) when encrypted; "
-                "peak: memory added by the operation\n",
+    std::printf("  budget: copy + fsync (%.0f ms), plus the key derivation (%.0f ms) when encrypted\n"
+                "  ms: as the application runs it (store open, heap warm); fresh heap: every block touched anew;\n"
+                "  peak MB and page faults: of the operation alone, on a fresh heap\n",
                 copied.ms, kdf.ms);
 }
 
@@ -220,8 +244,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     try {
-        if (argc == 5 && QByteArray(argv[1]) == "--run") {
-            runOne(argv[2], QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+        if (argc == 6 && QByteArray(argv[1]) == "--run") {
+            runOne(argv[2], argv[3], QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
             return 0;
         }
         for (int documents : sizesFrom(argc, argv, {1900}))
