@@ -2,8 +2,8 @@
 
 #include "AppModel.h"
 #include "Icons.h"
+#include "Motion.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -46,11 +46,6 @@ Toast::Toast(AppModel &model, QWidget *parent)
     follow();
 }
 
-bool Toast::reduceMotion()
-{
-    return !QApplication::isEffectEnabled(Qt::UI_General);
-}
-
 QString Toast::message() const
 {
     return m_model.toast().value_or(QString());
@@ -71,21 +66,13 @@ void Toast::follow()
         place();
         show();
         raise();
-        if (reduceMotion()) {
-            m_opacity->setOpacity(1.0);
-        } else {
-            m_fade->setStartValue(m_opacity->opacity() < 1.0 ? m_opacity->opacity() : 0.0);
-            m_fade->setEndValue(1.0);
-            m_fade->start();
-        }
+        m_fade->setStartValue(m_opacity->opacity() < 1.0 ? m_opacity->opacity() : 0.0);
+        m_fade->setEndValue(1.0);
+        Motion::play(m_fade);
     } else if (!isHidden()) {
-        if (reduceMotion()) {
-            hide();
-        } else {
-            m_fade->setStartValue(m_opacity->opacity());
-            m_fade->setEndValue(0.0);
-            m_fade->start();
-        }
+        m_fade->setStartValue(m_opacity->opacity());
+        m_fade->setEndValue(0.0);
+        Motion::play(m_fade); // hides the toast when it ends
     }
 }
 

@@ -11,9 +11,8 @@ namespace tavix {
 class AppModel;
 
 // The toast at the bottom centre of the window: the controller's message with
-// a check mark on a capsule, fading in and out unless the desktop asks for
-// reduced motion. It follows AppModel::toast and keeps itself at the bottom
-// of its parent.
+// a check mark on a capsule, fading in and out unless motion is reduced. It
+// follows AppModel::toast and keeps itself at the bottom of its parent.
 class Toast : public QWidget
 {
     Q_OBJECT
@@ -25,8 +24,6 @@ public:
     bool isShowing() const; // a message is shown (also while it fades in)
 
     static constexpr int fadeMilliseconds = 180;
-    // The desktop's request for less motion: animations turned off.
-    static bool reduceMotion();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

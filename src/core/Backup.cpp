@@ -25,8 +25,12 @@
 #include <cstdint>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,6 +83,7 @@ private:
 };
 
 // Reads a whole file of at most `limit` bytes; nothing when it is larger.
+// The buffer has room for the JSON parser's padding after the bytes.
 std::optional<QByteArray> readFile(const QString &path, qint64 limit)
 {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -87,7 +92,7 @@ std::optional<QByteArray> readFile(const QString &path, qint64 limit)
     QByteArray bytes;
     struct stat info{};
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(qsizetype(std::min<qint64>(info.st_size, limit)));
+        bytes.reserve(qsizetype(std::min<qint64>(info.st_size, limit)) + Json::parsePadding);
     char buffer[1 << 16];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -108,6 +113,47 @@ std::optional<QByteArray> readFile(const QString &path, qint64 limit)
     }
     ::close(fd);
     return bytes;
+}
+
+// Hands the file's bytes to `use` in pieces of a megabyte.
+void readPieces(const QString &path, const std::function<void(const char *, std::size_t)> &use)
+{
+    struct File
+    {
+        int fd;
+        ~File() { ::close(fd); }
+    };
+    const File file{::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        FileSystem::throwError("Cannot read file", path);
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (;;) {
+        const ssize_t count = ::read(file.fd, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            FileSystem::throwError("Cannot read file", path);
+        if (count == 0)
+            return;
+        use(buffer.data(), std::size_t(count));
+    }
+}
+
+// A new file in a work folder, read back at once and removed with the
+// folder: no other process looks at it, so it is neither renamed into place
+// nor flushed to disk.
+void writeWorkFile(const QString &path, const char *data, std::size_t size)
+{
+    const QByteArray native = nativePath(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        FileSystem::throwError("Cannot write file", path);
+    const bool written = FileSystem::writeAll(fd, data, size);
+    const int error = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(native.constData());
+        FileSystem::throwError("Cannot write file", path, written ? errno : error);
+    }
 }
 
 // The path made absolute, without "." and ".." and with symbolic links
@@ -226,10 +272,13 @@ AppData readSnapshot(const QString &path)
         const int size = sqlite3_column_bytes(row.get(), 0);
         if (!blob || size <= 0)
             invalid("The backup contains no business data.");
-        payload = QByteArray(static_cast<const char *>(blob), size);
+        // With room for the parser, which then works in this buffer; the
+        // statement, and SQLite's copy of the value, go before decoding.
+        payload.reserve(qsizetype(size) + Json::parsePadding);
+        payload.append(static_cast<const char *>(blob), size);
     }
 
-    AppData data = AppData::fromJson(payload);
+    AppData data = AppData::fromJson(std::move(payload));
     if (data.schemaVersion != userVersion)
         invalid("Unsupported backup database version.");
     return data;
@@ -246,6 +295,59 @@ BackupCrypto::SecretBytes derive(const QString &password, const QByteArray &salt
 QByteArray associatedData()
 {
     return QByteArray::fromRawData(context, qsizetype(sizeof(context) - 1));
+}
+
+// Records with a large last member ------------------------------------------
+
+// Both records of a backup end with a byte string that holds nearly all of
+// the file: the database, or the manifest holding it. Those bytes are never
+// copied whole: writing streams them, reading decodes them where they lie.
+
+// A record's JSON written with its last member empty, ending in `""}`: the
+// text up to that member's opening quote goes before its Base64.
+template<FieldRecord R>
+QByteArray textBeforeLastMember(const R &record)
+{
+    const QByteArray json = Json::encode(record);
+    Q_ASSERT(json.endsWith(":\"\"}"));
+    return json.chopped(2);
+}
+
+constexpr char textAfterLastMember[] = "\"}";
+constexpr std::size_t textAfterLastMemberSize = sizeof(textAfterLastMember) - 1;
+
+// Reads every member of a record but the last, as Json::decode() does.
+template<FieldRecord R>
+void readAllButLastMember(const JsonValue &root, R &record)
+{
+    if (root.kind() != JsonValue::Kind::Object)
+        Json::failKind(root, "an object");
+    constexpr auto fields = R::fields();
+    constexpr std::size_t last = std::tuple_size_v<decltype(fields)> - 1;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (Json::readMember<R>(root, std::get<I>(fields).name, record.*(std::get<I>(fields).member)), ...);
+    }(std::make_index_sequence<last>());
+}
+
+// Decodes the record's last member, a byte string, to the start of the
+// document's buffer and hands the buffer back holding just those bytes
+// (with its capacity, so it can be parsed again without a copy).
+template<FieldRecord R>
+QByteArray takeLastMemberBytes(JsonDocument &document)
+{
+    constexpr auto fields = R::fields();
+    const char *name = std::get<std::tuple_size_v<decltype(fields)> - 1>(fields).name;
+    const std::optional<JsonValue> member = document.root().member(name);
+    if (!member || member->isNull())
+        throw JsonError("required member is missing or null").nested(name);
+    if (member->kind() != JsonValue::Kind::String)
+        Json::failKind(*member, "a string");
+    const std::optional<std::size_t> size = Base64::decodeInto(member->text(), document.buffer.data());
+    if (!size)
+        throw JsonError("Encountered Data is not valid Base64").nested(name);
+    QByteArray bytes = std::move(document.buffer);
+    bytes.resize(qsizetype(*size));
+    return bytes;
 }
 
 // Validation of a restored state ---------------------------------------------
@@ -346,6 +448,24 @@ std::optional<QString> givenPassword(const std::optional<QString> &password)
 
 // Creation --------------------------------------------------------------------
 
+namespace {
+
+struct SealingKey
+{
+    QByteArray salt;
+    BackupCrypto::SecretBytes key;
+};
+
+SealingKey newSealingKey(const QString &password)
+{
+    SealingKey sealing;
+    sealing.salt = BackupCrypto::randomBytes(saltSize);
+    sealing.key = derive(password, sealing.salt);
+    return sealing;
+}
+
+} // namespace
+
 void create(Store &store, const QString &destination, const std::optional<QString> &password)
 {
     const std::string target = resolvedPath(destination);
@@ -355,53 +475,112 @@ void create(Store &store, const QString &destination, const std::optional<QStrin
         invalid("Choose a separate file for the backup.");
     }
 
+    // The key derivation takes a noticeable time and needs nothing of the
+    // data, so it runs while the copy is taken and checked. Its result, or
+    // its failure, counts only where the key is needed.
+    const std::optional<QString> secret = givenPassword(password);
+    const bool sealed = secret.has_value();
+    std::future<SealingKey> sealing;
+    if (sealed && Text::characterCount(*secret) >= 12)
+        sealing = std::async(std::launch::async, newSealingKey, *secret);
+
     const WorkFolder work(createWorkPrefix);
     const QString snapshotPath = work.file(snapshotFileName);
     store.databaseSnapshot(snapshotPath);
 
-    const std::optional<QByteArray> snapshot = readFile(snapshotPath, maxDatabaseBytes);
-    if (!snapshot)
+    struct stat info{};
+    if (::stat(nativePath(snapshotPath).constData(), &info) != 0)
+        FileSystem::throwError("Cannot read file", snapshotPath);
+    if (info.st_size > maxDatabaseBytes)
         invalid("This backup is too large for this version of Tavix.");
-    const AppData data = readSnapshot(snapshotPath);
+    const std::size_t databaseSize = std::size_t(info.st_size);
+
+    // The digest needs only the file's bytes: it is taken beside the checks.
+    std::future<QString> digest = std::async(std::launch::async, [&] {
+        return BackupCrypto::sha256Hex([&](const auto &use) { readPieces(snapshotPath, use); });
+    });
 
     Manifest manifest;
     manifest.format = QString::fromLatin1(formatTag);
     manifest.version = formatVersion;
-    manifest.schemaVersion = data.schemaVersion;
+    {
+        const AppData data = readSnapshot(snapshotPath); // only its version and counts are kept
+        manifest.schemaVersion = data.schemaVersion;
+        manifest.clients = qint64(data.clients.size());
+        manifest.invoices = qint64(data.invoices.size());
+        manifest.payments = qint64(data.payments.size());
+    }
     manifest.createdAt = Clock::now();
-    manifest.sha256 = BackupCrypto::sha256Hex(*snapshot);
-    manifest.clients = qint64(data.clients.size());
-    manifest.invoices = qint64(data.invoices.size());
-    manifest.payments = qint64(data.payments.size());
-    manifest.database = *snapshot;
-    const QByteArray manifestJson = Json::encode(manifest);
+    manifest.sha256 = digest.get();
 
     Envelope envelope;
     envelope.format = QString::fromLatin1(formatTag);
     envelope.version = formatVersion;
-    if (const std::optional<QString> secret = givenPassword(password)) {
-        if (Text::characterCount(*secret) < 12)
+    SealingKey key;
+    QByteArray nonce;
+    if (sealed) {
+        if (!sealing.valid())
             invalid("Use at least 12 characters for the backup password.");
+        key = sealing.get();
+        nonce = BackupCrypto::randomBytes(BackupCrypto::gcmNonceSize);
         envelope.encrypted = true;
         envelope.cipher = QString::fromLatin1(cipherName);
         envelope.kdf = QString::fromLatin1(kdfName);
         envelope.iterations = kdfIterations;
-        envelope.salt = BackupCrypto::randomBytes(saltSize);
-        const BackupCrypto::SecretBytes key = derive(*secret, envelope.salt);
-        const QByteArray nonce = BackupCrypto::randomBytes(BackupCrypto::gcmNonceSize);
-        envelope.payload = BackupCrypto::sealAesGcm(key, nonce, manifestJson, associatedData());
+        envelope.salt = key.salt;
     } else {
         envelope.encrypted = false;
         envelope.cipher = QString::fromLatin1(noneName);
         envelope.kdf = QString::fromLatin1(noneName);
         envelope.iterations = 0;
-        envelope.payload = manifestJson;
     }
 
-    const QByteArray file = Json::encode(envelope);
-    if (file.size() > maxFileBytes)
+    // The file is the envelope's text around the payload's Base64, the
+    // payload the manifest (sealed or not), the manifest its text around the
+    // database's Base64. Its size is known before anything is written.
+    const QByteArray manifestHead = textBeforeLastMember(manifest);
+    const QByteArray envelopeHead = textBeforeLastMember(envelope);
+    const std::size_t manifestSize =
+        std::size_t(manifestHead.size()) + Base64::encodedSize(databaseSize) + textAfterLastMemberSize;
+    const std::size_t payloadSize =
+        manifestSize + (sealed ? std::size_t(BackupCrypto::gcmNonceSize + BackupCrypto::gcmTagSize) : 0);
+    const std::size_t fileSize =
+        std::size_t(envelopeHead.size()) + Base64::encodedSize(payloadSize) + textAfterLastMemberSize;
+    if (fileSize > std::size_t(maxFileBytes))
         invalid("This backup is too large for this version of Tavix.");
-    FileSystem::writePrivateFile(destination, file);
+
+    FileSystem::writePrivateFile(destination, [&](const FileSystem::ByteSink &file) {
+        file(envelopeHead.constData(), std::size_t(envelopeHead.size()));
+        Base64::StreamEncoder payloadText(file);
+
+        std::optional<BackupCrypto::AesGcmSealer> sealer;
+        QByteArray sealedPiece;
+        if (sealed) {
+            sealer.emplace(key.key, nonce, associatedData());
+            payloadText.put(nonce.constData(), std::size_t(nonce.size()));
+        }
+        const auto manifestText = [&](const char *text, std::size_t size) {
+            if (!sealer)
+                return payloadText.put(text, size);
+            if (sealedPiece.size() < qsizetype(size))
+                sealedPiece.resize(qsizetype(size));
+            sealer->put(text, size, sealedPiece.data());
+            payloadText.put(sealedPiece.constData(), size);
+        };
+
+        manifestText(manifestHead.constData(), std::size_t(manifestHead.size()));
+        Base64::StreamEncoder databaseText(manifestText);
+        readPieces(snapshotPath, [&](const char *bytes, std::size_t size) { databaseText.put(bytes, size); });
+        databaseText.finish();
+        manifestText(textAfterLastMember, textAfterLastMemberSize);
+
+        if (sealer) {
+            const QByteArray tag = sealer->finish();
+            payloadText.put(tag.constData(), std::size_t(tag.size()));
+        }
+        payloadText.finish();
+        file(textAfterLastMember, textAfterLastMemberSize);
+    });
 }
 
 // Inspection ------------------------------------------------------------------
@@ -415,7 +594,12 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
     if (!S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > maxFileBytes)
         invalid("The backup is empty or exceeds the supported 512 MB size.");
 
+    // One buffer holds the file, then the payload decoded from its Base64
+    // in place, then the manifest opened from it, then the database.
+    QByteArray buffer;
     Envelope envelope;
+    const std::optional<QString> secret = givenPassword(password);
+    std::future<BackupCrypto::SecretBytes> key;
     {
         std::optional<QByteArray> bytes;
         try {
@@ -426,7 +610,13 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
         if (!bytes) // grew past the limit since its size was read
             invalid("The backup is empty or exceeds the supported 512 MB size.");
         try {
-            envelope = Json::decode<Envelope>(*bytes);
+            JsonDocument document = Json::parse(std::move(*bytes));
+            readAllButLastMember(document.root(), envelope);
+            // The key needs only the salt: it is derived while the payload
+            // is decoded, and used only once every check before it passed.
+            if (envelope.encrypted && secret && envelope.salt.size() == saltSize)
+                key = std::async(std::launch::async, derive, *secret, envelope.salt);
+            buffer = takeLastMemberBytes<Envelope>(document);
         } catch (const JsonError &) {
             invalid("This file is not a valid Tavix backup.");
         }
@@ -437,52 +627,50 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
     if (envelope.format != QLatin1String(formatTag) || envelope.version != formatVersion)
         invalid("This backup requires a different version of Tavix.");
 
-    QByteArray manifestJson;
     if (envelope.encrypted) {
         if (envelope.cipher != QLatin1String(cipherName) || envelope.kdf != QLatin1String(kdfName)
             || envelope.iterations != kdfIterations || envelope.salt.size() != saltSize) {
             invalid("Unsupported backup encryption settings.");
         }
-        const std::optional<QString> secret = givenPassword(password);
         if (!secret)
             invalid("Enter the password for this encrypted backup.");
-        std::optional<QByteArray> opened;
+        std::optional<std::size_t> opened;
         try {
-            const BackupCrypto::SecretBytes key = derive(*secret, envelope.salt);
-            opened = BackupCrypto::openAesGcm(key, envelope.payload, associatedData());
+            const BackupCrypto::SecretBytes derived = key.get();
+            char *box = buffer.data();
+            opened = BackupCrypto::openAesGcmInto(derived, box, std::size_t(buffer.size()), box, associatedData());
         } catch (const TavError &) {
             opened.reset();
         }
         if (!opened)
             invalid("The password is incorrect or the encrypted backup is damaged.");
-        manifestJson = std::move(*opened);
+        buffer.resize(qsizetype(*opened));
     } else {
         if (envelope.cipher != QLatin1String(noneName) || envelope.kdf != QLatin1String(noneName)
             || envelope.iterations != 0 || !envelope.salt.isEmpty()) {
             invalid("Invalid backup manifest.");
         }
-        manifestJson = std::move(envelope.payload);
     }
-    envelope = Envelope(); // the payload copies are no longer needed
 
     Manifest manifest;
     try {
-        manifest = Json::decode<Manifest>(manifestJson);
+        JsonDocument document = Json::parse(std::move(buffer));
+        readAllButLastMember(document.root(), manifest);
+        buffer = takeLastMemberBytes<Manifest>(document);
     } catch (const JsonError &) {
         invalid("The backup manifest is damaged.");
     }
-    manifestJson.clear();
 
     if (manifest.format != QLatin1String(formatTag) || manifest.version != formatVersion
         || (manifest.schemaVersion != 1 && manifest.schemaVersion != 2)
-        || BackupCrypto::sha256Hex(manifest.database) != manifest.sha256) {
+        || BackupCrypto::sha256Hex(buffer.constData(), std::size_t(buffer.size())) != manifest.sha256) {
         invalid("The backup failed its integrity or version check.");
     }
 
     const WorkFolder work(inspectWorkPrefix);
     const QString snapshotPath = work.file(snapshotFileName);
-    FileSystem::writePrivateFile(snapshotPath, manifest.database);
-    manifest.database.clear();
+    writeWorkFile(snapshotPath, buffer.constData(), std::size_t(buffer.size()));
+    buffer = QByteArray();
 
     AppData data = readSnapshot(snapshotPath);
     if (data.schemaVersion != manifest.schemaVersion)

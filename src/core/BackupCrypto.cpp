@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 namespace tavix::BackupCrypto {
@@ -114,6 +115,32 @@ QString sha256Hex(const QByteArray &input)
     return QString::fromLatin1(sha256(input).toHex());
 }
 
+QString sha256Hex(const char *input, std::size_t size)
+{
+    return sha256Hex([&](const auto &use) { use(input, size); });
+}
+
+QString sha256Hex(const std::function<void(const std::function<void(const char *, std::size_t)> &)> &read)
+{
+    struct DigestContextFree
+    {
+        void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
+    };
+    const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
+    const auto failed = [] { throw TavError::storage(QStringLiteral("Could not compute the backup digest.")); };
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+        failed();
+    read([&](const char *piece, std::size_t size) {
+        if (EVP_DigestUpdate(context.get(), piece, size) != 1)
+            failed();
+    });
+    QByteArray digest(SHA256_DIGEST_LENGTH, '\0');
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context.get(), bytes(digest), &length) != 1 || length != SHA256_DIGEST_LENGTH)
+        failed();
+    return QString::fromLatin1(digest.toHex());
+}
+
 SecretBytes pbkdf2HmacSha256(const SecretBytes &password, const QByteArray &salt, std::uint32_t iterations,
                              std::size_t length)
 {
@@ -129,47 +156,93 @@ SecretBytes pbkdf2HmacSha256(const SecretBytes &password, const QByteArray &salt
     return key;
 }
 
+// AesGcmSealer ---------------------------------------------------------------
+
+struct AesGcmSealer::Context
+{
+    CipherContext cipher;
+};
+
+namespace {
+
+// EVP counts in int: larger pieces go in parts.
+constexpr std::size_t largestPart = std::size_t(1) << 30;
+
+} // namespace
+
+AesGcmSealer::AesGcmSealer(const SecretBytes &key, const QByteArray &nonce, const QByteArray &associatedData)
+    : m_context(new Context{CipherContext(EVP_CIPHER_CTX_new())})
+{
+    EVP_CIPHER_CTX *cipher = m_context->cipher.get();
+    int length = 0;
+    const bool ok = cipher && key.size() == aes256KeySize && nonce.size() == gcmNonceSize
+                    && associatedData.size() <= INT_MAX
+                    && EVP_EncryptInit_ex(cipher, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+                    && EVP_CIPHER_CTX_ctrl(cipher, EVP_CTRL_GCM_SET_IVLEN, int(gcmNonceSize), nullptr) == 1
+                    && EVP_EncryptInit_ex(cipher, nullptr, nullptr, key.data(), bytes(nonce)) == 1
+                    && (associatedData.isEmpty()
+                        || EVP_EncryptUpdate(cipher, nullptr, &length, bytes(associatedData),
+                                             int(associatedData.size()))
+                               == 1);
+    if (!ok) {
+        delete m_context;
+        sealingFailed();
+    }
+}
+
+AesGcmSealer::~AesGcmSealer()
+{
+    delete m_context;
+}
+
+void AesGcmSealer::put(const char *in, std::size_t size, char *out)
+{
+    while (size > 0) {
+        const std::size_t part = std::min(size, largestPart);
+        int length = 0;
+        // GCM is a stream mode: each part comes out as long as it went in.
+        if (EVP_EncryptUpdate(m_context->cipher.get(), reinterpret_cast<unsigned char *>(out), &length,
+                              reinterpret_cast<const unsigned char *>(in), int(part))
+                != 1
+            || std::size_t(length) != part) {
+            sealingFailed();
+        }
+        in += part;
+        out += part;
+        size -= part;
+    }
+}
+
+QByteArray AesGcmSealer::finish()
+{
+    unsigned char rest[16];
+    int length = 0;
+    QByteArray tag(gcmTagSize, '\0');
+    if (EVP_EncryptFinal_ex(m_context->cipher.get(), rest, &length) != 1 || length != 0
+        || EVP_CIPHER_CTX_ctrl(m_context->cipher.get(), EVP_CTRL_GCM_GET_TAG, int(gcmTagSize), bytes(tag)) != 1) {
+        sealingFailed();
+    }
+    return tag;
+}
+
+// Whole boxes -----------------------------------------------------------------
+
 QByteArray sealAesGcm(const SecretBytes &key, const QByteArray &nonce, const QByteArray &plaintext,
                       const QByteArray &associatedData)
 {
-    if (key.size() != aes256KeySize || nonce.size() != gcmNonceSize || plaintext.size() > INT_MAX - gcmTagSize
-        || associatedData.size() > INT_MAX) {
-        sealingFailed();
-    }
-    const CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context)
-        sealingFailed();
-
-    QByteArray box(gcmNonceSize + plaintext.size() + gcmTagSize, '\0');
+    AesGcmSealer sealer(key, nonce, associatedData);
+    QByteArray box(gcmNonceSize + plaintext.size() + gcmTagSize, Qt::Uninitialized);
     std::copy(nonce.cbegin(), nonce.cend(), box.begin());
-    unsigned char *ciphertext = bytes(box) + gcmNonceSize;
-
-    int length = 0;
-    bool ok = EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-              && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(gcmNonceSize), nullptr) == 1
-              && EVP_EncryptInit_ex(context.get(), nullptr, nullptr, key.data(), bytes(nonce)) == 1;
-    if (ok && !associatedData.isEmpty())
-        ok = EVP_EncryptUpdate(context.get(), nullptr, &length, bytes(associatedData), int(associatedData.size())) == 1;
-    int written = 0;
-    if (ok && !plaintext.isEmpty()) {
-        ok = EVP_EncryptUpdate(context.get(), ciphertext, &length, bytes(plaintext), int(plaintext.size())) == 1;
-        written = length;
-    }
-    if (ok) {
-        ok = EVP_EncryptFinal_ex(context.get(), ciphertext + written, &length) == 1;
-        written += length;
-    }
-    ok = ok && written == plaintext.size()
-         && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(gcmTagSize), ciphertext + written) == 1;
-    if (!ok)
-        sealingFailed();
+    sealer.put(plaintext.constData(), std::size_t(plaintext.size()), box.data() + gcmNonceSize);
+    const QByteArray tag = sealer.finish();
+    std::copy(tag.cbegin(), tag.cend(), box.end() - gcmTagSize);
     return box;
 }
 
-std::optional<QByteArray> openAesGcm(const SecretBytes &key, const QByteArray &box,
-                                     const QByteArray &associatedData)
+std::optional<std::size_t> openAesGcmInto(const SecretBytes &key, const char *box, std::size_t size, char *out,
+                                          const QByteArray &associatedData)
 {
-    if (key.size() != aes256KeySize || box.size() < gcmNonceSize + gcmTagSize || box.size() > INT_MAX
+    if (key.size() != aes256KeySize || size < std::size_t(gcmNonceSize + gcmTagSize)
         || associatedData.size() > INT_MAX) {
         return std::nullopt;
     }
@@ -177,31 +250,52 @@ std::optional<QByteArray> openAesGcm(const SecretBytes &key, const QByteArray &b
     if (!context)
         return std::nullopt;
 
-    const qsizetype ciphertextSize = box.size() - gcmNonceSize - gcmTagSize;
-    const unsigned char *nonce = bytes(box);
-    const unsigned char *ciphertext = nonce + gcmNonceSize;
+    const auto *nonce = reinterpret_cast<const unsigned char *>(box);
+    const std::size_t ciphertextSize = size - gcmNonceSize - gcmTagSize;
     // The tag control takes a non-const pointer although it only reads.
-    QByteArray tag = box.right(gcmTagSize);
+    unsigned char tag[gcmTagSize];
+    std::copy(box + size - gcmTagSize, box + size, tag);
 
-    QByteArray plaintext(ciphertextSize, '\0');
     int length = 0;
     bool ok = EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
               && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(gcmNonceSize), nullptr) == 1
               && EVP_DecryptInit_ex(context.get(), nullptr, nullptr, key.data(), nonce) == 1;
     if (ok && !associatedData.isEmpty())
         ok = EVP_DecryptUpdate(context.get(), nullptr, &length, bytes(associatedData), int(associatedData.size())) == 1;
-    int written = 0;
-    if (ok && ciphertextSize > 0) {
-        ok = EVP_DecryptUpdate(context.get(), bytes(plaintext), &length, ciphertext, int(ciphertextSize)) == 1;
-        written = length;
+
+    // The cipher works in place only where output and input start together;
+    // a plaintext that lies before its ciphertext goes through a small
+    // buffer, each piece written only below the ciphertext still to read.
+    const char *in = box + gcmNonceSize;
+    const bool overlapping = out < in + ciphertextSize && in < out + ciphertextSize && out != in;
+    unsigned char piece[1 << 16];
+    for (std::size_t done = 0; ok && done < ciphertextSize;) {
+        const std::size_t part = std::min(ciphertextSize - done, overlapping ? sizeof piece : largestPart);
+        unsigned char *target = overlapping ? piece : reinterpret_cast<unsigned char *>(out + done);
+        ok = EVP_DecryptUpdate(context.get(), target, &length, reinterpret_cast<const unsigned char *>(in + done),
+                               int(part))
+                 == 1
+             && std::size_t(length) == part;
+        if (ok && overlapping)
+            std::memcpy(out + done, piece, part);
+        done += part;
     }
-    ok = ok && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(gcmTagSize), tag.data()) == 1;
+    ok = ok && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(gcmTagSize), tag) == 1;
     // Final checks the tag: only an authentic box gives its plaintext.
-    if (ok) {
-        ok = EVP_DecryptFinal_ex(context.get(), bytes(plaintext) + written, &length) == 1;
-        written += length;
-    }
-    if (!ok || written != ciphertextSize)
+    unsigned char rest[16];
+    ok = ok && EVP_DecryptFinal_ex(context.get(), rest, &length) == 1 && length == 0;
+    if (!ok)
+        return std::nullopt;
+    return ciphertextSize;
+}
+
+std::optional<QByteArray> openAesGcm(const SecretBytes &key, const QByteArray &box,
+                                     const QByteArray &associatedData)
+{
+    if (box.size() < gcmNonceSize + gcmTagSize)
+        return std::nullopt;
+    QByteArray plaintext(box.size() - gcmNonceSize - gcmTagSize, Qt::Uninitialized);
+    if (!openAesGcmInto(key, box.constData(), std::size_t(box.size()), plaintext.data(), associatedData))
         return std::nullopt;
     return plaintext;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,10 @@ QByteArray randomBytes(qsizetype count);
 // The SHA-256 of bytes, and the same as 64 lower-case hexadecimal digits.
 QByteArray sha256(const QByteArray &bytes);
 QString sha256Hex(const QByteArray &bytes);
+QString sha256Hex(const char *bytes, std::size_t size);
+// The same of bytes read piece by piece by `read`, which hands each piece to
+// the function it is given.
+QString sha256Hex(const std::function<void(const std::function<void(const char *, std::size_t)> &)> &read);
 
 // PBKDF2 with HMAC-SHA-256. Throws TavError::storage
 // "Backup key derivation failed.".
@@ -70,6 +75,33 @@ QByteArray sealAesGcm(const SecretBytes &key, const QByteArray &nonce, const QBy
 // any byte of the box or the associated data differs.
 std::optional<QByteArray> openAesGcm(const SecretBytes &key, const QByteArray &box,
                                      const QByteArray &associatedData);
+
+// The same box of a plaintext handed over piece by piece, for data too large
+// to hold twice: put() encrypts each piece (`out` may be `in`), finish()
+// gives the tag that ends the box. Throws TavError::storage
+// "Backup encryption failed.".
+class AesGcmSealer
+{
+public:
+    AesGcmSealer(const SecretBytes &key, const QByteArray &nonce, const QByteArray &associatedData);
+    ~AesGcmSealer();
+    AesGcmSealer(const AesGcmSealer &) = delete;
+    AesGcmSealer &operator=(const AesGcmSealer &) = delete;
+
+    void put(const char *in, std::size_t size, char *out);
+    QByteArray finish();
+
+private:
+    struct Context;
+    Context *m_context;
+};
+
+// Opens the box that lies at `box` (size bytes) in place: the plaintext is
+// written from `out`, which may be `box` itself or lie before it in the same
+// buffer. Returns the plaintext's size, or nothing as openAesGcm() does; the
+// bytes written are then worthless and must not be used.
+std::optional<std::size_t> openAesGcmInto(const SecretBytes &key, const char *box, std::size_t size, char *out,
+                                          const QByteArray &associatedData);
 
 } // namespace BackupCrypto
 

@@ -1,7 +1,11 @@
 #include "Base64.h"
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tavix::Base64 {
 
@@ -22,6 +26,23 @@ constexpr std::array<std::uint8_t, 256> makeDecodeTable()
 
 constexpr std::array<std::uint8_t, 256> decodeTable = makeDecodeTable();
 
+// The two characters of every twelve bits: half the lookups of one table
+// entry per character.
+constexpr std::array<std::array<char, 2>, 4096> makePairTable()
+{
+    std::array<std::array<char, 2>, 4096> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = {alphabet[i >> 6], alphabet[i & 0x3F]};
+    return table;
+}
+
+constexpr std::array<std::array<char, 2>, 4096> pairTable = makePairTable();
+
+void putPair(char *dest, std::uint64_t twelveBits)
+{
+    std::memcpy(dest, pairTable[twelveBits & 0xFFF].data(), 2);
+}
+
 std::uint8_t sextet(char c)
 {
     return decodeTable[static_cast<unsigned char>(c)];
@@ -31,15 +52,28 @@ std::uint8_t sextet(char c)
 
 void encodeTo(const QByteArray &bytes, char *dest)
 {
-    const auto *src = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-    const size_t length = size_t(bytes.size());
+    encodeTo(bytes.constData(), std::size_t(bytes.size()), dest);
+}
+
+void encodeTo(const char *bytes, std::size_t size, char *dest)
+{
+    const auto *src = reinterpret_cast<const std::uint8_t *>(bytes);
+    const size_t length = size;
     const size_t whole = length / 3 * 3;
-    for (size_t i = 0; i < whole; i += 3, src += 3, dest += 4) {
+    size_t i = 0;
+    // Six bytes at a time, from one big-endian load of eight (so while
+    // eight are left), then three at a time.
+    for (; i + 8 <= length; i += 6, src += 6, dest += 8) {
+        const std::uint64_t v = qFromBigEndian<std::uint64_t>(src);
+        putPair(dest, v >> 52);
+        putPair(dest + 2, v >> 40);
+        putPair(dest + 4, v >> 28);
+        putPair(dest + 6, v >> 16);
+    }
+    for (; i < whole; i += 3, src += 3, dest += 4) {
         const std::uint32_t v = (std::uint32_t(src[0]) << 16) | (std::uint32_t(src[1]) << 8) | src[2];
-        dest[0] = alphabet[v >> 18];
-        dest[1] = alphabet[(v >> 12) & 0x3F];
-        dest[2] = alphabet[(v >> 6) & 0x3F];
-        dest[3] = alphabet[v & 0x3F];
+        putPair(dest, v >> 12);
+        putPair(dest + 2, v);
     }
     const size_t rest = length - whole;
     if (rest) {
@@ -58,21 +92,22 @@ QByteArray encode(const QByteArray &bytes)
     return text;
 }
 
-std::optional<QByteArray> decode(std::string_view text)
+std::optional<std::size_t> decodeInto(std::string_view text, char *out)
 {
     const size_t length = text.size();
     if (length % 4 != 0)
         return std::nullopt;
     if (length == 0)
-        return QByteArray();
+        return 0;
 
     // Only the last quantum may carry padding: "xx==" or "xxx=".
     size_t padding = 0;
     if (text[length - 1] == '=')
         padding = text[length - 2] == '=' ? 2 : 1;
 
-    QByteArray out(qsizetype(length / 4 * 3 - padding), Qt::Uninitialized);
-    auto *dest = reinterpret_cast<std::uint8_t *>(out.data());
+    // Each quantum is read whole before its three bytes are written, and
+    // they land before the next quantum, so dest may run behind the text.
+    auto *dest = reinterpret_cast<std::uint8_t *>(out);
     const char *src = text.data();
     const size_t fullQuanta = length / 4 - (padding ? 1 : 0);
 
@@ -98,6 +133,17 @@ std::optional<QByteArray> decode(std::string_view text)
         if (padding == 1)
             *dest++ = std::uint8_t(v >> 8);
     }
+    return std::size_t(dest - reinterpret_cast<std::uint8_t *>(out));
+}
+
+std::optional<QByteArray> decode(std::string_view text)
+{
+    // Three bytes for every four characters, less one for each '='.
+    QByteArray out(qsizetype(text.size() / 4 * 3), Qt::Uninitialized);
+    const std::optional<std::size_t> size = decodeInto(text, out.data());
+    if (!size)
+        return std::nullopt;
+    out.truncate(qsizetype(*size));
     return out;
 }
 
@@ -123,6 +169,46 @@ bool isCanonical(std::string_view text)
     // The bits that a padded last quantum leaves unused must be zero.
     const std::uint8_t last = sextet(text[body - 1]);
     return padding == 0 || (padding == 1 ? (last & 0x03) == 0 : (last & 0x0F) == 0);
+}
+
+StreamEncoder::StreamEncoder(Sink sink, std::size_t chunkBytes)
+    : m_sink(std::move(sink))
+    , m_chunkBytes(std::max<std::size_t>(chunkBytes / 3 * 3, 3))
+    , m_text(qsizetype(encodedSize(m_chunkBytes)), Qt::Uninitialized)
+{}
+
+void StreamEncoder::put(const char *bytes, std::size_t size)
+{
+    // Bytes left over from the last piece first make a whole group of three.
+    if (m_carried > 0) {
+        while (m_carried < 3 && size > 0) {
+            m_carry[m_carried++] = *bytes++;
+            --size;
+        }
+        if (m_carried < 3)
+            return;
+        encodeTo(m_carry, 3, m_text.data());
+        m_sink(m_text.constData(), 4);
+        m_carried = 0;
+    }
+    while (size >= 3) {
+        const std::size_t part = std::min(size / 3 * 3, m_chunkBytes);
+        encodeTo(bytes, part, m_text.data());
+        m_sink(m_text.constData(), encodedSize(part));
+        bytes += part;
+        size -= part;
+    }
+    for (; size > 0; --size)
+        m_carry[m_carried++] = *bytes++;
+}
+
+void StreamEncoder::finish()
+{
+    if (m_carried == 0)
+        return;
+    encodeTo(m_carry, m_carried, m_text.data());
+    m_sink(m_text.constData(), 4);
+    m_carried = 0;
 }
 
 } // namespace tavix::Base64

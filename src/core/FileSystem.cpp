@@ -34,8 +34,12 @@ void throwError(const char *what, const QString &path, int error)
 
 bool writeAll(int fd, const QByteArray &bytes)
 {
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
+    return writeAll(fd, bytes.constData(), std::size_t(bytes.size()));
+}
+
+bool writeAll(int fd, const char *data, std::size_t size)
+{
+    std::size_t left = size;
     while (left > 0) {
         const ssize_t written = ::write(fd, data, std::size_t(left));
         if (written < 0) {
@@ -44,7 +48,7 @@ bool writeAll(int fd, const QByteArray &bytes)
             return false;
         }
         data += written;
-        left -= written;
+        left -= std::size_t(written);
     }
     return true;
 }
@@ -81,9 +85,10 @@ const QLatin1String temporaryPrefix(".tavix-");
 const QLatin1String temporarySuffix(".tmp");
 constexpr qsizetype temporaryRandomBytes = 8;
 
-// Writes the bytes to a new temporary file beside `absolute`, mode 0600,
-// flushed to disk, and returns its path; a failure leaves nothing behind.
-QByteArray writeTemporaryBeside(const QString &absolute, const QByteArray &bytes)
+// Writes what `produce` hands over to a new temporary file beside
+// `absolute`, mode 0600, flushed to disk, and returns its path; a failure
+// leaves nothing behind.
+QByteArray writeTemporaryBeside(const QString &absolute, const std::function<void(const ByteSink &)> &produce)
 {
     const QString folder = QFileInfo(absolute).absolutePath();
     const QString temporary = folder + QLatin1Char('/') + temporaryPrefix
@@ -100,7 +105,29 @@ QByteArray writeTemporaryBeside(const QString &absolute, const QByteArray &bytes
         throwError("Cannot write file", absolute, error);
     };
     // Read and write for the owner even where the umask would take them away.
-    if (::fchmod(fd, 0600) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (::fchmod(fd, 0600) != 0)
+        discard(errno);
+    // A large file is sent to the disk while the rest is still being made,
+    // so the final flush waits for its last part only.
+    constexpr off_t flushStep = off_t(16) << 20;
+    off_t written = 0, sent = 0;
+    const ByteSink sink = [&](const char *data, std::size_t size) {
+        if (!writeAll(fd, data, size))
+            throwError("Cannot write file", absolute);
+        written += off_t(size);
+        if (written - sent >= flushStep) {
+            ::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE); // only a hint
+            sent = written;
+        }
+    };
+    try {
+        produce(sink);
+    } catch (...) { // the producer's error or the sink's
+        ::close(fd);
+        ::unlink(nativeTemporary.constData());
+        throw;
+    }
+    if (::fsync(fd) != 0)
         discard(errno);
     if (::close(fd) != 0) {
         const int error = errno;
@@ -110,12 +137,24 @@ QByteArray writeTemporaryBeside(const QString &absolute, const QByteArray &bytes
     return nativeTemporary;
 }
 
+QByteArray writeTemporaryBeside(const QString &absolute, const QByteArray &bytes)
+{
+    return writeTemporaryBeside(absolute, [&](const ByteSink &sink) {
+        sink(bytes.constData(), std::size_t(bytes.size()));
+    });
+}
+
 } // namespace
 
 void writePrivateFile(const QString &path, const QByteArray &bytes)
 {
+    writePrivateFile(path, [&](const ByteSink &sink) { sink(bytes.constData(), std::size_t(bytes.size())); });
+}
+
+void writePrivateFile(const QString &path, const std::function<void(const ByteSink &)> &produce)
+{
     const QString absolute = QDir::current().absoluteFilePath(path);
-    const QByteArray temporary = writeTemporaryBeside(absolute, bytes);
+    const QByteArray temporary = writeTemporaryBeside(absolute, produce);
     if (::rename(temporary.constData(), QFile::encodeName(absolute).constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstddef>
+#include <functional>
 
 namespace tavix {
 
@@ -18,6 +20,7 @@ namespace FileSystem {
 // Writes all bytes to the descriptor, resuming after interruptions; false,
 // with errno set, on failure.
 bool writeAll(int fd, const QByteArray &bytes);
+bool writeAll(int fd, const char *data, std::size_t size);
 
 // Creates `path` and any missing parents, each with mode 0700 from the start;
 // folders that exist already keep their mode. Something other than a folder
@@ -28,6 +31,14 @@ void createPrivateFolders(const QString &path);
 // it, mode 0600 from its first byte, which is flushed to disk and then renamed
 // over `path`. A failure leaves no temporary file behind.
 void writePrivateFile(const QString &path, const QByteArray &bytes);
+
+// Hands each piece of a file being written on to the file; throws the
+// system's error.
+using ByteSink = std::function<void(const char *data, std::size_t size)>;
+
+// The same for a file too large to hold in memory: `produce` hands its bytes
+// to the sink piece by piece. Anything it throws leaves no file behind.
+void writePrivateFile(const QString &path, const std::function<void(const ByteSink &)> &produce);
 
 // The same for a file that must not exist yet: when anything is at `path`
 // (a dangling symbolic link included) nothing changes and the result is false.

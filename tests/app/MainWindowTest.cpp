@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "MainWindow.h"
+#include "Motion.h"
 #include "Sheet.h"
 #include "clients/ClientDetailView.h"
 #include "clients/ClientForm.h"
@@ -10,6 +11,7 @@
 #include "Toast.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,6 +91,7 @@ private slots:
     {
         window.reset();
         model.reset();
+        Motion::forceReduced(std::nullopt);
     }
 
     void windowFrame()
@@ -400,6 +403,35 @@ private slots:
         QCOMPARE(toast->geometry().bottom(), area.bottom() - 24);
         QVERIFY(qAbs(toast->geometry().center().x() - area.center().x()) <= 1);
         QTRY_VERIFY_WITH_TIMEOUT(toast->isHidden(), 4500);
+    }
+
+    // The toast fades in and out only while motion is allowed; with reduced
+    // motion it is there and gone at once.
+    void toastFadesOnlyWithMotion_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("reduced") << true;
+        QTest::newRow("animated") << false;
+    }
+
+    void toastFadesOnlyWithMotion()
+    {
+        QFETCH(bool, reduced);
+        open(true);
+        Motion::forceReduced(reduced);
+        Toast *toast = window->toast();
+        const auto *effect = qobject_cast<const QGraphicsOpacityEffect *>(toast->graphicsEffect());
+        QVERIFY(effect);
+        // Shown and opacity just after each change of the message.
+        QList<QPair<bool, qreal>> states;
+        const auto watch = connect(model.get(), &AppModel::toastChanged, this,
+                                   [&] { states.append({!toast->isHidden(), effect->opacity()}); });
+        model->notify(QStringLiteral("PDF saved"));
+        QTRY_VERIFY_WITH_TIMEOUT(toast->isHidden(), 4500);
+        disconnect(watch);
+        QCOMPARE(states.size(), 2);
+        QCOMPARE(states[0], qMakePair(true, reduced ? 1.0 : 0.0));
+        QCOMPARE(states[1], qMakePair(!reduced, reduced ? 0.0 : 1.0));
     }
 
     void failedStartUpStillOpensTheWindowWithTheAlert()

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tavix;
 using namespace tavix::BackupCrypto;
 
@@ -153,4 +155,49 @@ TEST(BackupCrypto, RandomBytesAreFreshEachTime)
     EXPECT_EQ(a.size(), 16);
     EXPECT_NE(a, b);
     EXPECT_TRUE(randomBytes(0).isEmpty());
+}
+
+// A plaintext sealed piece by piece, in place, gives the box of the whole;
+// a box opens in place, to its own start, as it opens into a new buffer.
+TEST(BackupCrypto, AesGcmPieceByPieceAndInPlace)
+{
+    const SecretBytes key = SecretBytes::fromBytes(QByteArray(32, '\x42'));
+    const QByteArray nonce(12, '\x07');
+    const QByteArray aad("Tavix Backup 1");
+    QByteArray plaintext;
+    for (int i = 0; i < 300000; ++i)
+        plaintext.append(char(i * 7 + i / 251));
+    const QByteArray box = sealAesGcm(key, nonce, plaintext, aad);
+
+    for (const qsizetype piece : {qsizetype(1), qsizetype(15), qsizetype(4096), qsizetype(70000)}) {
+        AesGcmSealer sealer(key, nonce, aad);
+        QByteArray pieces = plaintext;
+        for (qsizetype done = 0; done < pieces.size(); done += piece) {
+            char *at = pieces.data() + done;
+            sealer.put(at, std::size_t(std::min(piece, pieces.size() - done)), at);
+        }
+        EXPECT_EQ(nonce + pieces + sealer.finish(), box) << "pieces of " << piece;
+    }
+
+    QByteArray buffer = box;
+    const std::optional<std::size_t> opened =
+        openAesGcmInto(key, buffer.constData(), std::size_t(buffer.size()), buffer.data(), aad);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(buffer.left(qsizetype(*opened)), plaintext);
+
+    QByteArray damaged = box;
+    damaged[200000] = char(damaged[200000] ^ 0x01);
+    EXPECT_FALSE(openAesGcmInto(key, damaged.constData(), std::size_t(damaged.size()), damaged.data(), aad));
+}
+
+TEST(BackupCrypto, Sha256OfPiecesIsThatOfTheWhole)
+{
+    const QByteArray bytes(100000, 'x');
+    const QString whole = sha256Hex(bytes);
+    EXPECT_EQ(sha256Hex(bytes.constData(), std::size_t(bytes.size())), whole);
+    EXPECT_EQ(sha256Hex([&](const auto &use) {
+                  for (qsizetype done = 0; done < bytes.size(); done += 777)
+                      use(bytes.constData() + done, std::size_t(std::min<qsizetype>(777, bytes.size() - done)));
+              }),
+              whole);
 }

@@ -164,6 +164,9 @@ TEST_F(BackupTest, UnencryptedRoundTrip)
     EXPECT_TRUE(envelope.salt.isEmpty());
 
     const Backup::Manifest manifest = Json::decode<Backup::Manifest>(envelope.payload);
+    // Byte for byte the records' own encoding.
+    EXPECT_EQ(Json::encode(envelope), readAll(path));
+    EXPECT_EQ(Json::encode(manifest), envelope.payload);
     EXPECT_EQ(manifest.format, QStringLiteral("Tavix Backup"));
     EXPECT_EQ(manifest.version, 1);
     EXPECT_EQ(manifest.schemaVersion, 2);
@@ -209,10 +212,66 @@ TEST_F(BackupTest, EncryptedRoundTrip)
     const auto manifestJson = BackupCrypto::openAesGcm(key, a.payload, QByteArray("Tavix Backup 1"));
     ASSERT_TRUE(manifestJson);
     EXPECT_EQ(a.payload.size(), 12 + manifestJson->size() + 16);
+    EXPECT_EQ(Json::encode(a), readAll(first));
+    EXPECT_EQ(Json::encode(Json::decode<Backup::Manifest>(*manifestJson)), *manifestJson);
     EXPECT_EQ(Json::decode<Backup::Manifest>(*manifestJson).invoices, 3);
 
     EXPECT_EQ(Backup::inspect(first, password), original);
     EXPECT_EQ(Backup::inspect(second, password), original);
+}
+
+// A database of several megabytes goes through the file in many pieces:
+// the file is still exactly the records' encoding, and opens whole.
+TEST_F(BackupTest, LargeDatabaseRoundTrip)
+{
+    AppData data = store->load();
+    QByteArray pdf("%PDF-1.7 ");
+    for (int i = 0; i < 3'000'000; ++i)
+        pdf.append(char(i * 131 + i / 977));
+    for (Invoice &invoice : data.invoices)
+        if (invoice.pdfData)
+            invoice.pdfData = pdf + invoice.number.toUtf8();
+    store->replaceWithValidatedData(data);
+    const AppData stored = store->load();
+
+    for (const std::optional<QString> &secret : {std::optional<QString>(), std::optional<QString>(password)}) {
+        SCOPED_TRACE(secret ? "encrypted" : "unencrypted");
+        const QString path = file(QStringLiteral("large.tavixbackup"));
+        Backup::create(*store, path, secret);
+        const QByteArray bytes = readAll(path);
+        const Backup::Envelope envelope = Json::decode<Backup::Envelope>(bytes);
+        EXPECT_EQ(Json::encode(envelope), bytes);
+        QByteArray manifestJson = envelope.payload;
+        if (secret) {
+            const auto key = BackupCrypto::pbkdf2HmacSha256(BackupCrypto::SecretBytes::fromUtf8(*secret),
+                                                            envelope.salt, 600000, 32);
+            manifestJson = BackupCrypto::openAesGcm(key, envelope.payload, QByteArray("Tavix Backup 1")).value();
+        }
+        const Backup::Manifest manifest = Json::decode<Backup::Manifest>(manifestJson);
+        EXPECT_EQ(Json::encode(manifest), manifestJson);
+        EXPECT_GT(manifest.database.size(), 6'000'000);
+        EXPECT_EQ(manifest.sha256, BackupCrypto::sha256Hex(manifest.database));
+        EXPECT_EQ(Backup::inspect(path, secret), stored);
+    }
+    EXPECT_TRUE(entries(temp()).isEmpty());
+}
+
+// Files written by an earlier version of the program, unencrypted and
+// sealed (password "fixture password 1"): they must open for good.
+TEST_F(BackupTest, FilesOfEarlierVersionsStillOpen)
+{
+    const AppData plain = Backup::inspect(QStringLiteral(TAVIX_FIXTURES "/backup-plain.tavixbackup"));
+    EXPECT_EQ(plain.business.legalName, QStringLiteral("Fixture Studio Ltd"));
+    EXPECT_EQ(plain.clients.size(), 3u);
+    EXPECT_EQ(plain.invoices.size(), 2u);
+    EXPECT_EQ(plain.payments.size(), 1u);
+    EXPECT_EQ(plain.invoices[1].pdfData, QByteArray("%PDF-1.7 fixture BENCH-00002"));
+
+    const QString sealed = QStringLiteral(TAVIX_FIXTURES "/backup-sealed.tavixbackup");
+    EXPECT_EQ(Backup::inspect(sealed, QStringLiteral("fixture password 1")), plain);
+    expectInvalid([&] { Backup::inspect(sealed, QStringLiteral("fixture password 2")); },
+                  QStringLiteral("The password is incorrect or the encrypted backup is damaged."));
+    EXPECT_TRUE(entries(temp()).isEmpty());
 }
 
 TEST_F(BackupTest, PasswordLengthCountsUserPerceivedCharacters)

@@ -5,6 +5,7 @@
 #include "Card.h"
 #include "DraftDocument.h"
 #include "EditorWidgets.h"
+#include "Motion.h"
 #include "SectionHeading.h"
 
 #include <QComboBox>
@@ -85,11 +86,19 @@ void CustomerSection::refresh()
     // A client without an option (archived) shows an empty picker.
     m_picker->setCurrentIndex(invoice.clientID ? m_picker->findData(*invoice.clientID) : 0);
 
+    // Another customer fades the card in; the card fades out when there is none.
     const Client &customer = invoice.customer;
-    m_card->setVisible(!customer.name.isEmpty());
+    const bool shown = !customer.name.isEmpty();
+    const bool changed = m_name->text() != customer.name || m_address->text() != customer.address
+                         || m_taxID->text() != customer.taxID;
+    if (!shown && !m_card->isHidden())
+        Motion::disappear(m_card, clientMilliseconds, QEasingCurve::InOutQuad);
+    m_card->setVisible(shown);
     m_name->setText(customer.name);
     m_address->setText(customer.address);
     m_taxID->setText(customer.taxID);
+    if (shown && changed)
+        Motion::fadeIn(m_card, clientMilliseconds, QEasingCurve::InOutQuad);
 }
 
 void CustomerSection::retranslate()

@@ -20,6 +20,8 @@ class CustomerSection : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int clientMilliseconds = 180; // the card's change when a client is chosen
+
     CustomerSection(AppModel &model, DraftDocument &draft, QWidget *parent = nullptr);
 
     void refresh();

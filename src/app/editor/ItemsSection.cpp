@@ -8,9 +8,11 @@
 #include "Icons.h"
 #include "InvoiceLineEditor.h"
 #include "Money.h"
+#include "Motion.h"
 #include "SectionHeading.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -172,28 +174,69 @@ void ItemsSection::refreshOffers()
 void ItemsSection::refreshCards()
 {
     const Invoice &invoice = m_draft.invoice();
-    // Cards are kept while the lines and the currency stay the same, so typing
-    // in a card never loses its focus; adding, removing or a new currency rebuilds them.
-    bool same = m_cards.size() == qsizetype(invoice.lines.size());
-    for (qsizetype i = 0; same && i < m_cards.size(); ++i)
-        same = m_cards[i]->lineID() == invoice.lines[std::size_t(i)].id && m_cards[i]->currency() == invoice.currency;
-    if (!same) {
-        for (InvoiceLineEditor *card : std::as_const(m_cards)) {
-            card->hide(); // it may be the card whose remove button was pressed
-            card->deleteLater();
-        }
-        m_cards.clear();
-        for (const InvoiceLine &line : invoice.lines) {
-            auto *card = new InvoiceLineEditor(m_model, m_draft, line.id, invoice.currency, this);
-            card->refresh(line);
-            m_cardLayout->addWidget(card);
-            m_cards.append(card);
-        }
-    } else {
-        for (qsizetype i = 0; i < m_cards.size(); ++i)
-            m_cards[i]->refresh(invoice.lines[std::size_t(i)]);
+    QHash<QUuid, qsizetype> position; // of each line in the draft
+    for (std::size_t i = 0; i < invoice.lines.size(); ++i)
+        position.insert(invoice.lines[i].id, qsizetype(i));
+    // A card stays while its line stays, so typing in a card never loses its
+    // focus; a line that went takes its card away and a new line brings one,
+    // each with a short transition. Another currency (the price caption) or
+    // another order of the lines builds every card anew, at once.
+    const bool rebuild = !keptCardsFit(invoice.currency, position);
+    QHash<QUuid, InvoiceLineEditor *> kept;
+    for (InvoiceLineEditor *card : std::as_const(m_cards)) {
+        if (rebuild || !position.contains(card->lineID()))
+            dropCard(card, !rebuild);
+        else
+            kept.insert(card->lineID(), card);
     }
-    m_hint->setVisible(invoice.lines.empty());
+    m_cards.clear();
+    int place = 0; // the layout position after the previous line's card
+    for (const InvoiceLine &line : invoice.lines) {
+        InvoiceLineEditor *card = kept.value(line.id);
+        if (!card) {
+            card = new InvoiceLineEditor(m_model, m_draft, line.id, invoice.currency, this);
+            m_cardLayout->insertWidget(place, card);
+            if (!rebuild)
+                Motion::appear(card, addMilliseconds, QEasingCurve::InOutQuad);
+        }
+        card->refresh(line);
+        place = m_cardLayout->indexOf(card) + 1;
+        m_cards.append(card);
+    }
+    showHint(invoice.lines.empty(), !rebuild);
+}
+
+void ItemsSection::showHint(bool shown, bool animated)
+{
+    // The hint makes room for the first card, and comes back as the last one goes.
+    if (shown == !m_hint->isHidden())
+        return;
+    if (animated && !shown)
+        Motion::disappear(m_hint, addMilliseconds, QEasingCurve::InOutQuad);
+    m_hint->setVisible(shown);
+    if (animated && shown)
+        Motion::appear(m_hint, removeMilliseconds, QEasingCurve::OutQuad);
+}
+
+bool ItemsSection::keptCardsFit(Currency currency, const QHash<QUuid, qsizetype> &position) const
+{
+    qsizetype next = 0; // the cards whose lines remain must come in the lines' order
+    for (const InvoiceLineEditor *card : m_cards) {
+        const qsizetype at = position.value(card->lineID(), -1);
+        if (card->currency() != currency || (at >= 0 && at < next))
+            return false;
+        if (at >= 0)
+            next = at + 1;
+    }
+    return true;
+}
+
+void ItemsSection::dropCard(InvoiceLineEditor *card, bool animated)
+{
+    if (animated)
+        Motion::disappear(card, removeMilliseconds, QEasingCurve::OutQuad);
+    card->hide(); // it may be the card whose remove button was pressed
+    card->deleteLater();
 }
 
 void ItemsSection::retranslate()

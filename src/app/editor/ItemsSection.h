@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Enums.h"
 #include "Service.h"
 
+#include <QHash>
+#include <QUuid>
 #include <QWidget>
 
 #include <vector>
@@ -28,6 +31,9 @@ class ItemsSection : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int addMilliseconds = 200;    // a new line's card grows in
+    static constexpr int removeMilliseconds = 150; // a removed line's card shrinks away
+
     ItemsSection(AppModel &model, DraftDocument &draft, QWidget *parent = nullptr);
 
     void refresh();
@@ -49,6 +55,9 @@ private:
     void fillServiceMenu();
     void fillRecentMenu();
     void refreshCards();
+    bool keptCardsFit(Currency currency, const QHash<QUuid, qsizetype> &position) const;
+    void dropCard(InvoiceLineEditor *card, bool animated);
+    void showHint(bool shown, bool animated);
 
     AppModel &m_model;
     DraftDocument &m_draft;

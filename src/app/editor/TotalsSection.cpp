@@ -54,7 +54,7 @@ TotalsSection::TotalsSection(AppModel &model, DraftDocument &draft, QWidget *par
     auto *totalRowLayout = new QHBoxLayout;
     m_totalLabel = new QLabel(this);
     scaleFont(m_totalLabel, 1.3, QFont::DemiBold);
-    m_total = new QLabel(this);
+    m_total = new CountingAmount(this);
     scaleFont(m_total, 1.55, QFont::DemiBold);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_total->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -75,7 +75,7 @@ void TotalsSection::refresh()
     m_discountRow->setVisible(totals.discount > Decimal(0));
     m_discount->setText(format(totals.discount));
     m_tax->setText(format(totals.tax));
-    m_total->setText(format(totals.total));
+    m_total->setAmount(totals.total, invoice.currency, m_model.language());
 }
 
 void TotalsSection::retranslate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Card.h"
+#include "CountingAmount.h"
 
 class QLabel;
 
@@ -24,7 +25,8 @@ public:
     QLabel *subtotalAmount() const { return m_subtotal; }
     QLabel *discountAmount() const { return m_discount; }
     QLabel *taxAmount() const { return m_tax; }
-    QLabel *totalAmount() const { return m_total; }
+    // Its text is the final total at once; on screen the figure counts to it.
+    CountingAmount *totalAmount() const { return m_total; }
     QWidget *discountRow() const { return m_discountRow; }
 
 private:
@@ -37,7 +39,7 @@ private:
     QLabel *m_subtotal = nullptr;
     QLabel *m_discount = nullptr;
     QLabel *m_tax = nullptr;
-    QLabel *m_total = nullptr;
+    CountingAmount *m_total = nullptr;
     QWidget *m_discountRow = nullptr;
 };
 
