@@ -55,7 +55,14 @@ void Store::databaseSnapshot(const QString &path)
                                SQLITE_UTF8)
                != SQLITE_OK)
         throw TavError::storage(QStringLiteral("Cannot begin database backup."));
-    if (sqlite3_step(vacuum.get()) != SQLITE_DONE)
+    // VACUUM INTO flushes the copy as the live database's setting asks. The
+    // copy is a work file that the backup reads back at once and that is
+    // worth nothing after a crash, so it is written without waiting for the
+    // disk; the store's lock keeps every change out meanwhile.
+    execute("PRAGMA main.synchronous=OFF");
+    const int stepped = sqlite3_step(vacuum.get());
+    execute("PRAGMA main.synchronous=FULL");
+    if (stepped != SQLITE_DONE)
         throw TavError::storage(QStringLiteral("The database is busy. Try the backup again."));
 
     sqlite3 *raw = nullptr;
