@@ -3,12 +3,26 @@
 #include "AuditEvent.h"
 #include "Timestamp.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
 
 namespace tavix::BenchmarkData {
+
+double statusMegabytes(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(name) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
 
 std::vector<int> sizesFrom(int argc, char **argv, std::vector<int> defaults)
 {

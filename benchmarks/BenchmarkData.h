@@ -23,6 +23,11 @@ double medianMs(int runs, const std::function<void()> &work, const std::function
 // name as a whole number), or `defaults` when none is named.
 std::vector<int> sizesFrom(int argc, char **argv, std::vector<int> defaults);
 
+// A figure of /proc/self/status in megabytes ("VmRSS", "VmHWM"). A child's
+// VmHWM is its own, where getrusage's maxrss also counts the parent's size
+// when it was started.
+double statusMegabytes(const char *name);
+
 // About 40 KB shaped like a one-page invoice PDF.
 QByteArray realisticPdf(std::mt19937 &random, const QString &number);
 Business benchmarkBusiness();

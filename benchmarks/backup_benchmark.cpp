@@ -46,19 +46,6 @@ namespace {
 const QString password = QStringLiteral("benchmark password 1");
 constexpr int runs = 5;
 
-// A figure of /proc/self/status in megabytes ("VmRSS", "VmHWM").
-double statusMegabytes(const char *name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(name) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
-
 // Starts the peak (VmHWM) afresh at the memory now resident.
 void resetPeak()
 {

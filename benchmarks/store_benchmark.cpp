@@ -118,9 +118,7 @@ void coldRun(const QString &dataFolder)
     faults = pageFaults();
     figures.secondChangeMs = millisecondsOf([&] { store->saveDraft(benchmarkDraft(data)); });
     figures.secondChangeFaults = double(pageFaults() - faults);
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    figures.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    figures.peakMegabytes = statusMegabytes("VmHWM");
     std::printf("%f %f %f %f %f %f %f %f\n", figures.openMs, figures.loadMs, figures.firstChangeMs, figures.reloadMs,
                 figures.secondChangeMs, figures.peakMegabytes, figures.firstChangeFaults, figures.secondChangeFaults);
 }

@@ -3,6 +3,7 @@
 #include "BackupCrypto.h"
 #include "BackupFormat.h"
 #include "FileSystem.h"
+#include "ProcessMemory.h"
 #include "RecordJson.h"
 #include "SqliteHandles.h"
 #include "Store.h"
@@ -92,7 +93,7 @@ std::optional<QByteArray> readFile(const QString &path, qint64 limit)
     QByteArray bytes;
     struct stat info{};
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(qsizetype(std::min<qint64>(info.st_size, limit)) + Json::parsePadding);
+        bytes = ProcessMemory::largeBuffer(qsizetype(std::min<qint64>(info.st_size, limit)) + Json::parsePadding);
     char buffer[1 << 16];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -274,7 +275,7 @@ AppData readSnapshot(const QString &path)
             invalid("The backup contains no business data.");
         // With room for the parser, which then works in this buffer; the
         // statement, and SQLite's copy of the value, go before decoding.
-        payload.reserve(qsizetype(size) + Json::parsePadding);
+        payload = ProcessMemory::largeBuffer(qsizetype(size) + Json::parsePadding);
         payload.append(static_cast<const char *>(blob), size);
     }
 
