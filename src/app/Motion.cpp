@@ -1,5 +1,7 @@
 #include "Motion.h"
 
+#include "DesktopMotion.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
@@ -18,6 +20,10 @@ namespace tavix::Motion {
 namespace {
 
 std::optional<bool> forced;
+
+// What the desktop said, as read by followDesktop().
+DesktopMotion::GnomeAnswer gnome = DesktopMotion::GnomeAnswer::Unknown;
+std::optional<double> kdeFactor;
 
 const QString transitionName = QStringLiteral("MotionTransition");
 
@@ -145,7 +151,22 @@ void setOpacity(QWidget *widget, qreal opacity)
 
 bool reduced()
 {
-    return forced.value_or(!QApplication::isEffectEnabled(Qt::UI_General));
+    if (forced)
+        return *forced;
+#ifdef Q_OS_LINUX
+    return DesktopMotion::reducedFor(QGuiApplication::platformName(), gnome, kdeFactor);
+#else
+    return !QApplication::isEffectEnabled(Qt::UI_General);
+#endif
+}
+
+void followDesktop()
+{
+#ifdef Q_OS_LINUX
+    kdeFactor = DesktopMotion::kdeFactorFrom(DesktopMotion::kdeglobalsPath());
+    gnome = DesktopMotion::GnomeAnswer::Waiting; // before asking: a missing gsettings may answer at once
+    DesktopMotion::askGnome(qApp, [](DesktopMotion::GnomeAnswer answer) { gnome = answer; });
+#endif
 }
 
 void forceReduced(std::optional<bool> reduced)

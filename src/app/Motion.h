@@ -15,12 +15,18 @@ namespace tavix {
 // in the widgets, so turning them off changes nothing but the picture.
 namespace Motion {
 
-// The desktop asks for less motion: Qt's general interface effects are off.
-// Qt takes them from the platform (on Windows, the system's interface-effects
-// setting); its Linux desktop themes and the offscreen platform report them
-// off, so tests and renders get final states at once unless they force
-// motion on.
+// The desktop asks for less motion. On Linux we decide ourselves (see
+// DesktopMotion.h): the offscreen and minimal platforms count as reduced, so
+// tests and renders get final states at once unless they force motion on;
+// otherwise GNOME's or KDE's setting as read by followDesktop(), and motion
+// is allowed where neither was read. Elsewhere Qt's general interface effects
+// decide (on Windows, the system's interface-effects setting).
 bool reduced();
+
+// Reads the desktop's setting, once, at start: KDE's file at once, GNOME's
+// through gsettings without waiting for it (until it answers, motion counts
+// as reduced). Call it after the application object exists.
+void followDesktop();
 
 // Decides instead of the desktop (tests, pictures); no value follows the desktop again.
 void forceReduced(std::optional<bool> reduced);

@@ -1,6 +1,7 @@
 #include "AppModel.h"
 #include "CommandLine.h"
 #include "MainWindow.h"
+#include "Motion.h"
 #include "ProcessMemory.h"
 #include "Theme.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     if (QFile::exists(QStringLiteral(":/Tavix.png")))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavix.png")));
 
+    // Animations follow the desktop's reduce-motion setting; it is read while the window opens.
+    tavix::Motion::followDesktop();
     tavix::AppModel model;
     tavix::MainWindow window(model);
     window.show();

@@ -161,8 +161,8 @@ private slots:
         Motion::forceReduced(std::nullopt);
     }
 
-    // The offscreen platform reports the desktop's effects off: tests and
-    // renders see every change at once unless they ask for motion.
+    // The offscreen platform counts as reduced motion, whatever the desktop:
+    // tests and renders see every change at once unless they ask for motion.
     void offscreenMeansReducedMotion()
     {
         QVERIFY(Motion::reduced());
