@@ -30,6 +30,19 @@ const QByteArray &StoredBytes::bytes() const
     return encoded.bytes;
 }
 
+bool StoredBytes::startsWith(std::string_view prefix) const
+{
+    if (!m_encoded)
+        return m_bytes.startsWith(QByteArrayView(prefix));
+    // Every four characters of the text stand for three bytes.
+    const std::size_t characters = (prefix.size() + 2) / 3 * 4;
+    const std::string_view text = m_encoded->text;
+    if (characters >= text.size())
+        return bytes().startsWith(QByteArrayView(prefix));
+    const std::optional<QByteArray> start = Base64::decode(text.substr(0, characters));
+    return start && start->startsWith(QByteArrayView(prefix));
+}
+
 qsizetype StoredBytes::size() const
 {
     if (!m_encoded)

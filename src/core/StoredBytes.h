@@ -29,7 +29,8 @@ public:
     // The bytes, decoded on first use.
     const QByteArray &bytes() const;
     operator const QByteArray &() const { return bytes(); }
-    bool startsWith(std::string_view prefix) const { return bytes().startsWith(QByteArrayView(prefix)); }
+    // Decodes only as much of the text as the prefix needs.
+    bool startsWith(std::string_view prefix) const;
 
     // The number of bytes, without decoding them.
     qsizetype size() const;

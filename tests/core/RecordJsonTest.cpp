@@ -112,6 +112,8 @@ TEST(RecordJson, StoredPdfTextIsWrittenBackCanonically)
         const Invoice &invoice = data.invoices.at(0);
         ASSERT_TRUE(invoice.pdfData);
         EXPECT_EQ(invoice.pdfData->size(), c.bytes.size());
+        EXPECT_EQ(invoice.pdfData->startsWith("%PDF"), c.bytes.startsWith("%PDF"));
+        EXPECT_EQ(invoice.pdfData->startsWith("%PDF-1.4"), c.bytes.startsWith("%PDF-1.4"));
         const QByteArray written = data.toJson();
         EXPECT_TRUE(written.contains(QByteArray("\"pdfData\":") + c.written));
         EXPECT_EQ(invoice.pdfData, c.bytes);
