@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -66,6 +67,27 @@ inline QStringList unnamedControls(QWidget *root)
             unnamed.append(QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName());
     }
     return unnamed;
+}
+
+// Picks an option as the user does in the open list.
+inline void choose(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// Opens the menu and picks the first entry whose text starts so.
+inline void choose(QMenu *menu, const QString &textStart)
+{
+    emit menu->aboutToShow();
+    for (QAction *action : menu->actions())
+        if (action->text().startsWith(textStart)) {
+            action->trigger();
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no menu entry ") + textStart));
 }
 
 } // namespace tavix::test

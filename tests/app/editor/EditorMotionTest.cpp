@@ -29,24 +29,7 @@ namespace {
 constexpr int settleMs = 15000;
 constexpr int motionMs = 5000; // generous: the transitions themselves last under half a second
 
-void choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-void choose(QMenu *menu, const QString &textStart)
-{
-    emit menu->aboutToShow();
-    for (QAction *action : menu->actions())
-        if (action->text().startsWith(textStart)) {
-            action->trigger();
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no menu entry ") + textStart));
-}
+using test::choose;
 
 qreal opacityOf(const QWidget *widget)
 {

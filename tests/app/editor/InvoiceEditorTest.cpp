@@ -40,25 +40,7 @@ namespace {
 // Generous: the worker renders a PDF and rewrites the store.
 constexpr int settleMs = 15000;
 
-// Picks an option as the user does in the open list.
-void choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-void choose(QMenu *menu, const QString &textStart)
-{
-    emit menu->aboutToShow();
-    for (QAction *action : menu->actions())
-        if (action->text().startsWith(textStart)) {
-            action->trigger();
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no menu entry ") + textStart));
-}
+using test::choose;
 
 // Replaces a field's text by typing, as a user who selected it all.
 void retype(QWidget *field, const QString &text)
