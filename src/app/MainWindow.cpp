@@ -292,7 +292,12 @@ void MainWindow::buildMenus()
     m_quit = m_fileMenu->addAction(QString());
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_quit->setMenuRole(QAction::NoRole);
-    connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The user cannot dismiss the first-run setup, and a window that refuses
+    // to close cancels quitting, so the setup is closed first.
+    connect(m_quit, &QAction::triggered, this, [this] {
+        closeSetupSheet();
+        QCoreApplication::quit();
+    }, Qt::QueuedConnection);
 
     m_helpMenu = menuBar()->addMenu(QString());
     m_help = m_helpMenu->addAction(Icons::symbol(QStringLiteral("questionmark.circle")), QString());
@@ -410,10 +415,7 @@ void MainWindow::followEditor()
 void MainWindow::followSetup()
 {
     if (!m_model.showSetup()) {
-        if (Sheet *sheet = m_setupSheet) {
-            m_setupSheet = nullptr;
-            sheet->dismiss();
-        }
+        closeSetupSheet();
         return;
     }
     if (m_setupSheet)
@@ -423,6 +425,14 @@ void MainWindow::followSetup()
     sheet->addAction(m_quit);
     sheet->resize(sheet->sizeHint());
     present(this, sheet, m_setupSheet, [this] { m_model.setShowSetup(false); });
+}
+
+void MainWindow::closeSetupSheet()
+{
+    if (Sheet *sheet = m_setupSheet) {
+        m_setupSheet = nullptr;
+        sheet->dismiss();
+    }
 }
 
 void MainWindow::followError()

@@ -92,6 +92,7 @@ private:
     void followData();
     void followEditor();
     void followSetup();
+    void closeSetupSheet();
     void followError();
     void route();
     void applyLocale();

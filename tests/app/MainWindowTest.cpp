@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include <memory>
 
@@ -304,6 +305,31 @@ private slots:
         QVERIFY(window->setupSheet());
         QVERIFY(!model->editor());
         QVERIFY(model->data().invoices.empty());
+    }
+
+    // Quit ends the program even while the first-run setup, which the user
+    // cannot dismiss, is open; and with a document open in the editor.
+    void quitEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("setUp");
+        QTest::newRow("during the first-run setup") << false;
+        QTest::newRow("with the editor open") << true;
+    }
+
+    void quitEndsTheProgram()
+    {
+        QFETCH(bool, setUp);
+        open(setUp);
+        if (setUp) {
+            model->setEditor(Invoice());
+            QVERIFY(window->editorSheet());
+        } else {
+            QVERIFY(window->setupSheet());
+        }
+        // A refused quit would leave the loop running; the watchdog then ends it with 1.
+        QTimer::singleShot(0, window->quitAction(), &QAction::trigger);
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
     }
 
     void editorSheetFollowsTheDocument()
