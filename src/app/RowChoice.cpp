@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QListView>
 
 namespace tavix {
 
@@ -42,6 +43,15 @@ void whenRowChosen(QAbstractItemView *view, std::function<void(const QModelIndex
         if (index.isValid())
             choose(index);
     });
+}
+
+void setUpRowList(QListView *list)
+{
+    list->setFrameShape(QFrame::NoFrame);
+    list->setAutoFillBackground(false);
+    list->viewport()->setAutoFillBackground(false);
+    list->setMouseTracking(true);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 } // namespace tavix

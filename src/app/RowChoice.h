@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QListView;
 
 namespace tavix {
 
@@ -13,5 +14,10 @@ namespace tavix {
 // QAbstractItemView::activated this does not depend on the style's idea of
 // single or double clicks, so a row never opens twice.
 void whenRowChosen(QAbstractItemView *view, std::function<void(const QModelIndex &)> choose);
+
+// What every list of rows drawn by a delegate shares: no frame, the screen's
+// background showing through, the mouse tracked for the rows' hover state,
+// and scrolling by pixel rather than by row.
+void setUpRowList(QListView *list);
 
 } // namespace tavix

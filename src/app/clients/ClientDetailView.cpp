@@ -125,10 +125,8 @@ ClientDetailView::ClientDetailView(AppModel &model, const QUuid &clientID, QWidg
     m_history->setObjectName(QStringLiteral("ClientHistory"));
     m_history->setModel(m_rows);
     m_history->setItemDelegate(new DocumentRowDelegate(m_model, m_history));
-    m_history->setFrameShape(QFrame::NoFrame);
+    setUpRowList(m_history);
     m_history->setUniformItemSizes(false);
-    m_history->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_history->setMouseTracking(true);
     m_history->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     layout->addWidget(m_history, 1);
 

@@ -84,15 +84,11 @@ ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent)
     m_list->setModel(m_listModel);
     m_list->setItemDelegate(new ClientRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setMouseTracking(true);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setUpRowList(m_list);
     // The menu opens for the row under the mouse, or from the keyboard (the
     // Menu key, Shift+F10) for the current row.
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
-    m_list->setAutoFillBackground(false);
-    m_list->viewport()->setAutoFillBackground(false);
     whenRowChosen(m_list, [this](const QModelIndex &index) {
         if (const Client *client = m_listModel->client(index.row()))
             emit openClient(client->id);

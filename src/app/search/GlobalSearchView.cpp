@@ -49,13 +49,10 @@ GlobalSearchView::GlobalSearchView(AppModel &model, QWidget *parent) : QWidget(p
     m_list->setObjectName(QStringLiteral("SearchResultsList"));
     m_list->setModel(m_results);
     m_list->setItemDelegate(new SearchResultDelegate(m_list));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setUpRowList(m_list);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setResizeMode(QListView::Adjust); // row heights follow the width
-    m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     whenRowChosen(m_list, [this](const QModelIndex &index) { open(index); });
     layout->addWidget(m_list, 1);

@@ -47,10 +47,7 @@ ServicesScreen::ServicesScreen(AppModel &model, QWidget *parent) : QWidget(paren
     m_list->setModel(m_listModel);
     m_list->setItemDelegate(new ServiceRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setMouseTracking(true);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->viewport()->setAutoFillBackground(false);
+    setUpRowList(m_list);
     whenRowChosen(m_list, [this](const QModelIndex &index) {
         if (const Service *service = m_listModel->service(index.row()))
             openService(*service);
