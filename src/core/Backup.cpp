@@ -252,7 +252,6 @@ AppData readSnapshot(const QString &path)
             invalid("Unsupported backup database version.");
     }
 
-    QByteArray payload;
     {
         // app_state must be an ordinary table, not a virtual one.
         const Statement table =
@@ -265,21 +264,10 @@ AppData readSnapshot(const QString &path)
         if (!ordinary)
             invalid("The backup contains no business data.");
     }
-    {
-        const Statement row = prepare(db.get(), "SELECT payload FROM app_state WHERE id=1");
-        if (!row || sqlite3_step(row.get()) != SQLITE_ROW)
-            invalid("The backup contains no business data.");
-        const void *blob = sqlite3_column_blob(row.get(), 0);
-        const int size = sqlite3_column_bytes(row.get(), 0);
-        if (!blob || size <= 0)
-            invalid("The backup contains no business data.");
-        // With room for the parser, which then works in this buffer; the
-        // statement, and SQLite's copy of the value, go before decoding.
-        payload = ProcessMemory::largeBuffer(qsizetype(size) + Json::parsePadding);
-        payload.append(static_cast<const char *>(blob), size);
-    }
-
-    AppData data = AppData::fromJson(std::move(payload));
+    std::optional<QByteArray> payload = Store::readPayload(db.get());
+    if (!payload)
+        invalid("The backup contains no business data.");
+    AppData data = AppData::fromJson(std::move(*payload));
     if (data.schemaVersion != userVersion)
         invalid("Unsupported backup database version.");
     return data;

@@ -174,31 +174,31 @@ QByteArray Store::write(const AppData &data)
     return payload;
 }
 
-QByteArray Store::readPayload()
+std::optional<QByteArray> Store::readPayload(sqlite3 *db)
 {
-    const auto unreadable = [] { return TavError::storage(QStringLiteral("The local database could not be read.")); };
     // A prepared statement notices a schema that another connection created
     // after this one last looked; incremental blob I/O does not, so the row is
-    // found through one first.
-    const Statement statement = prepare(m_db.get(), "SELECT rowid FROM app_state WHERE id=1");
+    // found through one first. The statement also holds the read transaction
+    // that the blob is read in.
+    const Statement statement = prepare(db, "SELECT rowid FROM app_state WHERE id=1");
     if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
-        throw unreadable();
+        return std::nullopt;
     // Reading the value through a statement makes SQLite assemble a copy of the
     // whole document first; blob I/O reads its pages straight into our buffer.
     const sqlite3_int64 row = sqlite3_column_int64(statement.get(), 0);
     sqlite3_blob *raw = nullptr;
-    const int opened = sqlite3_blob_open(m_db.get(), "main", "app_state", "payload", row, 0, &raw);
+    const int opened = sqlite3_blob_open(db, "main", "app_state", "payload", row, 0, &raw);
     const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob *)> blob(raw, sqlite3_blob_close);
     if (opened != SQLITE_OK)
-        throw unreadable();
+        return std::nullopt;
     const int size = sqlite3_blob_bytes(blob.get());
     if (size <= 0)
-        throw unreadable();
+        return std::nullopt;
     // With room the parser needs, so it works in place.
     QByteArray payload = ProcessMemory::largeBuffer(size + Json::parsePadding);
     payload.resize(size);
     if (sqlite3_blob_read(blob.get(), payload.data(), size, 0) != SQLITE_OK)
-        throw unreadable();
+        return std::nullopt;
     return payload;
 }
 
@@ -207,15 +207,11 @@ AppData Store::readData()
     // One read transaction for finding the row and reading it; a savepoint
     // also works inside the write transaction of a change.
     execute("SAVEPOINT read_payload");
-    QByteArray payload;
-    try {
-        payload = readPayload();
-    } catch (...) {
-        sqlite3_exec(m_db.get(), "ROLLBACK TO read_payload; RELEASE read_payload", nullptr, nullptr, nullptr);
-        throw;
-    }
+    std::optional<QByteArray> payload = readPayload(m_db.get());
     execute("RELEASE read_payload");
-    return AppData::fromJson(std::move(payload));
+    if (!payload)
+        throw TavError::storage(QStringLiteral("The local database could not be read."));
+    return AppData::fromJson(std::move(*payload));
 }
 
 void Store::reserveNumber(const Invoice &invoice, const QString &series)

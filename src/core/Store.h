@@ -94,6 +94,11 @@ public:
     // the restore only; afterwards the PDF copies are rebuilt.
     void replaceWithValidatedData(const AppData &data);
 
+    // The business document of a database in the store's schema (this one's,
+    // or a backup's copy), read into a buffer the JSON parser can work in;
+    // nothing when there is none or it cannot be read.
+    static std::optional<QByteArray> readPayload(sqlite3 *db);
+
     // Rewrites "PDFs" from the PDFs stored in the documents. Writes every file
     // it can, then throws the first failure.
     void rebuildPDFMirrors();
@@ -106,8 +111,6 @@ private:
     qint64 scalar(const char *sql);
     // Writes the state and returns the document's bytes as written.
     QByteArray write(const AppData &data);
-    // The stored document's bytes, read into a buffer the parser can work in.
-    QByteArray readPayload();
     AppData readData();
     // The stored state: the remembered one while changeMarks() still match
     // what they were before it was read, else decoded afresh and remembered.
