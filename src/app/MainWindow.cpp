@@ -4,6 +4,7 @@
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "Icons.h"
+#include "QtTranslations.h"
 #include "ScreenFit.h"
 #include "Screens.h"
 #include "Sheet.h"
@@ -359,6 +360,7 @@ void MainWindow::applyLocale()
     const QLocale locale(m_model.language() == Language::pl ? QStringLiteral("pl_PL") : QStringLiteral("en_GB"));
     QLocale::setDefault(locale);
     setLocale(locale);
+    QtTranslations::follow(m_model.language());
 }
 
 void MainWindow::followSection()
