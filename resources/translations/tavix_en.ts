@@ -636,8 +636,8 @@
         <translation>The backup failed its integrity or version check.</translation>
     </message>
     <message>
-        <source>The backup is empty or exceeds the supported 512 MB size.</source>
-        <translation>The backup is empty or exceeds the supported 512 MB size.</translation>
+        <source>The backup is empty or exceeds the supported 2 GB size.</source>
+        <translation>The backup is empty or exceeds the supported 2 GB size.</translation>
     </message>
     <message>
         <source>The backup is missing an issued invoice snapshot or PDF.</source>

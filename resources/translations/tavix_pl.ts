@@ -636,8 +636,8 @@
         <translation>Kopia zapasowa nie przeszła kontroli integralności lub wersji.</translation>
     </message>
     <message>
-        <source>The backup is empty or exceeds the supported 512 MB size.</source>
-        <translation>Kopia zapasowa jest pusta lub przekracza obsługiwany rozmiar 512 MB.</translation>
+        <source>The backup is empty or exceeds the supported 2 GB size.</source>
+        <translation>Kopia zapasowa jest pusta lub przekracza obsługiwany rozmiar 2 GB.</translation>
     </message>
     <message>
         <source>The backup is missing an issued invoice snapshot or PDF.</source>

@@ -70,9 +70,12 @@ bool entriesFoundIn(const std::map<QString, T> &a, const std::map<QString, T> &b
     std::multimap<QString, const T *> byKey;
     for (const auto &[key, value] : b)
         byKey.emplace(Text::canonical(key), &value);
-    for (const auto &[key, value] : a) {
-        const auto [first, last] = byKey.equal_range(Text::canonical(key));
-        if (std::none_of(first, last, [&](const auto &entry) { return valueEqual(value, *entry.second); }))
+    for (const auto &entry : a) {
+        // A plain reference, not a structured binding: clang before 16
+        // refuses to capture those in a lambda.
+        const T &value = entry.second;
+        const auto [first, last] = byKey.equal_range(Text::canonical(entry.first));
+        if (std::none_of(first, last, [&](const auto &found) { return valueEqual(value, *found.second); }))
             return false;
     }
     return true;
