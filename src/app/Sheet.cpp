@@ -16,6 +16,8 @@ Sheet::Sheet(QWidget *content, bool dismissable, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     content->setParent(this);
     layout->addWidget(content);
+    setWindowTitle(content->windowTitle());
+    connect(content, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
 }
 
 void Sheet::showEvent(QShowEvent *event)

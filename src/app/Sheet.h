@@ -9,6 +9,9 @@ namespace tavix {
 // A window-modal panel over the main window holding one screen: the invoice
 // editor or the first-run setup. A sheet that cannot be dismissed ignores
 // Escape and the window's close button; it closes only when its owner says so.
+// The sheet takes its title from its content's `windowTitle`, which the
+// content keeps in the interface language, so screen readers announce what
+// opened (a window without a name is read as "unnamed").
 class Sheet : public QDialog
 {
     Q_OBJECT

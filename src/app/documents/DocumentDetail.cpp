@@ -185,6 +185,7 @@ void InvoiceDetailView::refresh()
     const Invoice *shown = invoice();
     m_stack->setCurrentWidget(shown ? m_content : m_missing);
     m_panel->setDocument(shown);
+    setWindowTitle(shown ? shown->number : m_notFound->text());
     if (!shown)
         return;
     m_number->setText(shown->number);

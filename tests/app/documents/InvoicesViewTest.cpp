@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -235,6 +236,62 @@ private slots:
         QApplication::sendEvent(view->list(), &key);
         QMenu *menu = view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
         QVERIFY(menu && menu->findChild<QAction *>(QStringLiteral("Create credit note")));
+    }
+
+    // Rows by keyboard and screen reader: Shift+F10 opens the current row's
+    // menu like the menu key, and a row's accessibility action opens it as
+    // Return does.
+    void rowsByKeyboardAndScreenReader()
+    {
+        const Invoice issued = fixture->issued();
+        const Invoice draft = fixture->draft("50");
+        openView("Invoices");
+        view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(issued.id)));
+        QTest::keyClick(view->list(), Qt::Key_F10, Qt::ShiftModifier);
+        QMenu *menu = view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
+        QVERIFY(menu && menu->findChild<QAction *>(QStringLiteral("Create credit note")));
+        menu->hide();
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view->list());
+        QVERIFY(list);
+        const auto act = [&](const QUuid &id) {
+            QAccessibleInterface *row = list->child(view->rows()->indexOf(id));
+            QVERIFY(row && row->actionInterface());
+            QCOMPARE(row->text(QAccessible::Name), view->rows()->data(view->rows()->index(view->rows()->indexOf(id)),
+                                                                       Qt::AccessibleTextRole).toString());
+            row->actionInterface()->doAction(row->actionInterface()->actionNames().value(0));
+        };
+        act(draft.id);
+        QTRY_VERIFY(fixture->model->editor());
+        QCOMPARE(fixture->model->editor()->id, draft.id);
+        fixture->model->setEditor(std::nullopt);
+        act(issued.id);
+        QTRY_VERIFY(openSheet("DocumentDetailSheet"));
+        QCOMPARE(qobject_cast<InvoiceDetailView *>(openSheet("DocumentDetailSheet")->content())->shownID(), issued.id);
+        QCOMPARE(unnamedControls(openSheet("DocumentDetailSheet")->content()), QStringList());
+        openSheet("DocumentDetailSheet")->dismiss();
+    }
+
+    // A reload with the same documents (an autosave behind the editor)
+    // changes rows in place: the list is not rebuilt and keeps its row.
+    void aReloadKeepsTheListAndItsCurrentRow()
+    {
+        const Invoice draft = fixture->draft("50");
+        fixture->issued();
+        openView("Invoices");
+        const QModelIndex current = view->rows()->index(view->rows()->indexOf(draft.id));
+        view->list()->setCurrentIndex(current);
+        QSignalSpy resets(view->rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(view->rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy moves(view->list()->selectionModel(), &QItemSelectionModel::currentChanged);
+        Invoice edited = *fixture->stored(draft.id);
+        edited.project = QStringLiteral("Renamed");
+        fixture->store().saveDraft(edited);
+        fixture->model->reload();
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(view->list()->currentIndex().row(), current.row());
     }
 
     void conversionOpensTheLinkedInvoiceOnce()
