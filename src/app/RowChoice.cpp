@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QListView>
-#include <QTimer>
 
 namespace tavix {
 
@@ -44,22 +43,6 @@ void whenRowChosen(QAbstractItemView *view, std::function<void(const QModelIndex
         if (index.isValid())
             choose(index);
     });
-    // A screen reader's or switch access's action on a row selects it and
-    // leaves the current row where it is, where a click or a key moves the
-    // current row along (by the time the event loop turns again): such a
-    // row is chosen as Return would choose it.
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
-                     [view, choose](const QItemSelection &selected) {
-                         const QModelIndexList indexes = selected.indexes();
-                         if (indexes.size() != 1)
-                             return;
-                         const QPersistentModelIndex row(indexes.first());
-                         QTimer::singleShot(0, view, [view, row, choose] {
-                             if (row.isValid() && view->selectionModel()->isSelected(row)
-                                 && view->currentIndex() != row)
-                                 choose(row);
-                         });
-                     });
 }
 
 void setUpRowList(QListView *list)

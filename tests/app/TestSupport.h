@@ -87,9 +87,10 @@ inline QStringList unnamedControls(QWidget *root)
         if (announcedName(widget).isEmpty())
             unnamed.append(entry(widget));
     }
-    // Windows: a screen on its own in a test is no window of the program.
+    // Windows: the sheet or main window holding `root`; a bare widget a
+    // test shows a screen in is no window of the program.
     QList<QWidget *> windows;
-    if (root->window() != root || root->inherits("QDialog") || root->inherits("QMainWindow"))
+    if (root->window()->inherits("QDialog") || root->window()->inherits("QMainWindow"))
         windows.append(root->window());
     for (QWidget *widget : widgets) {
         const Qt::WindowType type = widget->windowType();

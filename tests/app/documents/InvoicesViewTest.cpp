@@ -239,8 +239,7 @@ private slots:
     }
 
     // Rows by keyboard and screen reader: Shift+F10 opens the current row's
-    // menu like the menu key, and a row's accessibility action opens it as
-    // Return does.
+    // menu like the menu key.
     void rowsByKeyboardAndScreenReader()
     {
         const Invoice issued = fixture->issued();
@@ -252,32 +251,23 @@ private slots:
         QVERIFY(menu && menu->findChild<QAction *>(QStringLiteral("Create credit note")));
         menu->hide();
 
+        // A row reads its texts, the empty ones left out.
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view->list());
         QVERIFY(list);
-        const auto act = [&](const QUuid &id) {
-            QAccessibleInterface *row = list->child(view->rows()->indexOf(id));
-            QVERIFY(row && row->actionInterface());
-            QCOMPARE(row->text(QAccessible::Name), view->rows()->data(view->rows()->index(view->rows()->indexOf(id)),
-                                                                       Qt::AccessibleTextRole).toString());
-            row->actionInterface()->doAction(row->actionInterface()->actionNames().value(0));
-        };
-        act(draft.id);
-        QTRY_VERIFY(fixture->model->editor());
-        QCOMPARE(fixture->model->editor()->id, draft.id);
-        fixture->model->setEditor(std::nullopt);
-        act(issued.id);
-        QTRY_VERIFY(openSheet("DocumentDetailSheet"));
-        QCOMPARE(qobject_cast<InvoiceDetailView *>(openSheet("DocumentDetailSheet")->content())->shownID(), issued.id);
-        QCOMPARE(unnamedControls(openSheet("DocumentDetailSheet")->content()), QStringList());
-        openSheet("DocumentDetailSheet")->dismiss();
+        QAccessibleInterface *row = list->child(view->rows()->indexOf(draft.id));
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name),
+                 view->rows()->data(view->rows()->index(view->rows()->indexOf(draft.id)), Qt::AccessibleTextRole)
+                     .toString());
+        QVERIFY(!row->text(QAccessible::Name).contains(QStringLiteral(", ,")));
     }
 
     // A reload with the same documents (an autosave behind the editor)
     // changes rows in place: the list is not rebuilt and keeps its row.
     void aReloadKeepsTheListAndItsCurrentRow()
     {
-        const Invoice draft = fixture->draft("50");
         fixture->issued();
+        const Invoice draft = fixture->draft("50"); // the newest: an edit keeps the order
         openView("Invoices");
         const QModelIndex current = view->rows()->index(view->rows()->indexOf(draft.id));
         view->list()->setCurrentIndex(current);

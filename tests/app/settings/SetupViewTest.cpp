@@ -183,6 +183,7 @@ private slots:
         setTextAccessibly(field("Invoice prefix"), QStringLiteral("FV"));
         next();
         setTextAccessibly(field("Bank name"), QStringLiteral("mBank"));
+        setTextAccessibly(field("IBAN"), QStringLiteral("PL61109010140000071219812874"));
         next();
         next();
         QTRY_VERIFY(!window->setupSheet());
