@@ -40,7 +40,6 @@ ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *paren
     : QWidget(parent), m_model(model), m_service(service)
 {
     setObjectName(QStringLiteral("ServiceForm"));
-    setFixedSize(sheetWidth, sheetHeight);
 
     SheetForm form(this);
     m_title = form.title();
@@ -270,6 +269,7 @@ void presentServiceForm(QWidget *window, AppModel &model, const Service &service
     auto *form = new ServiceForm(model, service);
     auto *sheet = new Sheet(form, true, window);
     sheet->setObjectName(QStringLiteral("ServiceFormSheet"));
+    sheet->setPreferredSize(QSize(ServiceForm::sheetWidth, ServiceForm::sheetHeight));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(form, &ServiceForm::closeRequested, sheet, &Sheet::dismiss);
     sheet->open();
