@@ -3,6 +3,7 @@
 #include "Alerts.h"
 #include "AppModel.h"
 #include "BrandWordmark.h"
+#include "FieldInput.h"
 #include "Icons.h"
 #include "QtTranslations.h"
 #include "ScreenFit.h"
@@ -143,7 +144,7 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     applyLocale();
     relabel();
     followData();
-    m_search->setText(m_model.search());
+    FieldInput::show(m_search, m_model.search());
     route();
     followEditor();
     followSetup();
@@ -254,7 +255,7 @@ QWidget *MainWindow::buildDetail()
     m_search->setObjectName(QStringLiteral("SearchField"));
     m_search->setFrame(false);
     m_search->setFixedWidth(290);
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) { m_model.setSearch(text); });
+    FieldInput::onText(m_search, this, [this](const QString &text) { m_model.setSearch(text); });
     headerLayout->addWidget(m_search);
     layout->addWidget(header);
 
@@ -374,7 +375,7 @@ void MainWindow::followSection()
 void MainWindow::followSearch()
 {
     if (m_search->text() != m_model.search())
-        m_search->setText(m_model.search());
+        FieldInput::show(m_search, m_model.search());
     route();
 }
 

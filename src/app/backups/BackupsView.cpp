@@ -441,6 +441,9 @@ void BackupsView::showAutomaticFolder()
 {
     m_automaticFolderPath->setText(m_schedule.folder);
     m_automaticFolderPath->setVisible(!m_schedule.folder.isEmpty());
+    // Announced with the path itself, not only what it is.
+    m_automaticFolderPath->setAccessibleName(m_model.text(QStringLiteral("Automatic backup folder"))
+                                             + QStringLiteral(": ") + m_schedule.folder);
 }
 
 void BackupsView::showLastAutomatic()
@@ -533,7 +536,7 @@ void BackupsView::retranslate()
     });
     m_automaticFolder->setText(m_model.text(QStringLiteral("Choose automatic backup folder")));
     m_saveSchedule->setText(m_model.text(QStringLiteral("Save schedule")));
-    m_automaticFolderPath->setAccessibleName(m_model.text(QStringLiteral("Automatic backup folder")));
+    showAutomaticFolder();
     showLastAutomatic();
 
     m_exportHeading->setTitle(m_model.text(QStringLiteral("Take your data with you")));

@@ -1,5 +1,6 @@
 #include "ClientDetailView.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "Card.h"
@@ -163,6 +164,7 @@ void ClientDetailView::retranslate()
     m_close->setText(m_model.text(QStringLiteral("Close")));
     m_search->setPlaceholderText(m_model.text(QStringLiteral("Search invoice history")));
     m_search->setAccessibleName(m_search->placeholderText());
+    Accessibility::nameClearButton(m_search, m_model.text(QStringLiteral("Clear search")));
     m_statusLabel->setText(m_model.text(QStringLiteral("Status")));
     m_sortLabel->setText(m_model.text(QStringLiteral("Sort")));
     for (QComboBox *picker : {m_status, m_sort})

@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "Buttons.h"
 #include "Card.h"
+#include "FieldInput.h"
 #include "Icons.h"
 #include "Sheet.h"
 #include "Stepper.h"
@@ -104,14 +105,14 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
             refresh();
         };
     };
-    connect(m_name, &QLineEdit::textEdited, this, edited(&Client::name));
-    connect(m_contact, &QLineEdit::textEdited, this, edited(&Client::contact));
-    connect(m_email, &QLineEdit::textEdited, this, edited(&Client::email));
-    connect(m_phone, &QLineEdit::textEdited, this, edited(&Client::phone));
-    connect(m_website, &QLineEdit::textEdited, this, edited(&Client::website));
-    connect(m_country, &QLineEdit::textEdited, this, edited(&Client::country));
-    connect(m_taxID, &QLineEdit::textEdited, this, edited(&Client::taxID));
-    connect(m_tags, &QLineEdit::textEdited, this, edited(&Client::tags));
+    FieldInput::onText(m_name, this, edited(&Client::name));
+    FieldInput::onText(m_contact, this, edited(&Client::contact));
+    FieldInput::onText(m_email, this, edited(&Client::email));
+    FieldInput::onText(m_phone, this, edited(&Client::phone));
+    FieldInput::onText(m_website, this, edited(&Client::website));
+    FieldInput::onText(m_country, this, edited(&Client::country));
+    FieldInput::onText(m_taxID, this, edited(&Client::taxID));
+    FieldInput::onText(m_tags, this, edited(&Client::tags));
     connect(m_address, &QPlainTextEdit::textChanged, this, [this] { m_client.address = m_address->toPlainText(); });
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_client.notes = m_notes->toPlainText(); });
     connect(m_currency, &QComboBox::activated, this,

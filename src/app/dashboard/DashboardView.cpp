@@ -1,5 +1,6 @@
 #include "DashboardView.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "Card.h"
@@ -241,8 +242,12 @@ void DashboardView::refresh()
     const Language language = m_model.language();
     const std::array<const Decimal *, 4> values{&figures.invoiced, &figures.received, &figures.outstanding,
                                                 &figures.overdue};
-    for (std::size_t i = 0; i < m_amounts.size(); ++i)
-        m_amounts[i].value->setText(Money::format(*values[i], m_currency, language));
+    for (std::size_t i = 0; i < m_amounts.size(); ++i) {
+        Amount &amount = m_amounts[i];
+        amount.value->setText(Money::format(*values[i], m_currency, language));
+        // Read as one: the caption alone would say "Invoiced" twice and never the amount.
+        amount.value->setAccessibleName(amount.caption->text() + QStringLiteral(": ") + amount.value->text());
+    }
     // Plain digits and no singular: "1 unpaid invoices".
     m_unpaid->setText(QString::number(figures.unpaidCount) + u' ' + m_model.text(QStringLiteral("unpaid invoices")));
     m_active->setText(QString::number(figures.activeClients) + u' ' + m_model.text(QStringLiteral("active clients")));
@@ -251,7 +256,7 @@ void DashboardView::refresh()
     m_chart->setVisible(hasMonths);
     m_empty->setVisible(!hasMonths);
     if (hasMonths)
-        m_chart->setChart(DashboardFigures::monthlyChart(figures, m_start, m_end));
+        m_chart->setChart(DashboardFigures::monthlyChart(figures, m_start, m_end), m_currency);
 
     m_clients->setRows(figures.clients, m_currency);
     m_categories->setRows(figures.categories, m_currency);
@@ -268,13 +273,11 @@ void DashboardView::retranslate()
     m_periodLabel->setText(m_model.text(QStringLiteral("Period")));
     for (int i = 0; i < m_periodPicker->count(); ++i)
         m_periodPicker->setItemText(i, m_model.text(m_periodPicker->itemData(i).toString()));
-    m_currencyPicker->setAccessibleName(m_model.text(QStringLiteral("Currency")));
+    Accessibility::label(m_currencyPicker, m_model.text(QStringLiteral("Currency")));
     m_fromLabel->setText(m_model.text(QStringLiteral("From")));
     m_toLabel->setText(m_model.text(QStringLiteral("To")));
-    for (Amount &amount : m_amounts) {
+    for (Amount &amount : m_amounts)
         amount.caption->setText(m_model.text(QString::fromLatin1(amount.title)));
-        amount.value->setAccessibleName(amount.caption->text());
-    }
     m_modeButton->setText(m_model.text(m_report ? QStringLiteral("Export report CSV") : QStringLiteral("View invoices")));
     m_footnote->setText(m_model.text(QStringLiteral("Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.")));
     m_chart->retranslate();

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -74,8 +75,14 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::ContextMenu
-            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        // Qt turns only the menu key into a context-menu event; Shift+F10 is
+        // the other key that asks for one.
+        const bool shiftF10 = event->type() == QEvent::KeyPress
+                              && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F10
+                              && static_cast<QKeyEvent *>(event)->modifiers() == Qt::ShiftModifier;
+        if (shiftF10
+            || (event->type() == QEvent::ContextMenu
+                && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)) {
             const QModelIndex current = m_list->currentIndex();
             if (current.isValid())
                 m_menu(current);

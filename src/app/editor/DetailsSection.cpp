@@ -4,6 +4,7 @@
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
+#include "FieldInput.h"
 #include "Timestamp.h"
 
 #include <QCheckBox>
@@ -101,7 +102,7 @@ DetailsSection::DetailsSection(AppModel &model, DraftDocument &draft, QWidget *p
             invoice.serviceEndDate = EditorRules::onDate(invoice.serviceEndDate.value_or(invoice.serviceDate), date);
         });
     });
-    connect(m_range, &QCheckBox::clicked, this, [this](bool on) {
+    FieldInput::onChecked(m_range, this, [this](bool on) {
         m_includeEndDate = on;
         // Switching on starts from the service date; switching off forgets the end date.
         m_draft.edit([&](Invoice &invoice) {
@@ -112,10 +113,10 @@ DetailsSection::DetailsSection(AppModel &model, DraftDocument &draft, QWidget *p
         });
         refresh();
     });
-    connect(m_project, &QLineEdit::textEdited, this, [this](const QString &text) {
+    FieldInput::onText(m_project, this, [this](const QString &text) {
         m_draft.edit([&](Invoice &invoice) { invoice.project = text; });
     });
-    connect(m_purchaseOrder, &QLineEdit::textEdited, this, [this](const QString &text) {
+    FieldInput::onText(m_purchaseOrder, this, [this](const QString &text) {
         m_draft.edit([&](Invoice &invoice) { invoice.purchaseOrder = text; });
     });
 

@@ -1,5 +1,6 @@
 #include "InvoiceEditor.h"
 
+#include "Accessibility.h"
 #include "Alerts.h"
 #include "AppModel.h"
 #include "Buttons.h"
@@ -277,7 +278,7 @@ void InvoiceEditor::retranslate()
     m_source->setText(m_model.text(QStringLiteral("Based on pro forma")) + QStringLiteral(": ")
                       + invoice().sourceProformaNumber.value_or(QString()));
     m_previewTitle->setText(m_model.text(QStringLiteral("LIVE PREVIEW")));
-    m_language->setAccessibleName(m_model.text(QStringLiteral("Invoice language")));
+    Accessibility::label(m_language, m_model.text(QStringLiteral("Invoice language")));
     m_form->setAccessibleName(m_model.text(QStringLiteral("Invoice details")));
     m_preview->setAccessibleName(m_model.text(QStringLiteral("Invoice preview")));
     m_customer->retranslate();
@@ -313,8 +314,12 @@ QString InvoiceEditor::statusSymbol() const
 
 void InvoiceEditor::setStatus(const QString &status)
 {
+    const bool problem = status == checkStatus && m_status != checkStatus;
     m_status = status;
     m_statusText->setText(m_model.text(status));
+    // A failed automatic save is reported only here: read it out at once.
+    if (problem)
+        Accessibility::announce(m_statusText);
     const int size = m_statusText->fontMetrics().height();
     m_statusIcon->setPixmap(Icons::symbol(statusSymbol()).pixmap(size, size));
 }

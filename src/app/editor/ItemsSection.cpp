@@ -1,5 +1,6 @@
 #include "ItemsSection.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "DraftDocument.h"
@@ -244,6 +245,7 @@ void ItemsSection::retranslate()
     m_heading->setTitle(m_model.text(QStringLiteral("The work")));
     m_heading->setSubtitle(m_model.text(QStringLiteral("Add a saved service or create a custom item.")));
     name(m_search, m_model.text(QStringLiteral("Find a service")));
+    Accessibility::nameClearButton(m_search, m_model.text(QStringLiteral("Clear search")));
     m_addService->setText(m_model.text(QStringLiteral("Add service")));
     m_addService->setAccessibleName(m_model.text(QStringLiteral("Add service")));
     Buttons::iconOnly(m_custom, QStringLiteral("plus.square"), m_model.text(QStringLiteral("Custom item")));

@@ -1,5 +1,6 @@
 #include "SearchResultsModel.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 
 namespace tavix {
@@ -67,7 +68,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         // What a screen reader says for the row: both lines.
-        return row.subtitle.isEmpty() ? row.title : row.title + QStringLiteral(", ") + row.subtitle;
+        return Accessibility::rowText({row.title, row.subtitle});
     case KindRole:
         return int(row.kind);
     case SymbolRole:

@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "Buttons.h"
 #include "DecimalInput.h"
+#include "FieldInput.h"
 #include "Money.h"
 #include "Sheet.h"
 #include "UuidText.h"
@@ -88,9 +89,9 @@ ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *paren
             refresh();
         };
     };
-    connect(m_name, &QLineEdit::textEdited, this, edited(&Service::name));
-    connect(m_category, &QLineEdit::textEdited, this, edited(&Service::category));
-    connect(m_unit, &QLineEdit::textEdited, this, edited(&Service::unit));
+    FieldInput::onText(m_name, this, edited(&Service::name));
+    FieldInput::onText(m_category, this, edited(&Service::category));
+    FieldInput::onText(m_unit, this, edited(&Service::unit));
     connect(m_details, &QPlainTextEdit::textChanged, this, [this] { m_service.details = m_details->toPlainText(); });
     connect(m_price, &DecimalInput::valueChanged, this, [this](const Decimal &value) { m_service.price = value; });
     connect(m_taxRate, &DecimalInput::valueChanged, this,

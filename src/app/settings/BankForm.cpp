@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "Buttons.h"
+#include "FieldInput.h"
 #include "GrowingTextEdit.h"
 #include "ProfileRules.h"
 
@@ -85,7 +86,7 @@ BankForm::BankForm(AppModel &model, const BankAccount &bank, std::function<void(
     m_default = new QCheckBox;
     m_default->setChecked(m_bank.isDefault);
     m_labels.text(m_default, QStringLiteral("Default account for this currency"));
-    connect(m_default, &QCheckBox::clicked, this, [this](bool on) { m_bank.isDefault = on; });
+    FieldInput::onChecked(m_default, this, [this](bool on) { m_bank.isDefault = on; });
     form->addRow(m_default);
 
     m_instructions = new GrowingTextEdit(2, 4);
@@ -103,7 +104,7 @@ BankForm::BankForm(AppModel &model, const BankAccount &bank, std::function<void(
 QLineEdit *BankForm::line(QString BankAccount::*field)
 {
     auto *edit = new QLineEdit(m_bank.*field);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+    FieldInput::onText(edit, this, [this, field](const QString &text) {
         m_bank.*field = text;
         updateSave();
     });

@@ -4,6 +4,7 @@
 #include "BankAccountsTab.h"
 #include "BrandWordmark.h"
 #include "Buttons.h"
+#include "FieldInput.h"
 #include "GrowingTextEdit.h"
 #include "Logo.h"
 #include "LogoPreview.h"
@@ -158,7 +159,7 @@ QWidget *BusinessSettingsView::businessSection()
         m_taxID->setAccessibleName(text);
     };
     m_labels.add(labelTaxID);
-    connect(country, &QLineEdit::textEdited, this, labelTaxID);
+    connect(country, &QLineEdit::textChanged, this, labelTaxID);
     m_load.push_back(labelTaxID);
     tax->addRow(m_taxLabel, m_taxID);
     tax->addRow(toggle(&Business::vatRegistered, QStringLiteral("VAT registered")));
@@ -196,8 +197,8 @@ QWidget *BusinessSettingsView::businessSection()
         m_preview->setText(ProfileRules::numberPreview(m_business.numberPrefix, m_business.yearlyReset,
                                                        QDate::currentDate().year()));
     };
-    connect(prefix, &QLineEdit::textEdited, this, showPreview);
-    connect(yearly, &QCheckBox::clicked, this, showPreview);
+    connect(prefix, &QLineEdit::textChanged, this, showPreview);
+    connect(yearly, &QCheckBox::toggled, this, showPreview);
     m_load.push_back(showPreview);
     defaults->addRow(m_preview);
 
@@ -362,10 +363,8 @@ QWidget *BusinessSettingsView::aboutSection()
 QLineEdit *BusinessSettingsView::line(QString Business::*field)
 {
     auto *edit = new QLineEdit;
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
-        m_business.*field = text;
-    });
-    m_load.push_back([this, edit, field] { edit->setText(m_business.*field); });
+    FieldInput::onText(edit, this, [this, field](const QString &text) { m_business.*field = text; });
+    m_load.push_back([this, edit, field] { FieldInput::show(edit, m_business.*field); });
     return edit;
 }
 
@@ -385,10 +384,8 @@ QCheckBox *BusinessSettingsView::toggle(bool Business::*field, const QString &ke
 {
     auto *box = new QCheckBox;
     m_labels.text(box, key);
-    connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
-        m_business.*field = on;
-    });
-    m_load.push_back([this, box, field] { box->setChecked(m_business.*field); });
+    FieldInput::onChecked(box, this, [this, field](bool on) { m_business.*field = on; });
+    m_load.push_back([this, box, field] { FieldInput::show(box, m_business.*field); });
     return box;
 }
 

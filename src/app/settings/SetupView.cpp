@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "Buttons.h"
+#include "FieldInput.h"
 #include "GrowingTextEdit.h"
 #include "Icons.h"
 #include "Logo.h"
@@ -136,7 +137,7 @@ template<class Record>
 QLineEdit *SetupView::line(Record &record, QString Record::*field)
 {
     auto *edit = new QLineEdit(record.*field);
-    connect(edit, &QLineEdit::textEdited, this, [this, &record, field](const QString &text) {
+    FieldInput::onText(edit, this, [this, &record, field](const QString &text) {
         record.*field = text;
         update();
     });
@@ -153,6 +154,7 @@ QWidget *SetupView::welcomeStep()
     QLabel *welcome = new QLabel;
     welcome->setFont(withSize(font(), 30, QFont::DemiBold));
     m_labels.text(welcome, QStringLiteral("Welcome to Tavix"));
+    m_labels.add([this, welcome] { setWindowTitle(welcome->text()); });
     column->addWidget(welcome);
     QLabel *intro = FormKit::note();
     intro->setFont(withSize(font(), 18));
@@ -220,7 +222,7 @@ QWidget *SetupView::businessStep()
     auto *vat = new QCheckBox;
     vat->setChecked(m_business.vatRegistered);
     m_labels.text(vat, QStringLiteral("VAT registered"));
-    connect(vat, &QCheckBox::clicked, this, [this](bool on) { m_business.vatRegistered = on; });
+    FieldInput::onChecked(vat, this, [this](bool on) { m_business.vatRegistered = on; });
     form->addRow(vat);
     return page;
 }

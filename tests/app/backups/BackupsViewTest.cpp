@@ -461,6 +461,31 @@ private slots:
         QVERIFY(!model->backupRunning());
     }
 
+    // The schedule's switch toggled through the accessibility interface, as
+    // switch access or a screen reader does, is what "Save schedule" stores.
+    void automaticSwitchThroughTheAccessibilityInterface()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        folderAnswer = path(QStringLiteral("Automatic"));
+        QVERIFY(QDir().mkpath(*folderAnswer));
+        QTest::mouseClick(view.automaticFolderButton(), Qt::LeftButton);
+        test::toggleAccessibly(view.automaticToggle());
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(!model->error());
+        QVERIFY(model->store()->load().backupSchedule.enabled);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 30000);
+
+        test::toggleAccessibly(view.automaticToggle());
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(!model->error());
+        QVERIFY(!model->store()->load().backupSchedule.enabled);
+        QCOMPARE(model->store()->load().backupSchedule.folder, *folderAnswer);
+    }
+
     void automaticBackupRunsAndKeepsTheNewest()
     {
         start();

@@ -175,6 +175,34 @@ private slots:
     }
 
     // The editor's callback may close the sheet, and the form with it, at once.
+    // A screen reader or dictation sets fields and toggles boxes through the
+    // accessibility interface: "Save" follows, and what it set is stored.
+    void accessibilityEditsAreStored()
+    {
+        fixture->start();
+        ClientForm form(model(), model().newClientTemplate());
+        const std::vector<std::pair<const char *, QString Client::*>> texts = {
+            {"name", &Client::name},     {"contact", &Client::contact}, {"email", &Client::email},
+            {"phone", &Client::phone},   {"website", &Client::website}, {"country", &Client::country},
+            {"taxID", &Client::taxID},   {"tags", &Client::tags},       {"address", &Client::address},
+            {"notes", &Client::notes},
+        };
+        QVERIFY(!form.saveButton()->isEnabled());
+        for (const auto &[name, member] : texts)
+            test::setTextAccessibly(form.findChild<QWidget *>(QString::fromLatin1(name)),
+                                    QStringLiteral("Łódź ") + QString::fromLatin1(name));
+        test::toggleAccessibly(field<QCheckBox>(form, "archived"));
+        QVERIFY(form.saveButton()->isEnabled());
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY2(!model().error(), qPrintable(fixture->error()));
+
+        const std::vector<Client> clients = stored();
+        QCOMPARE(clients.size(), std::size_t(1));
+        for (const auto &[name, member] : texts)
+            QCOMPARE(clients.front().*member, QStringLiteral("Łódź ") + QString::fromLatin1(name));
+        QVERIFY(clients.front().archived);
+    }
+
     void callbackMayDeleteTheForm()
     {
         fixture->start();

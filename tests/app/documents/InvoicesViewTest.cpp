@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -235,6 +236,52 @@ private slots:
         QApplication::sendEvent(view->list(), &key);
         QMenu *menu = view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
         QVERIFY(menu && menu->findChild<QAction *>(QStringLiteral("Create credit note")));
+    }
+
+    // Rows by keyboard and screen reader: Shift+F10 opens the current row's
+    // menu like the menu key.
+    void rowsByKeyboardAndScreenReader()
+    {
+        const Invoice issued = fixture->issued();
+        const Invoice draft = fixture->draft("50");
+        openView("Invoices");
+        view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(issued.id)));
+        QTest::keyClick(view->list(), Qt::Key_F10, Qt::ShiftModifier);
+        QMenu *menu = view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
+        QVERIFY(menu && menu->findChild<QAction *>(QStringLiteral("Create credit note")));
+        menu->hide();
+
+        // A row reads its texts, the empty ones left out.
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view->list());
+        QVERIFY(list);
+        QAccessibleInterface *row = list->child(view->rows()->indexOf(draft.id));
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name),
+                 view->rows()->data(view->rows()->index(view->rows()->indexOf(draft.id)), Qt::AccessibleTextRole)
+                     .toString());
+        QVERIFY(!row->text(QAccessible::Name).contains(QStringLiteral(", ,")));
+    }
+
+    // A reload with the same documents (an autosave behind the editor)
+    // changes rows in place: the list is not rebuilt and keeps its row.
+    void aReloadKeepsTheListAndItsCurrentRow()
+    {
+        fixture->issued();
+        const Invoice draft = fixture->draft("50"); // the newest: an edit keeps the order
+        openView("Invoices");
+        const QModelIndex current = view->rows()->index(view->rows()->indexOf(draft.id));
+        view->list()->setCurrentIndex(current);
+        QSignalSpy resets(view->rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(view->rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy moves(view->list()->selectionModel(), &QItemSelectionModel::currentChanged);
+        Invoice edited = *fixture->stored(draft.id);
+        edited.project = QStringLiteral("Renamed");
+        fixture->store().saveDraft(edited);
+        fixture->model->reload();
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(view->list()->currentIndex().row(), current.row());
     }
 
     void conversionOpensTheLinkedInvoiceOnce()

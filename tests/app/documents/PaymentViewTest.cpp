@@ -114,6 +114,21 @@ private slots:
         }
     }
 
+    // Amount and reference set through the accessibility interface, as a
+    // screen reader or dictation does, are what is recorded.
+    void accessibilityEditsAreRecorded()
+    {
+        PaymentView *view = present();
+        setTextAccessibly(view->amountField(), QStringLiteral("40,25"));
+        setTextAccessibly(view->referenceField(), QStringLiteral("Przelew 7"));
+        QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        QVERIFY(!fixture->model->error());
+        const std::vector<Payment> payments = paymentsOf(invoice);
+        QCOMPARE(payments.size(), std::size_t(2));
+        QCOMPARE(payments.back().amount, *Decimal::parse("40.25"));
+        QCOMPARE(payments.back().reference, QStringLiteral("Przelew 7"));
+    }
+
     void fullyPaidInvoiceStartsAtZeroAndIsRefused()
     {
         fixture->pay(invoice, "150");

@@ -694,6 +694,59 @@ private slots:
         QCOMPARE(payment->reasonField()->text(), QStringLiteral("B2C sale"));
     }
 
+    // What a screen reader or dictation sets through the accessibility
+    // interface is the draft's: it stays through later changes and is saved.
+    void accessibilityEditsAreSaved()
+    {
+        business.country = QStringLiteral("pl");
+        store().saveBusiness(business);
+        model->reload();
+        open();
+        QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+        QCOMPARE(editor->itemsSection()->cards().size(), 1);
+        InvoiceLineEditor *line = editor->itemsSection()->cards().at(0);
+        PaymentSection *payment = editor->paymentSection();
+        DetailsSection *details = editor->detailsSection();
+
+        struct Case
+        {
+            QWidget *field;
+            QString text;
+            std::function<QString(const Invoice &)> stored;
+        };
+        const std::vector<Case> cases = {
+            {details->projectField(), QStringLiteral("Łódź rebrand"), [](const Invoice &i) { return i.project; }},
+            {details->purchaseOrderField(), QStringLiteral("PO-7"), [](const Invoice &i) { return i.purchaseOrder; }},
+            {payment->termsField(), QStringLiteral("7 days"), [](const Invoice &i) { return i.paymentTerms; }},
+            {payment->notesField(), QStringLiteral("Thanks"), [](const Invoice &i) { return i.notes; }},
+            {payment->reasonField(), QStringLiteral("B2C sale"),
+             [](const Invoice &i) { return i.ksef.nonApplicableReason; }},
+            {payment->referenceField(), QStringLiteral("KSEF-1"), [](const Invoice &i) { return i.ksef.reference; }},
+            {payment->verificationField(), QStringLiteral("https://ksef.example/1"),
+             [](const Invoice &i) { return i.ksef.verificationURL; }},
+            {line->titleField(), QStringLiteral("Hosting"), [](const Invoice &i) { return i.lines.at(0).title; }},
+            {line->unitField(), QStringLiteral("month"), [](const Invoice &i) { return i.lines.at(0).unit; }},
+            {line->detailsField(), QStringLiteral("May"), [](const Invoice &i) { return i.lines.at(0).details; }},
+        };
+        for (const Case &one : cases)
+            test::setTextAccessibly(one.field, one.text);
+        test::toggleAccessibly(payment->reviewedToggle());
+        test::toggleAccessibly(payment->requiredToggle());
+        test::toggleAccessibly(details->rangeToggle());
+        QVERIFY(details->serviceEndDate()->isVisible());
+        retype(line->quantityInput(), QStringLiteral("2")); // a later change redraws every field
+        settle();
+
+        const Invoice saved = storedDraft();
+        for (const Case &one : cases) {
+            QCOMPARE(one.stored(saved), one.text);
+            QCOMPARE(QAccessible::queryAccessibleInterface(one.field)->text(QAccessible::Value), one.text);
+        }
+        QVERIFY(saved.ksef.applicabilityReviewed);
+        QVERIFY(saved.ksef.required);
+        QCOMPARE(saved.serviceEndDate, std::optional<Timestamp>(saved.serviceDate));
+    }
+
     void keysSaveAndClose()
     {
         open();

@@ -7,6 +7,7 @@
 #include "settings/LogoPreview.h"
 #include "settings/SetupView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -161,6 +162,40 @@ private slots:
         window.reset();
         model = std::make_unique<AppModel>();
         QVERIFY(!model->showSetup());
+    }
+
+    // Fields set and boxes toggled through the accessibility interface, as a
+    // screen reader or dictation does, enable "Continue" and are stored.
+    void accessibilityEditsAreStored()
+    {
+        open();
+        next();
+        setTextAccessibly(field("Legal business name"), QStringLiteral("Nowak Design"));
+        setTextAccessibly(field("Trading name"), QStringLiteral("Nowak"));
+        setTextAccessibly(setup()->findChild<QPlainTextEdit *>(QStringLiteral("AddressField")),
+                          QStringLiteral("ul. Prosta 1"));
+        setTextAccessibly(field("Country code"), QStringLiteral("PL"));
+        QCheckBox *vat = named<QCheckBox>(setup(), QStringLiteral("VAT registered"));
+        const bool wasRegistered = vat->isChecked();
+        toggleAccessibly(vat);
+        QVERIFY(setup()->mainButton()->isEnabled());
+        next();
+        setTextAccessibly(field("Invoice prefix"), QStringLiteral("FV"));
+        next();
+        setTextAccessibly(field("Bank name"), QStringLiteral("mBank"));
+        setTextAccessibly(field("IBAN"), QStringLiteral("PL61109010140000071219812874"));
+        next();
+        next();
+        QTRY_VERIFY(!window->setupSheet());
+        const Business business = stored();
+        QVERIFY(business.setupComplete);
+        QCOMPARE(business.legalName, QStringLiteral("Nowak Design"));
+        QCOMPARE(business.tradingName, QStringLiteral("Nowak"));
+        QCOMPARE(business.address, QStringLiteral("ul. Prosta 1"));
+        QCOMPARE(business.vatRegistered, !wasRegistered);
+        QCOMPARE(business.numberPrefix, QStringLiteral("FV"));
+        QCOMPARE(business.banks.size(), std::size_t(1));
+        QCOMPARE(business.banks[0].name, QStringLiteral("mBank"));
     }
 
     void backKeepsTypedValues()
