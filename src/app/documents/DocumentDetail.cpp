@@ -9,6 +9,7 @@
 #include "Sheet.h"
 #include "StatusBadge.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -18,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavix {
 
@@ -69,6 +71,7 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 20);
+    header->setSpacing(8); // else it takes the column's spacing of 0 and the buttons touch
     m_number = new QLabel(m_content);
     m_number->setObjectName(QStringLiteral("DocumentNumber"));
     m_number->setTextFormat(Qt::PlainText);
@@ -185,6 +188,8 @@ void InvoiceDetailView::refresh()
     const Invoice *shown = invoice();
     m_stack->setCurrentWidget(shown ? m_content : m_missing);
     m_panel->setDocument(shown);
+    // The window is named after the document it shows.
+    setWindowTitle(shown ? shown->number : m_notFound->text());
     if (!shown)
         return;
     m_number->setText(shown->number);
@@ -201,13 +206,25 @@ void InvoiceDetailView::print()
     const int pages = DocumentPrinting::pageCount(pdf);
     if (pages == 0)
         return;
+    const QString title = shown->filename();
     QPrinter &printer = sharedPrinter();
-    printer.setDocName(shown->filename());
+    printer.setDocName(title);
     printer.setFromTo(1, pages);
     printer.setPrintRange(QPrinter::AllPages);
     if (!m_chooser(printer))
         return;
-    DocumentPrinting::print(pdf, printer);
+
+    QPushButton *printButton = button(QStringLiteral("Print"));
+    printButton->setEnabled(false);
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, printButton] {
+        watcher->deleteLater();
+        printButton->setEnabled(true);
+        if (!watcher->result().isEmpty())
+            m_model.setError(m_model.text(QStringLiteral("The PDF could not be sent to the printer.")));
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [sender = m_sender, pdf, job = DocumentPrinting::jobFor(printer, title, pages)] { return sender(pdf, job); }));
 }
 
 void presentDocumentDetail(QWidget *window, AppModel &model, const QUuid &invoiceID)
@@ -216,7 +233,7 @@ void presentDocumentDetail(QWidget *window, AppModel &model, const QUuid &invoic
     auto *sheet = new Sheet(view, true, window);
     sheet->setObjectName(QStringLiteral("DocumentDetailSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setFixedSize(1030, 800);
+    sheet->setPreferredSize(InvoiceDetailView::sheetSize, QSize(860, 520));
     QObject::connect(view, &InvoiceDetailView::dismissRequested, sheet, &Sheet::dismiss);
     sheet->open();
 }
