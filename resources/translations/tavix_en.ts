@@ -1045,7 +1045,7 @@
     </message>
     <message>
         <source>client</source>
-        <translation>client</translation>
+        <translation>Client</translation>
     </message>
     <message>
         <source>amount</source>
@@ -1053,11 +1053,11 @@
     </message>
     <message>
         <source>due</source>
-        <translation>due</translation>
+        <translation>Due date</translation>
     </message>
     <message>
         <source>status</source>
-        <translation>status</translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>A fresh page for your business</source>

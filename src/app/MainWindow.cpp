@@ -8,6 +8,7 @@
 #include "QtTranslations.h"
 #include "ScreenFit.h"
 #include "Screens.h"
+#include "search/SearchIndex.h"
 #include "Sheet.h"
 #include "TextRules.h"
 #include "Theme.h"
@@ -132,6 +133,7 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
         m_search->selectAll();
     });
     connect(&m_model, &AppModel::dataChanged, this, &MainWindow::followData);
+    SearchIndex::of(m_model); // folds the records for the header's search in the background
     connect(&m_model, &AppModel::editorChanged, this, &MainWindow::followEditor);
     connect(&m_model, &AppModel::showSetupChanged, this, &MainWindow::followSetup);
     connect(&m_model, &AppModel::errorChanged, this, &MainWindow::followError);

@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "Buttons.h"
+#include "GrowingTextEdit.h"
 #include "LocaleFormat.h"
 #include "Money.h"
 #include "SectionHeading.h"
@@ -160,10 +161,9 @@ DocumentSidePanel::DocumentSidePanel(AppModel &model, QWidget *parent)
     layout->addWidget(divider(this));
     m_notesTitle = textLabel(this, 13, QFont::DemiBold);
     layout->addWidget(m_notesTitle);
-    m_note = new QPlainTextEdit(this);
+    // One line while empty, growing with the note to eight, then scrolling.
+    m_note = new GrowingTextEdit(1, 8, this);
     m_note->setObjectName(QStringLiteral("NoteField"));
-    m_note->setTabChangesFocus(true);
-    m_note->setFixedHeight(72);
     layout->addWidget(m_note);
     m_saveNote = new QPushButton(this);
     m_saveNote->setObjectName(QStringLiteral("SaveNoteButton"));

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavix {
 
 namespace {
@@ -136,13 +138,18 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(DocumentRowDelegate::sidePadding, 0, DocumentRowDelegate::sidePadding, 10);
+    m_header = header; // its margins follow the rows (alignHeader)
     header->setSpacing(DocumentRowDelegate::spacing);
     m_numberHeader = headerLabel(m_listPage, DocumentRowDelegate::numberWidth);
     m_clientHeader = headerLabel(m_listPage, 0);
     m_dueHeader = headerLabel(m_listPage, DocumentRowDelegate::dueWidth);
     m_statusHeader = headerLabel(m_listPage, DocumentRowDelegate::statusWidth);
     m_totalHeader = headerLabel(m_listPage, DocumentRowDelegate::totalWidth, Qt::AlignRight);
+    m_numberHeader->setObjectName(QStringLiteral("NumberHeader"));
+    m_clientHeader->setObjectName(QStringLiteral("ClientHeader"));
+    m_dueHeader->setObjectName(QStringLiteral("DueHeader"));
+    m_statusHeader->setObjectName(QStringLiteral("StatusHeader"));
+    m_totalHeader->setObjectName(QStringLiteral("TotalHeader"));
     header->addWidget(m_numberHeader);
     header->addWidget(m_clientHeader, 1);
     header->addWidget(m_dueHeader);
@@ -164,6 +171,7 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->viewport()->installEventFilter(this);
     pageLayout->addWidget(m_list, 1);
     m_stack->addWidget(m_listPage);
     layout->addWidget(m_stack, 1);
@@ -190,7 +198,37 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
     connect(&m_model, &AppModel::languageChanged, this, &InvoicesView::retranslate);
     retranslate();
     refreshClients();
+    alignHeader();
+    setClock(Clock::now); // watches the day and lists the documents
+}
+
+void InvoicesView::setClock(DayWatch::Now now)
+{
+    m_now = std::move(now);
+    delete m_dayWatch;
+    // Statuses depend on today: a list left open past midnight turns its
+    // invoices overdue then, not at the next change of the data.
+    m_dayWatch = new DayWatch(m_now, this);
+    connect(m_dayWatch, &DayWatch::dayChanged, this, &InvoicesView::refresh);
     refresh();
+}
+
+bool InvoicesView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        alignHeader();
+    return QWidget::eventFilter(watched, event);
+}
+
+void InvoicesView::alignHeader()
+{
+    // The rows are drawn in the list's viewport, which the always-shown
+    // scroll bar narrows; the header's columns keep to the same edges.
+    const QWidget *viewport = m_list->viewport();
+    const int left = viewport->mapTo(m_listPage, QPoint(0, 0)).x();
+    const int right = m_listPage->width() - left - viewport->width();
+    m_header->setContentsMargins(left + DocumentRowDelegate::sidePadding, 0,
+                                 std::max(0, right) + DocumentRowDelegate::sidePadding, 10);
 }
 
 void InvoicesView::buildToolbar(QWidget *toolbar)
@@ -398,7 +436,7 @@ void InvoicesView::refreshClients()
 
 std::vector<ListedDocument> InvoicesView::filtered() const
 {
-    return DocumentList::derive(m_model.data(), m_filter, m_sort, Clock::now());
+    return DocumentList::derive(m_model.data(), m_filter, m_sort, m_now());
 }
 
 void InvoicesView::refresh()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DayWatch.h"
 #include "DocumentList.h"
 
 #include <QPointer>
@@ -8,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -45,6 +47,10 @@ public:
     // The listed documents, derived afresh against the current moment.
     std::vector<ListedDocument> filtered() const;
 
+    // The clock the statuses are derived from and the day is watched on;
+    // the system clock unless a test sets its own.
+    void setClock(DayWatch::Now now);
+
     // Opens a listed document: a draft in the editor, else the detail sheet.
     void open(const Invoice &invoice);
     // Exports the listed documents as CSV.
@@ -71,9 +77,14 @@ private:
     void askForCredit(const QUuid &id);
     const Invoice *stored(const QUuid &id) const;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void alignHeader();
+
     AppModel &m_model;
     DocumentFilter m_filter;
     QString m_sort;
+    DayWatch::Now m_now = Clock::now;
+    DayWatch *m_dayWatch = nullptr;
 
     QLabel *m_statusLabel = nullptr;
     QComboBox *m_status = nullptr;
@@ -104,6 +115,7 @@ private:
     QLabel *m_dueHeader = nullptr;
     QLabel *m_statusHeader = nullptr;
     QLabel *m_totalHeader = nullptr;
+    QHBoxLayout *m_header = nullptr;
     QListView *m_list = nullptr;
     DocumentListModel *m_rows = nullptr;
 

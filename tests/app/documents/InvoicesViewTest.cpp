@@ -3,6 +3,7 @@
 #include "DocumentsFixture.h"
 #include "documents/DocumentDetail.h"
 #include "documents/DocumentListModel.h"
+#include "documents/DocumentRowDelegate.h"
 #include "documents/InvoicesView.h"
 #include "documents/PaymentView.h"
 #include "Money.h"
@@ -10,6 +11,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -33,6 +37,7 @@ using Setup = std::function<Invoice(DocumentsFixture &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(tavix::Language)
 
 class InvoicesViewTest : public QObject
 {
@@ -417,6 +422,99 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Szkic, Proforma, Wybierz klienta, ")), qPrintable(text));
         QVERIFY2(text.endsWith(QStringLiteral(", Szkic, ") + Money::format(Decimal(-1234), Currency::GBP, Language::pl)),
                  qPrintable(text));
+    }
+
+    // Each column title stands over its column, whatever the width; the
+    // always-shown scroll bar narrows the rows, not the titles' places.
+    void columnHeaderLinesUpWithTheRows_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("width");
+        QTest::newRow("invoices, narrow") << "Invoices" << 820;
+        QTest::newRow("invoices, wide") << "Invoices" << 1400;
+        QTest::newRow("pro formas") << "Pro formas" << 1100;
+    }
+
+    void columnHeaderLinesUpWithTheRows()
+    {
+        QFETCH(QString, section);
+        QFETCH(int, width);
+        fixture->issued("100", section == QLatin1String("Pro formas"));
+        openView(qPrintable(section));
+        view->resize(width, 700);
+        QTRY_COMPARE(view->list()->viewport()->width() + view->list()->verticalScrollBar()->width(),
+                     view->list()->width());
+        QVERIFY(view->list()->verticalScrollBar()->isVisible());
+
+        QListView *list = view->list();
+        const QRect row = list->visualRect(view->rows()->index(0));
+        const DocumentRowDelegate::Columns columns = DocumentRowDelegate::columns(row);
+        const auto global = [](const QWidget *widget, const QRect &rect) {
+            return QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
+        };
+        const std::pair<const char *, QRect> expected[] = {{"NumberHeader", columns.number},
+                                                           {"ClientHeader", columns.customer},
+                                                           {"DueHeader", columns.due},
+                                                           {"StatusHeader", columns.status},
+                                                           {"TotalHeader", columns.total}};
+        for (const auto &[name, column] : expected) {
+            auto *header = view->findChild<QLabel *>(QString::fromLatin1(name));
+            QVERIFY2(header && header->isVisible(), name);
+            const QRect title = global(header, header->rect());
+            const QRect under = global(list->viewport(), column);
+            QVERIFY2(title.left() == under.left() && title.right() == under.right(),
+                     qPrintable(QStringLiteral("%1: title %2..%3, column %4..%5")
+                                    .arg(QString::fromLatin1(name))
+                                    .arg(title.left())
+                                    .arg(title.right())
+                                    .arg(under.left())
+                                    .arg(under.right())));
+        }
+    }
+
+    // The sort picker names its orders in the interface language, never by key.
+    void sortPickerLabels_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("English") << Language::en
+                                 << QStringList{"Newest", "Oldest", "Client", "Amount", "Due date", "Status"};
+        QTest::newRow("Polish") << Language::pl
+                                << QStringList{"Najnowsze", "Najstarsze", "Klient", "Kwota", "Termin płatności",
+                                               "Status"};
+    }
+
+    void sortPickerLabels()
+    {
+        QFETCH(Language, language);
+        QFETCH(QStringList, labels);
+        openView("Invoices");
+        fixture->model->setLanguage(language);
+        auto *sort = view->findChild<QComboBox *>(QStringLiteral("SortPicker"));
+        QStringList shown, keys;
+        for (int i = 0; i < sort->count(); ++i) {
+            shown.append(sort->itemText(i));
+            keys.append(sort->itemData(i).toString());
+        }
+        QCOMPARE(shown, labels);
+        QCOMPARE(keys, DocumentList::sortKeys());
+    }
+
+    // A list left open past midnight turns an invoice due yesterday overdue
+    // then, although nothing else changed.
+    void statusesFollowTheDayWithoutAChange()
+    {
+        const Invoice issued = fixture->issued();
+        // A clock that reaches the end of the due day a moment from now.
+        const Timestamp lastMoment = Calendar::startOfDay(Calendar::localDate(issued.dueDate).addDays(1)) - 0.3;
+        const Timestamp started = Clock::now();
+        openView("Invoices");
+        view->setClock([=] { return lastMoment + (Clock::now() - started); });
+        QCOMPARE(view->rows()->row(0).status, QStringLiteral("issued"));
+
+        QSignalSpy reloads(fixture->model.get(), &AppModel::dataChanged);
+        QTRY_COMPARE_WITH_TIMEOUT(view->rows()->row(0).status, QStringLiteral("overdue"), 3000);
+        QCOMPARE(reloads.count(), 0);
     }
 
     void emptyListOffersANewDocument()
