@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "Icons.h"
+#include "InputGuard.h"
 #include "Screens.h"
 #include "Sheet.h"
 #include "TextRules.h"
@@ -90,6 +91,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tavix"));
+    // Every form of the window and its sheets: the wheel scrolls, never steps an unfocused field.
+    InputGuard::install();
     setMinimumSize(minimumContentSize);
     resize(defaultContentSize);
 

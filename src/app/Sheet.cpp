@@ -1,6 +1,11 @@
 #include "Sheet.h"
 
+#include "Focus.h"
+
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavix {
@@ -20,12 +25,39 @@ Sheet::Sheet(QWidget *content, bool dismissable, QWidget *parent)
 
 void Sheet::showEvent(QShowEvent *event)
 {
+    // Before the dialog picks a default button of its own as it opens.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        const QWidget *focus = focusWidget();
+        if (!focus || qobject_cast<const QAbstractButton *>(focus))
+            if (QWidget *field = Focus::firstField(this))
+                field->setFocus(Qt::OtherFocusReason);
+    }
     // Over the middle of the window it belongs to, near its top like a sheet.
     if (const QWidget *owner = parentWidget()) {
         const QRect frame = owner->window()->geometry();
         move(frame.x() + (frame.width() - width()) / 2, frame.y() + qMax(0, (frame.height() - height()) / 3));
     }
+}
+
+void Sheet::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // A field passes Return on; it stops here. A button that did not press
+    // itself is pressed here.
+    auto *button = qobject_cast<QAbstractButton *>(focusWidget());
+    if (button && (qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)) && button->isEnabled()
+        && button->isVisible())
+        button->click();
 }
 
 void Sheet::dismiss()
