@@ -1,9 +1,11 @@
 #include "MainWindow.h"
 
+#include "QtTranslations.h"
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "Icons.h"
 #include "InputGuard.h"
+#include "QtTranslations.h"
 #include "Screens.h"
 #include "Sheet.h"
 #include "TextRules.h"
@@ -353,6 +355,7 @@ void MainWindow::applyLocale()
     const QLocale locale(m_model.language() == Language::pl ? QStringLiteral("pl_PL") : QStringLiteral("en_GB"));
     QLocale::setDefault(locale);
     setLocale(locale);
+    QtTranslations::follow(m_model.language());
 }
 
 void MainWindow::followSection()
