@@ -496,6 +496,14 @@
         <translation>The CSV has an unfinished quoted field.</translation>
     </message>
     <message>
+        <source>The business data holds more than 10,000 number series, more than Tavix can keep.</source>
+        <translation>The business data holds more than 10,000 number series, more than Tavix can keep.</translation>
+    </message>
+    <message>
+        <source>The business data holds more than 100,000 client prices, more than Tavix can keep.</source>
+        <translation>The business data holds more than 100,000 client prices, more than Tavix can keep.</translation>
+    </message>
+    <message>
         <source>The client CSV requires a unique name column.</source>
         <translation>The client CSV requires a unique name column.</translation>
     </message>
@@ -534,6 +542,10 @@
     <message>
         <source>The service end date cannot be before the start date.</source>
         <translation>The service end date cannot be before the start date.</translation>
+    </message>
+    <message>
+        <source>This change was not saved: the business data has outgrown the 1 GB that the database can store as one document.</source>
+        <translation>This change was not saved: the business data has outgrown the 1 GB that the database can store as one document.</translation>
     </message>
     <message>
         <source>This database requires a newer version of Tavix.</source>

@@ -496,6 +496,14 @@
         <translation>Plik CSV zawiera niezamknięte pole w cudzysłowie.</translation>
     </message>
     <message>
+        <source>The business data holds more than 10,000 number series, more than Tavix can keep.</source>
+        <translation>Dane firmy zawierają ponad 10 000 serii numeracji, więcej niż Tavix może przechować.</translation>
+    </message>
+    <message>
+        <source>The business data holds more than 100,000 client prices, more than Tavix can keep.</source>
+        <translation>Dane firmy zawierają ponad 100 000 cen dla klientów, więcej niż Tavix może przechować.</translation>
+    </message>
+    <message>
         <source>The client CSV requires a unique name column.</source>
         <translation>Plik CSV klientów wymaga dokładnie jednej kolumny z nazwą.</translation>
     </message>
@@ -534,6 +542,10 @@
     <message>
         <source>The service end date cannot be before the start date.</source>
         <translation>Data zakończenia usługi nie może być wcześniejsza niż data rozpoczęcia.</translation>
+    </message>
+    <message>
+        <source>This change was not saved: the business data has outgrown the 1 GB that the database can store as one document.</source>
+        <translation>Tej zmiany nie zapisano: dane firmy przekroczyły limit 1 GB, jaki baza danych może przechować jako jeden dokument.</translation>
     </message>
     <message>
         <source>This database requires a newer version of Tavix.</source>

@@ -318,6 +318,27 @@ private slots:
                 model().setEditor(std::nullopt);
                 model().setSection(QStringLiteral("Invoices"));
             }
+            // The two confirmations, over the window.
+            const std::pair<const char *, const char *> questions[]{
+                {"Issue this invoice?", "Check the client, tax treatment and payment details. Issuing assigns a "
+                                        "permanent number and locks the invoice and its PDF."},
+                {"Replace current data?", "A safety backup will preserve the current database before restoration."}};
+            for (const auto &[title, message] : questions) {
+                const bool destructive = QByteArray(title).startsWith("Replace");
+                QPointer<QMessageBox> box = Alerts::confirmation(
+                    window.get(), model().text(QString::fromLatin1(title)), model().text(QString::fromLatin1(message)),
+                    model().text(QString::fromLatin1(destructive ? "Restore this backup" : "Issue invoice")),
+                    model().text(QStringLiteral("Cancel")), destructive);
+                box->open();
+                QTRY_VERIFY(box->isVisible());
+                QTest::qWait(100);
+                QVERIFY(box->grab().save(QStringLiteral("%1/laptop-confirm-%2-%3.png")
+                                             .arg(target, destructive ? QStringLiteral("restore")
+                                                                      : QStringLiteral("issue"),
+                                                  suffix)));
+                box->reject();
+                QTRY_VERIFY(!box);
+            }
         }
     }
 };
