@@ -5,6 +5,7 @@
 #include "BrandWordmark.h"
 #include "FieldInput.h"
 #include "Icons.h"
+#include "InputGuard.h"
 #include "QtTranslations.h"
 #include "ScreenFit.h"
 #include "Screens.h"
@@ -97,6 +98,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tavix"));
+    // Every form of the window and its sheets: the wheel scrolls, never steps an unfocused field.
+    InputGuard::install();
     // The preferred size where the screen has room for it; on a smaller screen
     // as large as its free area allows, in the middle of it.
     ScreenFit::resize(this, defaultContentSize, minimumContentSize);

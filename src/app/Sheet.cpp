@@ -1,10 +1,14 @@
 #include "Sheet.h"
 
+#include "Focus.h"
 #include "ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavix {
@@ -73,7 +77,19 @@ void Sheet::showEvent(QShowEvent *event)
     const QSize preferred = preferredSize();
     const QSize minimum = m_minimum.isValid() ? m_minimum : preferred.boundedTo(usableMinimum);
     ScreenFit::resize(this, preferred, minimum);
+    // Before the dialog picks a default button of its own as it opens.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        const QWidget *focus = focusWidget();
+        if (!focus || qobject_cast<const QAbstractButton *>(focus))
+            if (QWidget *field = Focus::firstField(this))
+                field->setFocus(Qt::OtherFocusReason);
+    }
     // Over the middle of the window it belongs to, near its top like a sheet,
     // and never past the edges of the screen's free area.
     if (const QWidget *owner = parentWidget()) {
@@ -83,6 +99,21 @@ void Sheet::showEvent(QShowEvent *event)
                             over.y() + qMax(0, (over.height() - outer.height()) / 3));
         move(ScreenFit::keptInside(wanted, outer, ScreenFit::availableArea(this)));
     }
+}
+
+void Sheet::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // A field passes Return on; it stops here. A button that did not press
+    // itself is pressed here.
+    auto *button = qobject_cast<QAbstractButton *>(focusWidget());
+    if (button && (qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)) && button->isEnabled()
+        && button->isVisible())
+        button->click();
 }
 
 QWidget *Sheet::topmost(QWidget *window, const QWidget *closing)

@@ -17,6 +17,10 @@ namespace tavix {
 // content scrolls when the sheet is made smaller than the content needs.
 // A sheet that cannot be dismissed ignores Escape and has no close button;
 // it closes only when its owner says so.
+//
+// A sheet has no default button: Return presses the focused button and
+// nothing else, so Return in a field never cancels the sheet or opens
+// another one. It opens with the focus on its first field.
 class Sheet : public QDialog
 {
     Q_OBJECT
@@ -48,6 +52,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -55,6 +60,7 @@ private:
     QScrollArea *m_scroll;
     bool m_dismissable;
     bool m_dismissing = false;
+    bool m_shown = false;
     QSize m_preferred;
     QSize m_minimum;
 };

@@ -5,6 +5,7 @@
 #include "Buttons.h"
 #include "CSV.h"
 #include "Card.h"
+#include "Focus.h"
 #include "Icons.h"
 #include "PdfExport.h"
 #include "SectionHeading.h"
@@ -347,6 +348,9 @@ void BackupsView::inspect()
             showReview(Review{file, data->business.legalName, qsizetype(data->clients.size()),
                               qsizetype(data->invoices.size()), qsizetype(data->payments.size())});
         setBusy(false);
+        // The next step is the review's: the keyboard goes on from there.
+        if (data && window()->focusWidget() == m_inspect)
+            m_reviewRestore->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -375,14 +379,18 @@ void BackupsView::restore()
         return;
     // Read anew: the password need not be the one the backup was inspected with.
     const std::optional<QString> password = typedPassword();
+    const bool focused = window()->focusWidget() == m_reviewRestore;
     setBusy(true);
-    m_model.restoreBackup(m_review->path, password, this, [this](bool restored) {
+    m_model.restoreBackup(m_review->path, password, this, [this, focused](bool restored) {
         if (restored) {
             m_schedule = m_model.data().backupSchedule;
             showSchedule();
             showReview(std::nullopt);
         }
         setBusy(false);
+        // The review went with its button: the keyboard goes back to where it began.
+        if (restored && focused)
+            m_inspect->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -411,9 +419,10 @@ void BackupsView::showReview(std::optional<Review> review)
 void BackupsView::updateButtons()
 {
     const bool longEnough = Text::characterCount(m_password->text()) >= minimumPasswordLength;
-    m_create->setEnabled(!m_busy && (!m_encrypt->isChecked() || longEnough));
-    m_inspect->setEnabled(!m_busy);
-    m_reviewRestore->setEnabled(!m_busy);
+    // A button that started the work gets the focus back when it is done.
+    Focus::setEnabled(m_create, !m_busy && (!m_encrypt->isChecked() || longEnough));
+    Focus::setEnabled(m_inspect, !m_busy);
+    Focus::setEnabled(m_reviewRestore, !m_busy);
 }
 
 void BackupsView::showSettings()

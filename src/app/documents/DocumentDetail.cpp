@@ -86,7 +86,6 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
     for (const char *key : buttonKeys) {
         auto *button = new QPushButton(m_content);
         button->setObjectName(QString::fromLatin1(key).remove(u' ') + QStringLiteral("Button"));
-        button->setAutoDefault(false);
         header->addWidget(button);
         m_buttons.append({QString::fromLatin1(key), button});
     }

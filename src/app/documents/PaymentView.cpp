@@ -63,10 +63,8 @@ PaymentView::PaymentView(AppModel &model, const Invoice &invoice, QWidget *paren
     auto *buttons = new QHBoxLayout;
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setAutoDefault(false);
     m_record = new QPushButton(this);
     m_record->setObjectName(QStringLiteral("RecordPaymentButton"));
-    m_record->setAutoDefault(false);
     Buttons::prominent(m_record);
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);

@@ -10,6 +10,7 @@
 #include "DraftWork.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
+#include "Focus.h"
 #include "Icons.h"
 #include "ItemsSection.h"
 #include "Money.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -105,10 +107,6 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WindowShortcut);
     connect(saveKey, &QShortcut::activated, this, &InvoiceEditor::saveDraft);
-    // Escape acts as "Close": the sheet is never dismissed without a save.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &InvoiceEditor::closeEditor);
 
     connect(m_draft, &DraftDocument::changed, this, &InvoiceEditor::followChange);
     connect(&m_model, &AppModel::dataChanged, this, [this] {
@@ -177,10 +175,8 @@ QWidget *InvoiceEditor::buildHeader()
     m_close = new QPushButton(header);
     m_issue = new QPushButton(header);
     Buttons::prominent(m_issue, QStringLiteral("checkmark.seal"));
-    for (QPushButton *button : {m_save, m_close, m_issue}) {
-        button->setAutoDefault(false);
+    for (QPushButton *button : {m_save, m_close, m_issue})
         layout->addWidget(button);
-    }
     connect(m_save, &QPushButton::clicked, this, &InvoiceEditor::saveDraft);
     connect(m_close, &QPushButton::clicked, this, &InvoiceEditor::closeEditor);
     connect(m_issue, &QPushButton::clicked, this, &InvoiceEditor::requestIssue);
@@ -524,11 +520,11 @@ void InvoiceEditor::issue()
         if (!saved)
             return; // already reported; the editor stays open on the draft
         m_issuing = true;
-        m_issue->setEnabled(false);
+        Focus::setEnabled(m_issue, false);
         const auto failed = [this](std::exception_ptr failure) {
             m_model.report([&] { std::rethrow_exception(failure); });
             m_issuing = false;
-            m_issue->setEnabled(true);
+            Focus::setEnabled(m_issue, true);
         };
         Store *store = m_model.store();
         if (!store) {
@@ -560,7 +556,7 @@ void InvoiceEditor::issue()
                     m_model.report([&] { std::rethrow_exception(outcome->loadFailure); });
                 }
                 m_issuing = false;
-                m_issue->setEnabled(true);
+                Focus::setEnabled(m_issue, true);
             },
             data);
     });
@@ -607,6 +603,17 @@ void InvoiceEditor::hideEvent(QHideEvent *event)
     m_autosave.stop();
     m_saveWhenIdle = false;
     save(false);
+}
+
+void InvoiceEditor::keyPressEvent(QKeyEvent *event)
+{
+    // Escape acts as "Close": the sheet is never dismissed without a save. A
+    // key event, not a shortcut, so an open drop-down takes its Escape first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeEditor();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool InvoiceEditor::eventFilter(QObject *watched, QEvent *event)

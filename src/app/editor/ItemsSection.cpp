@@ -6,6 +6,7 @@
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
+#include "Focus.h"
 #include "Icons.h"
 #include "InvoiceLineEditor.h"
 #include "Money.h"
@@ -170,6 +171,8 @@ void ItemsSection::refreshOffers()
     }
     m_quickAdd->setVisible(!m_rows.isEmpty());
     m_recent->setVisible(!EditorRules::recentItems(m_model.data(), invoice).empty());
+    if (!m_rows.isEmpty())
+        Focus::followLayout(this); // new rows would come last in the Tab order
 }
 
 void ItemsSection::refreshCards()
@@ -191,12 +194,14 @@ void ItemsSection::refreshCards()
             kept.insert(card->lineID(), card);
     }
     m_cards.clear();
+    bool added = false;
     int place = 0; // the layout position after the previous line's card
     for (const InvoiceLine &line : invoice.lines) {
         InvoiceLineEditor *card = kept.value(line.id);
         if (!card) {
             card = new InvoiceLineEditor(m_model, m_draft, line.id, invoice.currency, this);
             m_cardLayout->insertWidget(place, card);
+            added = true;
             if (!rebuild)
                 Motion::appear(card, addMilliseconds, QEasingCurve::InOutQuad);
         }
@@ -205,6 +210,9 @@ void ItemsSection::refreshCards()
         m_cards.append(card);
     }
     showHint(invoice.lines.empty(), !rebuild);
+    // A new card would come last in the Tab order, after the preview.
+    if (added)
+        Focus::followLayout(this);
 }
 
 void ItemsSection::showHint(bool shown, bool animated)

@@ -41,16 +41,12 @@ BankForm::BankForm(AppModel &model, const BankAccount &bank, std::function<void(
     header->addStretch(1);
     m_cancel = new QPushButton;
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setAutoDefault(false);
     m_labels.text(m_cancel, QStringLiteral("Cancel"));
     connect(m_cancel, &QPushButton::clicked, this, &BankForm::finished);
     header->addWidget(m_cancel);
     m_save = new QPushButton;
     m_save->setObjectName(QStringLiteral("SaveButton"));
     Buttons::prominent(m_save);
-    // Return in a field saves, whichever button had the focus before.
-    m_save->setDefault(true);
-    m_save->setAutoDefault(false);
     m_labels.text(m_save, QStringLiteral("Save"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (!ProfileRules::hasDisplayName(m_bank))

@@ -90,13 +90,11 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
     auto *navigation = new QHBoxLayout;
     m_restore = new QPushButton;
     m_restore->setObjectName(QStringLiteral("RestoreButton"));
-    m_restore->setAutoDefault(false);
     m_labels.text(m_restore, QStringLiteral("Restore from Backup"));
     connect(m_restore, &QPushButton::clicked, this, &SetupView::restoreFromBackup);
     navigation->addWidget(m_restore);
     m_back = new QPushButton;
     m_back->setObjectName(QStringLiteral("BackButton"));
-    m_back->setAutoDefault(false);
     m_labels.text(m_back, QStringLiteral("Back"));
     connect(m_back, &QPushButton::clicked, this, &SetupView::back);
     navigation->addWidget(m_back);
@@ -104,10 +102,6 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
     m_main = new QPushButton;
     m_main->setObjectName(QStringLiteral("MainButton"));
     Buttons::prominent(m_main);
-    // Return in any field presses it: the one default button of the sheet,
-    // which no other button takes over when it gets the focus.
-    m_main->setDefault(true);
-    m_main->setAutoDefault(false);
     connect(m_main, &QPushButton::clicked, this, &SetupView::proceed);
     navigation->addWidget(m_main);
     layout->addLayout(navigation);
@@ -242,7 +236,6 @@ QWidget *SetupView::defaultsStep()
     column->addWidget(m_logo);
     m_pickLogo = new QPushButton;
     m_pickLogo->setObjectName(QStringLiteral("PickLogoButton"));
-    m_pickLogo->setAutoDefault(false);
     m_labels.text(m_pickLogo, QStringLiteral("Upload logo"));
     connect(m_pickLogo, &QPushButton::clicked, this, &SetupView::pickLogo);
     column->addWidget(m_pickLogo, 0, Qt::AlignLeft);

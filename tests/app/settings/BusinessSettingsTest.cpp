@@ -406,7 +406,9 @@ private slots:
             QVERIFY(form->saveButton()->isEnabled());
             QLineEdit *ibanField = named<QLineEdit>(form, QStringLiteral("IBAN"));
             retype(ibanField, iban);
-            QTest::keyClick(ibanField, Qt::Key_Return); // Return saves, as the prominent button does
+            QTest::keyClick(ibanField, Qt::Key_Return); // Return in a field presses nothing
+            QVERIFY(tab->sheet() && tab->sheet()->isVisible());
+            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
             QTRY_VERIFY(!tab->sheet());
         };
         add(QStringLiteral("  Main GBP  "), QStringLiteral("GB29NWBK60161331926819"));

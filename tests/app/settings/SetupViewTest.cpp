@@ -127,7 +127,9 @@ private slots:
         QCOMPARE(view->step(), 3);
         retype(field("Bank name"), QStringLiteral("mBank"));
         retype(field("IBAN"), QStringLiteral("PL61109010140000071219812874"));
-        QTest::keyClick(field("IBAN"), Qt::Key_Return); // Return moves on like "Continue"
+        QTest::keyClick(field("IBAN"), Qt::Key_Return); // Return in a field presses nothing
+        QCOMPARE(view->step(), 3);
+        next();
 
         QCOMPARE(view->step(), 4);
         QCOMPARE(view->counter()->text(), QStringLiteral("5 / 5"));
