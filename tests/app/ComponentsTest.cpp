@@ -93,14 +93,69 @@ private slots:
         QCOMPARE(stepper.findChild<QLineEdit *>()->text(), QStringLiteral("Payment terms: %1 days").arg(expected));
     }
 
-    void stepperIgnoresTyping()
+    // Typing replaces the selected label, as in a spin box; Return or leaving
+    // the field shows the label again.
+    void stepperTakesTypedNumbers_data()
     {
-        Stepper stepper(1, 8760);
-        stepper.setValue(24);
-        stepper.show();
-        stepper.setFocus();
-        QTest::keyClicks(&stepper, QStringLiteral("99"));
-        QCOMPARE(stepper.value(), 24);
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("edit"); // select the whole field and type
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leave"); // the key that ends the typing
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("signalled");
+        QTest::newRow("a number in the range") << 24 << true << QStringLiteral("8760") << int(Qt::Key_Return) << 8760 << 4;
+        QTest::newRow("left with Tab") << 24 << true << QStringLiteral("48") << int(Qt::Key_Tab) << 48 << 2;
+        QTest::newRow("digits above the range are refused") << 24 << true << QStringLiteral("99999") << int(Qt::Key_Return) << 999 << 3;
+        QTest::newRow("below the range is dropped") << 24 << true << QStringLiteral("0") << int(Qt::Key_Return) << 24 << 0;
+        QTest::newRow("an emptied field is dropped") << 24 << true << QString() << int(Qt::Key_Tab) << 24 << 0;
+        QTest::newRow("letters are refused") << 24 << true << QStringLiteral("12h") << int(Qt::Key_Return) << 12 << 2;
+        QTest::newRow("signs are refused") << 24 << true << QStringLiteral("-5") << int(Qt::Key_Return) << 5 << 1;
+        QTest::newRow("a stored value above the range stays when nothing is typed")
+            << 9000 << false << QString() << int(Qt::Key_Tab) << 9000 << 0;
+        QTest::newRow("a stored value above the range gives way to a typed one")
+            << 9000 << true << QStringLiteral("12") << int(Qt::Key_Return) << 12 << 2;
+    }
+
+    void stepperTakesTypedNumbers()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, edit);
+        QFETCH(QString, typed);
+        QFETCH(int, leave);
+        QFETCH(int, expected);
+        QFETCH(int, signalled);
+
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *stepper = new Stepper(1, 8760);
+        stepper->setLabel([](int value) { return QStringLiteral("Every %1 hours").arg(value); });
+        layout->addWidget(stepper);
+        layout->addWidget(new QLineEdit); // somewhere for Tab to go
+        stepper->setValue(stored);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy changes(stepper, &Stepper::valueChanged);
+
+        stepper->setFocus(Qt::TabFocusReason);
+        if (edit) {
+            QTest::keyClick(stepper, Qt::Key_A, Qt::ControlModifier);
+            if (typed.isEmpty())
+                QTest::keyClick(stepper, Qt::Key_Backspace);
+            QTest::keyClicks(stepper, typed);
+        }
+        QTest::keyClick(stepper, Qt::Key(leave));
+        QCOMPARE(stepper->value(), expected);
+        QCOMPARE(changes.count(), signalled);
+        if (signalled)
+            QCOMPARE(changes.last().first().toInt(), expected);
+        QCOMPARE(stepper->text(), QStringLiteral("Every %1 hours").arg(expected));
+        QCOMPARE(stepper->accessibleName(), QStringLiteral("Every %1 hours").arg(expected));
+
+        // Steps go on from the typed value.
+        stepper->setFocus();
+        QTest::keyClick(stepper, Qt::Key_Down);
+        QCOMPARE(stepper->value(), std::min(expected - 1, 8760));
     }
 
     void themeColours()
