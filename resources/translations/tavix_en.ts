@@ -2003,5 +2003,9 @@
         <source>Invoice prefix</source>
         <translation>Invoice prefix</translation>
     </message>
+    <message>
+        <source>Not a date. Type it as DD/MM/YYYY.</source>
+        <translation>Not a date. Type it as DD/MM/YYYY.</translation>
+    </message>
 </context>
 </TS>

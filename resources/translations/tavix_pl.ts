@@ -2003,5 +2003,9 @@
         <source>Invoice prefix</source>
         <translation>Prefiks numeru faktury</translation>
     </message>
+    <message>
+        <source>Not a date. Type it as DD/MM/YYYY.</source>
+        <translation>To nie jest data. Wpisz ją jako DD.MM.RRRR.</translation>
+    </message>
 </context>
 </TS>

@@ -2,9 +2,11 @@
 
 #include "AppModel.h"
 #include "BrandWordmark.h"
+#include "DateField.h"
 #include "DecimalInput.h"
 #include "EmptyState.h"
 #include "Icons.h"
+#include "LocaleFormat.h"
 #include "InvoicePDFCanvas.h"
 #include "PDFPreview.h"
 #include "SectionHeading.h"
@@ -156,6 +158,84 @@ private slots:
         stepper->setFocus();
         QTest::keyClick(stepper, Qt::Key_Down);
         QCOMPARE(stepper->value(), std::min(expected - 1, 8760));
+    }
+
+    // One format per interface language in fields and lists, whatever the
+    // locale the program runs under.
+    void datesShowOneFormatPerLanguage_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("English") << Language::en << QStringLiteral("17/12/2026") << QStringLiteral("17 Dec 2026");
+        QTest::newRow("Polish") << Language::pl << QStringLiteral("17.12.2026") << QStringLiteral("17 gru 2026");
+    }
+
+    void datesShowOneFormatPerLanguage()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, field);
+        QFETCH(QString, list);
+        const QLocale before;
+        for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                      QLocale(QLocale::English, QLocale::UnitedStates)}) {
+            QLocale::setDefault(locale);
+            DateField edit(QDate(2026, 12, 17));
+            edit.setLanguage(language);
+            QCOMPARE(edit.text(), field);
+            const Timestamp moment = Calendar::fromDateTime(QDateTime(QDate(2026, 12, 17), QTime(9, 5, 42)));
+            QCOMPARE(LocaleFormat::mediumDate(moment, language), list);
+            QCOMPARE(LocaleFormat::mediumDateTime(moment, language), list + QStringLiteral(" 09:05"));
+        }
+        QLocale::setDefault(before);
+    }
+
+    // A refused text is marked where it is seen and heard; the next date
+    // the field takes clears the mark.
+    void aRefusedDateIsMarked()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *edit = new DateField(QDate(2026, 12, 17));
+        layout->addWidget(edit);
+        layout->addWidget(new QLineEdit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy changes(edit, &QDateEdit::dateChanged);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("05-01-2027"));
+        QVERIFY(!edit->isRefused()); // not while typing
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(edit->isRefused());
+        QCOMPARE(edit->text(), QStringLiteral("05-01-2027"));
+        QCOMPARE(edit->date(), QDate(2026, 12, 17));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(edit->accessibleDescription(), QStringLiteral("Not a date. Type it as DD/MM/YYYY."));
+        QCOMPARE(edit->toolTip(), edit->accessibleDescription());
+        QVERIFY(!edit->holdsItsDate());
+
+        edit->setLanguage(Language::pl);
+        edit->setDate(QDate(2027, 1, 5));
+        QVERIFY(!edit->isRefused());
+        QVERIFY(edit->accessibleDescription().isEmpty());
+        QCOMPARE(edit->text(), QStringLiteral("05.01.2027"));
+        QVERIFY(edit->holdsItsDate());
+
+        // The Up key steps a day from the date the field holds.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Up);
+        QVERIFY(edit->date() > QDate(2027, 1, 5));
+        QVERIFY(!edit->isRefused());
+
+        // Coming in with Tab selects the whole date, so typing replaces it.
+        edit->clearFocus();
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, QStringLiteral("06.01.2027"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->date(), QDate(2027, 1, 6));
+        QVERIFY(!edit->isRefused());
     }
 
     void themeColours()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DateField.h"
+
 #include "DocumentList.h"
 
 #include <QPointer>
@@ -7,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -92,9 +93,9 @@ private:
     QCheckBox *m_showArchived = nullptr;
     QCheckBox *m_byDate = nullptr;
     QLabel *m_fromLabel = nullptr;
-    QDateEdit *m_from = nullptr;
+    DateField *m_from = nullptr;
     QLabel *m_toLabel = nullptr;
-    QDateEdit *m_to = nullptr;
+    DateField *m_to = nullptr;
 
     QStackedWidget *m_stack = nullptr;
     EmptyState *m_empty = nullptr;
