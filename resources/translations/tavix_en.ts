@@ -1868,6 +1868,10 @@
         <translation>Back</translation>
     </message>
     <message>
+        <source>Set up Tavix</source>
+        <translation>Set up Tavix</translation>
+    </message>
+    <message>
         <source>Welcome to Tavix</source>
         <translation>Welcome to Tavix</translation>
     </message>

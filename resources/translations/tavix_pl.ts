@@ -1868,6 +1868,10 @@
         <translation>Wstecz</translation>
     </message>
     <message>
+        <source>Set up Tavix</source>
+        <translation>Konfiguracja Tavix</translation>
+    </message>
+    <message>
         <source>Welcome to Tavix</source>
         <translation>Witaj w Tavix</translation>
     </message>

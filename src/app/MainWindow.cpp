@@ -1,15 +1,18 @@
 #include "MainWindow.h"
 
-#include "QtTranslations.h"
+#include "Alerts.h"
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "Icons.h"
 #include "QtTranslations.h"
+#include "ScreenFit.h"
 #include "Screens.h"
 #include "Sheet.h"
 #include "TextRules.h"
 #include "Theme.h"
 #include "Toast.h"
+#include "editor/InvoiceEditor.h"
+#include "settings/SetupView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,8 +95,12 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tavix"));
-    setMinimumSize(minimumContentSize);
-    resize(defaultContentSize);
+    // The preferred size where the screen has room for it; on a smaller screen
+    // as large as its free area allows, in the middle of it.
+    ScreenFit::resize(this, defaultContentSize, minimumContentSize);
+    const QRect available = ScreenFit::availableArea(this);
+    const QSize outer = size().grownBy(ScreenFit::frameAllowance(this));
+    move(ScreenFit::keptInside(available.center() - QPoint(outer.width() / 2, outer.height() / 2), outer, available));
 
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("Split"));
@@ -336,6 +343,7 @@ void MainWindow::relabel()
         m_alert->setText(text("Something needs attention"));
         if (QAbstractButton *ok = m_alert->buttons().value(0))
             ok->setText(text("OK"));
+        Alerts::fitText(m_alert);
     }
 
     // Select the current section without announcing it back to the controller.
@@ -411,7 +419,7 @@ void MainWindow::followEditor()
     sheet->setObjectName(QStringLiteral("EditorSheet"));
     sheet->setProperty("documentID", draft->id);
     sheet->addAction(m_quit);
-    sheet->resize(1180, 780);
+    sheet->setPreferredSize(InvoiceEditor::sheetSize, InvoiceEditor::minimumSheetSize);
     present(this, sheet, m_editorSheet, [this] { m_model.setEditor(std::nullopt); });
 }
 
@@ -426,7 +434,7 @@ void MainWindow::followSetup()
     auto *sheet = new Sheet(Screens::setup(m_model), false, this);
     sheet->setObjectName(QStringLiteral("SetupSheet"));
     sheet->addAction(m_quit);
-    sheet->resize(sheet->sizeHint());
+    sheet->setPreferredSize(SetupView::sheetSize);
     present(this, sheet, m_setupSheet, [this] { m_model.setShowSetup(false); });
 }
 
@@ -452,21 +460,13 @@ void MainWindow::followError()
     const QString message = QStringLiteral("<p>%1</p>").arg(error->toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
     if (m_alert) {
         m_alert->setInformativeText(message); // a new message replaces the one shown
+        Alerts::fitText(m_alert);
         return;
     }
 
     // Over the topmost open sheet (a sheet opened from a sheet is its child),
     // so the message is never hidden behind it.
-    QWidget *owner = this;
-    for (bool deeper = true; deeper;) {
-        deeper = false;
-        for (Sheet *sheet : owner->findChildren<Sheet *>(Qt::FindDirectChildrenOnly))
-            if (sheet->isVisible()) {
-                owner = sheet;
-                deeper = true;
-            }
-    }
-    auto *alert = new QMessageBox(owner);
+    auto *alert = new QMessageBox(Sheet::topmost(this));
     // A sheet that closes takes its alert along; a message still waiting
     // then comes back over the window.
     connect(alert, &QObject::destroyed, this, [this] {
@@ -483,8 +483,7 @@ void MainWindow::followError()
     alert->setTextFormat(Qt::PlainText);
     alert->setInformativeText(message);
     alert->addButton(m_model.text(QStringLiteral("OK")), QMessageBox::AcceptRole);
-    if (auto *label = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setMinimumWidth(300);
+    Alerts::fitText(alert);
     present(this, alert, m_alert, [this] { m_model.setError(std::nullopt); });
 }
 

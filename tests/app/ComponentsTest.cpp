@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "AmountLabel.h"
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "DateField.h"
@@ -486,6 +487,44 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->width(), 100);
         QCOMPARE(page->accessibleName(), QStringLiteral("PDF 1"));
+    }
+
+    // Amounts with as many digits take the same width and end their figures
+    // in the same columns, also in a font whose digits differ in width.
+    void amountsHaveTabularDigits()
+    {
+        QFont font(QStringLiteral("Inter"));
+        font.setPixelSize(20);
+        const QStringList amounts{QStringLiteral("£1,111.11"), QStringLiteral("£8,888.88"),
+                                  QStringLiteral("£4,070.70")};
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(amounts[0]) == metrics.horizontalAdvance(amounts[1]))
+            QSKIP("the font at hand has digits of one width already");
+
+        std::vector<int> widths;
+        std::vector<int> firstInk;
+        for (const QString &amount : amounts) {
+            AmountLabel label;
+            label.setFont(font);
+            label.setText(amount);
+            label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            widths.push_back(label.sizeHint().width());
+            label.resize(200, 40);
+            const QImage image = label.grab().toImage();
+            // The leftmost column with ink: where the currency sign begins.
+            int column = image.width();
+            for (int x = 0; x < image.width() && column == image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (image.pixelColor(x, y) != image.pixelColor(0, 0)) {
+                        column = x;
+                        break;
+                    }
+            firstInk.push_back(column);
+        }
+        QCOMPARE(widths[1], widths[0]);
+        QCOMPARE(widths[2], widths[0]);
+        QCOMPARE(firstInk[1], firstInk[0]);
+        QCOMPARE(firstInk[2], firstInk[0]);
     }
 };
 

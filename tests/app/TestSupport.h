@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabBar>
@@ -39,6 +42,27 @@ inline const QString &isolatedHome()
         return base;
     }();
     return path;
+}
+
+// Runs the offscreen platform on one screen of `size`, all of it free (no
+// panels); call before the application object exists. The plugin's own
+// screen is 800 x 800, smaller than the windows' preferred sizes.
+inline void useOffscreenScreen(QSize size)
+{
+    const QString path =
+        isolatedHome() + QStringLiteral("/offscreen-%1x%2.json").arg(size.width()).arg(size.height());
+    const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("test")},
+                             {QStringLiteral("x"), 0},
+                             {QStringLiteral("y"), 0},
+                             {QStringLiteral("width"), size.width()},
+                             {QStringLiteral("height"), size.height()},
+                             {QStringLiteral("logicalDpi"), 96},
+                             {QStringLiteral("logicalBaseDpi"), 96},
+                             {QStringLiteral("dpr"), 1.0}};
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
 }
 
 // The controls under `root` a screen reader would announce without a name:
@@ -95,8 +119,9 @@ inline void choose(QMenu *menu, const QString &textStart)
 #define TAVIX_APP_TEST_MAIN(TestClass)                                                                                 \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                                             \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        /* A desktop screen, unless the run asks for another platform. */                                            \
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")                \
+            tavix::test::useOffscreenScreen(QSize(1920, 1080));                                                        \
         tavix::test::isolatedHome();                                                                                   \
         QApplication application(argc, argv);                                                                          \
         QCoreApplication::setOrganizationName(QStringLiteral("Halvaren"));                                             \

@@ -1,5 +1,6 @@
 #include "BackupsView.h"
 
+#include "Alerts.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "CSV.h"
@@ -356,18 +357,13 @@ void BackupsView::confirmRestore()
 {
     if (m_confirmation)
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, m_model.text(QStringLiteral("Replace current data?")),
-                                m_model.text(QStringLiteral("Replace current data?")), QMessageBox::Cancel, this);
+    QMessageBox *box = Alerts::confirmation(
+        this, m_model.text(QStringLiteral("Replace current data?")),
+        m_model.text(QStringLiteral("A safety backup will preserve the current database before restoration.")),
+        m_model.text(QStringLiteral("Restore this backup")), m_model.text(QStringLiteral("Cancel")), true);
     box->setObjectName(QStringLiteral("RestoreConfirmation"));
-    box->setInformativeText(
-        m_model.text(QStringLiteral("A safety backup will preserve the current database before restoration.")));
-    QPushButton *restore = box->addButton(m_model.text(QStringLiteral("Restore this backup")),
-                                          QMessageBox::DestructiveRole);
+    QPushButton *restore = Alerts::actionButton(box);
     restore->setObjectName(QStringLiteral("ConfirmRestore"));
-    box->button(QMessageBox::Cancel)->setText(m_model.text(QStringLiteral("Cancel")));
-    box->setDefaultButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     connect(box, &QMessageBox::buttonClicked, this, [this, restore](QAbstractButton *clicked) {
         if (clicked == restore)
             this->restore();

@@ -176,6 +176,7 @@ void ClientDetailView::refresh()
 {
     const Client shown = client();
     m_name->setText(shown.name);
+    setWindowTitle(shown.name.trimmed().isEmpty() ? m_model.text(QStringLiteral("Client details")) : shown.name);
     m_email->setText(shown.email);
     const QStringList contact{shown.address, shown.country, shown.taxID, shown.phone, shown.contact, shown.notes};
     for (qsizetype i = 0; i < contact.size(); ++i)
@@ -262,7 +263,7 @@ void presentClientDetail(QWidget *window, AppModel &model, const QUuid &clientID
     auto *sheet = new Sheet(view, true, window);
     sheet->setObjectName(QStringLiteral("ClientDetailSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setFixedSize(ClientDetailView::sheetSize);
+    sheet->setPreferredSize(ClientDetailView::sheetSize, QSize(760, 520));
     QObject::connect(view, &ClientDetailView::dismissRequested, sheet, &Sheet::dismiss);
     sheet->open();
 }

@@ -35,7 +35,6 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
     : QWidget(parent), m_model(model), m_client(client), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("ClientForm"));
-    setFixedSize(sheetWidth, sheetHeight);
 
     SheetForm form(this);
     m_title = form.title();
@@ -69,7 +68,7 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
     // The stored number is shown as it is, also above the range (an import
     // accepts up to 3650): only a step of the user changes it.
     m_paymentDays->setValue(int(std::clamp<qint64>(m_client.paymentDays, INT_MIN, INT_MAX)));
-    form.addRow(m_paymentDays);
+    form.addField(m_paymentDays);
     m_language = form.addComboBox(QStringLiteral("language"), m_labels, "Invoice language");
     m_language->addItem(QStringLiteral("English"));
     m_language->addItem(QStringLiteral("Polski"));
@@ -186,6 +185,7 @@ void ClientForm::refresh()
 void ClientForm::retranslate()
 {
     m_title->setText(m_model.text(QStringLiteral("Client details")));
+    setWindowTitle(m_title->text());
     m_cancel->setText(m_model.text(QStringLiteral("Cancel")));
     m_save->setText(m_model.text(QStringLiteral("Save")));
     const char *sections[] = {"Contact", "Billing", "Internal"};
@@ -208,6 +208,7 @@ void presentClientForm(QWidget *window, AppModel &model, const Client &client,
     auto *form = new ClientForm(model, client, std::move(onSave));
     auto *sheet = new Sheet(form, true, window);
     sheet->setObjectName(QStringLiteral("ClientFormSheet"));
+    sheet->setPreferredSize(QSize(ClientForm::sheetWidth, ClientForm::sheetHeight));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(form, &ClientForm::closeRequested, sheet, &Sheet::dismiss);
     sheet->open();

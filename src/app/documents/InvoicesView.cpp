@@ -1,5 +1,6 @@
 #include "InvoicesView.h"
 
+#include "Alerts.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "DocumentDetail.h"
@@ -481,21 +482,17 @@ void InvoicesView::convert(const QUuid &id)
 void InvoicesView::askForCredit(const QUuid &id)
 {
     delete m_creditConfirmation;
-    auto *dialog = new QMessageBox(window());
+    // It cannot be undone: drawn as a destructive action, with Cancel the default.
+    // clang-format off
+    QMessageBox *dialog = Alerts::confirmation(
+        window(), m_model.text(QStringLiteral("Create a full credit note?")),
+        m_model.text(QStringLiteral("The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.")),
+        m_model.text(QStringLiteral("Create credit note")), m_model.text(QStringLiteral("Cancel")), true);
+    // clang-format on
     m_creditConfirmation = dialog;
     dialog->setObjectName(QStringLiteral("CreditConfirmation"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setIcon(QMessageBox::Question);
-    dialog->setWindowTitle(m_model.text(QStringLiteral("Create a full credit note?")));
-    dialog->setText(m_model.text(QStringLiteral("Create a full credit note?")));
-    // clang-format off
-    dialog->setInformativeText(m_model.text(QStringLiteral("The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.")));
-    // clang-format on
-    QPushButton *create = dialog->addButton(m_model.text(QStringLiteral("Create credit note")), QMessageBox::AcceptRole);
+    QPushButton *create = Alerts::actionButton(dialog);
     create->setObjectName(QStringLiteral("CreateCreditButton"));
-    QPushButton *cancel = dialog->addButton(m_model.text(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-    dialog->setDefaultButton(cancel);
     connect(create, &QPushButton::clicked, this, [this, id] {
         m_model.perform(
             [&](Store &store) {

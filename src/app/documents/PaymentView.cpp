@@ -100,6 +100,7 @@ void PaymentView::showEvent(QShowEvent *event)
 void PaymentView::retranslate()
 {
     m_heading->setTitle(m_model.text(QStringLiteral("Record payment")));
+    setWindowTitle(m_heading->titleLabel()->text());
     // Always in English conventions, whatever the interface language.
     m_outstanding->setText(m_model.text(QStringLiteral("Outstanding")) + QStringLiteral(": ")
                            + Money::format(balance(), m_invoice.currency, Language::en));

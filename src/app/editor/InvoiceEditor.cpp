@@ -1,5 +1,6 @@
 #include "InvoiceEditor.h"
 
+#include "Alerts.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "CustomerSection.h"
@@ -71,7 +72,6 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("InvoiceEditor"));
-    setMinimumSize(1050, 700);
     m_draft = new DraftDocument(model, invoice, this);
 
     m_autosave.setSingleShot(true);
@@ -175,9 +175,7 @@ QWidget *InvoiceEditor::buildHeader()
     m_save = new QPushButton(header);
     m_close = new QPushButton(header);
     m_issue = new QPushButton(header);
-    // The seal keeps its own colours: drawn in black it would be a solid blot.
-    Buttons::prominent(m_issue);
-    m_issue->setIcon(Icons::symbol(QStringLiteral("checkmark.seal")));
+    Buttons::prominent(m_issue, QStringLiteral("checkmark.seal"));
     for (QPushButton *button : {m_save, m_close, m_issue}) {
         button->setAutoDefault(false);
         layout->addWidget(button);
@@ -270,6 +268,7 @@ void InvoiceEditor::retranslate()
 {
     const bool proforma = invoice().isProforma();
     m_title->setText(m_model.text(proforma ? QStringLiteral("New pro forma") : QStringLiteral("New Invoice")));
+    setWindowTitle(m_title->text());
     m_save->setText(m_model.text(QStringLiteral("Save draft")));
     m_close->setText(m_model.text(QStringLiteral("Close")));
     m_issue->setText(m_model.text(proforma ? QStringLiteral("Issue pro forma") : QStringLiteral("Issue invoice")));
@@ -498,27 +497,18 @@ void InvoiceEditor::showIssueConfirmation()
     if (m_confirmation)
         return;
     const bool proforma = invoice().isProforma();
-    auto *box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("IssueConfirmation"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Question);
-    box->setTextFormat(Qt::PlainText);
-    const QString title =
-        m_model.text(proforma ? QStringLiteral("Issue this pro forma?") : QStringLiteral("Issue this invoice?"));
-    box->setWindowTitle(title);
-    box->setText(title);
-    box->setInformativeText(m_model.text(
-        proforma ? QStringLiteral("Issuing assigns a separate pro forma number and preserves its PDF. Create a linked "
-                                  "invoice when ready to invoice the sale.")
-                 : QStringLiteral("Check the client, tax treatment and payment details. Issuing assigns a permanent "
-                                  "number and locks the invoice and its PDF.")));
-    QPushButton *action = box->addButton(
+    QMessageBox *box = Alerts::confirmation(
+        this, m_model.text(proforma ? QStringLiteral("Issue this pro forma?") : QStringLiteral("Issue this invoice?")),
+        m_model.text(
+            proforma ? QStringLiteral("Issuing assigns a separate pro forma number and preserves its PDF. Create a "
+                                      "linked invoice when ready to invoice the sale.")
+                     : QStringLiteral("Check the client, tax treatment and payment details. Issuing assigns a "
+                                      "permanent number and locks the invoice and its PDF.")),
         m_model.text(proforma ? QStringLiteral("Issue pro forma") : QStringLiteral("Issue invoice")),
-        QMessageBox::AcceptRole);
+        m_model.text(QStringLiteral("Cancel")), false);
+    box->setObjectName(QStringLiteral("IssueConfirmation"));
+    QPushButton *action = Alerts::actionButton(box);
     action->setObjectName(QStringLiteral("IssueAction"));
-    QPushButton *cancel = box->addButton(m_model.text(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-    box->setDefaultButton(action);
-    box->setEscapeButton(cancel);
     connect(box, &QMessageBox::finished, this, [this, box, action] {
         const bool confirmed = box->clickedButton() == action;
         box->deleteLater();

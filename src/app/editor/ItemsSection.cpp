@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavix {
@@ -69,10 +68,11 @@ ItemsSection::ItemsSection(AppModel &model, DraftDocument &draft, QWidget *paren
     auto *row = new QHBoxLayout;
     m_search = new QLineEdit(this);
     m_search->setClearButtonEnabled(true);
-    m_addService = new QToolButton(this);
+    // Push buttons with a menu: unlike tool buttons they leave room for the
+    // drop arrow beside the label instead of drawing it over the last letter.
+    m_addService = new QPushButton(this);
     m_addService->setIcon(Icons::symbol(QStringLiteral("plus")));
-    m_addService->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_addService->setPopupMode(QToolButton::InstantPopup);
+    m_addService->setAutoDefault(false);
     m_serviceMenu = new QMenu(m_addService);
     m_addService->setMenu(m_serviceMenu);
     m_custom = new QPushButton(this);
@@ -87,8 +87,8 @@ ItemsSection::ItemsSection(AppModel &model, DraftDocument &draft, QWidget *paren
     m_quickAddLayout->setSpacing(6);
     layout->addWidget(m_quickAdd);
 
-    m_recent = new QToolButton(this);
-    m_recent->setPopupMode(QToolButton::InstantPopup);
+    m_recent = new QPushButton(this);
+    m_recent->setAutoDefault(false);
     m_recentMenu = new QMenu(m_recent);
     m_recent->setMenu(m_recentMenu);
     layout->addWidget(m_recent, 0, Qt::AlignLeft);

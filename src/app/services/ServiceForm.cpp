@@ -39,7 +39,6 @@ ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *paren
     : QWidget(parent), m_model(model), m_service(service)
 {
     setObjectName(QStringLiteral("ServiceForm"));
-    setFixedSize(sheetWidth, sheetHeight);
 
     SheetForm form(this);
     m_title = form.title();
@@ -247,6 +246,7 @@ bool ServiceForm::save()
 void ServiceForm::retranslate()
 {
     m_title->setText(m_model.text(QStringLiteral("Service details")));
+    setWindowTitle(m_title->text());
     m_cancel->setText(m_model.text(QStringLiteral("Cancel")));
     m_save->setText(m_model.text(QStringLiteral("Save")));
     const char *sections[] = {"Service", "Client-specific prices"};
@@ -268,6 +268,7 @@ void presentServiceForm(QWidget *window, AppModel &model, const Service &service
     auto *form = new ServiceForm(model, service);
     auto *sheet = new Sheet(form, true, window);
     sheet->setObjectName(QStringLiteral("ServiceFormSheet"));
+    sheet->setPreferredSize(QSize(ServiceForm::sheetWidth, ServiceForm::sheetHeight));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(form, &ServiceForm::closeRequested, sheet, &Sheet::dismiss);
     sheet->open();

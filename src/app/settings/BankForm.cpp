@@ -22,19 +22,20 @@ BankForm::BankForm(AppModel &model, const BankAccount &bank, std::function<void(
     : QWidget(parent), m_labels(model), m_bank(bank), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("BankForm"));
-    setFixedSize(580, 660);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(24, 24, 24, 24);
+    header->setSpacing(8); // else it takes the column's spacing of 0 and the buttons touch
     auto *title = new QLabel;
     QFont titleFont = title->font();
     titleFont.setPixelSize(22);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     m_labels.text(title, QStringLiteral("Bank account"));
+    m_labels.add([this, title] { setWindowTitle(title->text()); });
     header->addWidget(title);
     header->addStretch(1);
     m_cancel = new QPushButton;

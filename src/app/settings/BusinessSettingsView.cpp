@@ -325,6 +325,7 @@ QWidget *BusinessSettingsView::generalSection()
     m_labels.name(path, QStringLiteral("Data folder"));
     data->addRow(path);
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10); // a row nested in the form gets no spacing of its own
     m_openFolder = new QPushButton;
     m_openFolder->setObjectName(QStringLiteral("OpenDataFolderButton"));
     m_labels.text(m_openFolder, QStringLiteral("Open Data Folder"));

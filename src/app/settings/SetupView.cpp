@@ -55,7 +55,6 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
     : QWidget(parent), m_model(model), m_business(model.data().business), m_labels(model)
 {
     setObjectName(QStringLiteral("SetupView"));
-    setFixedSize(650, 650);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(38, 38, 38, 38);
     layout->setSpacing(24);
@@ -112,6 +111,7 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
     navigation->addWidget(m_main);
     layout->addLayout(navigation);
 
+    m_labels.add([this] { setWindowTitle(m_model.text(QStringLiteral("Set up Tavix"))); });
     m_labels.add([this] { update(); });
     m_labels.apply();
     connect(&m_model, &AppModel::languageChanged, this, [this] { m_labels.apply(); });
@@ -304,9 +304,8 @@ QWidget *SetupView::summaryStep()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
-    // The seal keeps its own colours: tinted in one colour its check mark would vanish.
     auto *seal = new QLabel;
-    seal->setPixmap(Icons::symbol(QStringLiteral("checkmark.seal")).pixmap(QSize(45, 45)));
+    seal->setPixmap(Icons::symbol(QStringLiteral("checkmark.seal"), Theme::cyan()).pixmap(QSize(45, 45)));
     column->addWidget(seal);
     column->addWidget(title(QStringLiteral("Ready for your first invoice")));
     for (QLabel *&line : m_summary) {
