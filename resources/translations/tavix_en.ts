@@ -1959,5 +1959,9 @@
         <source>The PDF could not be sent to the printer.</source>
         <translation>The PDF could not be sent to the printer.</translation>
     </message>
+    <message>
+        <source>Not a date. Type it as DD/MM/YYYY.</source>
+        <translation>Not a date. Type it as DD/MM/YYYY.</translation>
+    </message>
 </context>
 </TS>

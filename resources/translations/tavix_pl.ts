@@ -1959,5 +1959,9 @@
         <source>The PDF could not be sent to the printer.</source>
         <translation>Nie udało się wysłać pliku PDF do drukarki.</translation>
     </message>
+    <message>
+        <source>Not a date. Type it as DD/MM/YYYY.</source>
+        <translation>To nie jest data. Wpisz ją jako DD.MM.RRRR.</translation>
+    </message>
 </context>
 </TS>

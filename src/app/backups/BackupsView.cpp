@@ -7,10 +7,10 @@
 #include "Card.h"
 #include "Focus.h"
 #include "Icons.h"
+#include "LocaleFormat.h"
 #include "PdfExport.h"
 #include "SectionHeading.h"
 #include "Stepper.h"
-#include "SystemDateText.h"
 #include "TextRules.h"
 #include "dashboard/ScreenParts.h"
 
@@ -70,7 +70,7 @@ QString proposedBackupName()
 } // namespace
 
 BackupsView::BackupsView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_schedule(model.data().backupSchedule)
+    : QWidget(parent), m_model(model), m_schedule(model.data().backupSchedule), m_scheduleBase(m_schedule)
 {
     setObjectName(QStringLiteral("BackupsView"));
     const ScreenParts::ScrollColumn scroll = ScreenParts::scrollColumn(this, 28, 30);
@@ -104,7 +104,10 @@ BackupsView::BackupsView(AppModel &model, QWidget *parent)
     retranslate();
 
     connect(&m_model, &AppModel::languageChanged, this, &BackupsView::retranslate);
-    connect(&m_model, &AppModel::dataChanged, this, &BackupsView::showLastAutomatic);
+    connect(&m_model, &AppModel::dataChanged, this, [this] {
+        followStoredSchedule();
+        showLastAutomatic();
+    });
     connect(&m_model, &AppModel::manualBackupSettingsChanged, this, &BackupsView::showSettings);
 }
 
@@ -383,7 +386,9 @@ void BackupsView::restore()
     setBusy(true);
     m_model.restoreBackup(m_review->path, password, this, [this, focused](bool restored) {
         if (restored) {
+            // A restore replaces everything: the schedule shown is the restored one.
             m_schedule = m_model.data().backupSchedule;
+            m_scheduleBase = m_schedule;
             showSchedule();
             showReview(std::nullopt);
         }
@@ -446,6 +451,21 @@ void BackupsView::showSchedule()
     showAutomaticFolder();
 }
 
+void BackupsView::followStoredSchedule()
+{
+    // A schedule stored while this screen is open (a run, a restore, another
+    // window) moves the copy along, except the fields edited here.
+    const BackupSchedule &stored = m_model.data().backupSchedule;
+    if (stored == m_scheduleBase)
+        return;
+    const BackupSchedule moved = Records::rebased(stored, m_scheduleBase, m_schedule);
+    m_scheduleBase = stored;
+    if (moved == m_schedule)
+        return;
+    m_schedule = moved;
+    showSchedule();
+}
+
 void BackupsView::showAutomaticFolder()
 {
     m_automaticFolderPath->setText(m_schedule.folder);
@@ -461,7 +481,7 @@ void BackupsView::showLastAutomatic()
     m_lastAutomatic->setVisible(last.has_value());
     if (last)
         m_lastAutomatic->setText(m_model.text(QStringLiteral("Last automatic backup")) + QStringLiteral(": ")
-                                 + SystemDateText::dateTime(*last));
+                                 + LocaleFormat::mediumDateTime(*last, m_model.language()));
 }
 
 void BackupsView::chooseAutomaticFolder()

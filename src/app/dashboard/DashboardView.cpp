@@ -15,7 +15,6 @@
 #include "ScreenParts.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -99,13 +98,12 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
     range->setContentsMargins(0, 0, 0, 0);
     range->setSpacing(10);
     m_fromLabel = new QLabel(m_customRange);
-    m_from = new QDateEdit(m_customRange);
+    m_from = new DateField(m_customRange);
     m_from->setObjectName(QStringLiteral("FromDate"));
     m_toLabel = new QLabel(m_customRange);
-    m_to = new QDateEdit(m_customRange);
+    m_to = new DateField(m_customRange);
     m_to->setObjectName(QStringLiteral("ToDate"));
-    for (QDateEdit *edit : {m_from, m_to}) {
-        edit->setCalendarPopup(true);
+    for (DateField *edit : {m_from, m_to}) {
         edit->setMinimumDate(QDate(1900, 1, 1));
         edit->setMaximumDate(QDate(9999, 12, 31));
     }
@@ -201,7 +199,17 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
         m_end = Calendar::startOfDay(day);
         refresh();
     });
-    connect(&m_model, &AppModel::dataChanged, this, &DashboardView::refresh);
+    connect(&m_model, &AppModel::dataChanged, this, [this] {
+        // Until the user picks a currency here, the screen shows the business's
+        // default one, also when it changes while the screen is open (the
+        // first-run setup over it, settings saved, a restore).
+        const Currency stored = m_model.data().business.currency;
+        if (!m_currencyChosen && stored != m_currency) {
+            m_currency = stored;
+            m_currencyPicker->setCurrentIndex(m_currencyPicker->findData(int(m_currency)));
+        }
+        refresh();
+    });
     connect(&m_model, &AppModel::languageChanged, this, &DashboardView::retranslate);
     retranslate();
 }
@@ -224,6 +232,7 @@ void DashboardView::choosePeriod(int index)
 void DashboardView::chooseCurrency(int index)
 {
     m_currency = Currency(m_currencyPicker->itemData(index).toInt());
+    m_currencyChosen = true;
     refresh();
 }
 
@@ -271,6 +280,8 @@ void DashboardView::retranslate()
                                            : QStringLiteral("Everything in perspective")));
     m_subtitle->setText(m_model.text(QStringLiteral("Invoiced amounts and money received, shown separately.")));
     m_periodLabel->setText(m_model.text(QStringLiteral("Period")));
+    for (DateField *edit : {m_from, m_to})
+        edit->setLanguage(m_model.language());
     for (int i = 0; i < m_periodPicker->count(); ++i)
         m_periodPicker->setItemText(i, m_model.text(m_periodPicker->itemData(i).toString()));
     Accessibility::label(m_currencyPicker, m_model.text(QStringLiteral("Currency")));

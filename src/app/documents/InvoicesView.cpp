@@ -14,10 +14,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -320,14 +320,12 @@ void InvoicesView::buildFilterPanel(QWidget *panel)
     m_byDate = new QCheckBox(panel);
     m_byDate->setObjectName(QStringLiteral("FilterByIssueDate"));
     m_fromLabel = new QLabel(panel);
-    m_from = new QDateEdit(m_filter.startDate, panel);
+    m_from = new DateField(m_filter.startDate, panel);
     m_from->setObjectName(QStringLiteral("FromDate"));
-    m_from->setCalendarPopup(true);
     m_fromLabel->setBuddy(m_from);
     m_toLabel = new QLabel(panel);
-    m_to = new QDateEdit(m_filter.endDate, panel);
+    m_to = new DateField(m_filter.endDate, panel);
     m_to->setObjectName(QStringLiteral("ToDate"));
-    m_to->setCalendarPopup(true);
     m_toLabel->setBuddy(m_to);
     m_from->setEnabled(false);
     m_to->setEnabled(false);
@@ -404,12 +402,8 @@ void InvoicesView::retranslate()
     m_byDate->setText(text("Filter by issue date"));
     m_fromLabel->setText(text("From"));
     m_toLabel->setText(text("To"));
-    const QLocale locale(m_model.language() == Language::pl ? QLocale::Polish : QLocale::English,
-                         m_model.language() == Language::pl ? QLocale::Poland : QLocale::UnitedKingdom);
-    for (QDateEdit *edit : {m_from, m_to}) {
-        edit->setLocale(locale);
-        edit->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
-    }
+    for (DateField *edit : {m_from, m_to})
+        edit->setLanguage(m_model.language());
 
     m_numberHeader->setText(text(m_filter.proformas ? "Pro forma" : "Invoice"));
     m_clientHeader->setText(text("Client"));

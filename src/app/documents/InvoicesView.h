@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateField.h"
 #include "DayWatch.h"
 #include "DocumentList.h"
 
@@ -8,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -103,9 +103,9 @@ private:
     QCheckBox *m_showArchived = nullptr;
     QCheckBox *m_byDate = nullptr;
     QLabel *m_fromLabel = nullptr;
-    QDateEdit *m_from = nullptr;
+    DateField *m_from = nullptr;
     QLabel *m_toLabel = nullptr;
-    QDateEdit *m_to = nullptr;
+    DateField *m_to = nullptr;
 
     QStackedWidget *m_stack = nullptr;
     EmptyState *m_empty = nullptr;

@@ -7,7 +7,6 @@
 #include "SectionHeading.h"
 #include "Sheet.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,9 +44,8 @@ PaymentView::PaymentView(AppModel &model, const Invoice &invoice, QWidget *paren
     m_amountLabel->setBuddy(m_amount);
     form->addRow(m_amountLabel, m_amount);
     m_dateLabel = new QLabel(this);
-    m_date = new QDateEdit(QDate::currentDate(), this);
+    m_date = new DateField(QDate::currentDate(), this);
     m_date->setObjectName(QStringLiteral("PaymentDate"));
-    m_date->setCalendarPopup(true);
     m_dateLabel->setBuddy(m_date);
     form->addRow(m_dateLabel, m_date);
     m_referenceLabel = new QLabel(this);
@@ -106,10 +104,7 @@ void PaymentView::retranslate()
                            + Money::format(balance(), m_invoice.currency, Language::en));
     m_amountLabel->setText(m_model.text(QStringLiteral("Amount")));
     m_amount->setPlaceholderText(m_model.text(QStringLiteral("Amount")));
-    const bool polish = m_model.language() == Language::pl;
-    const QLocale locale(polish ? QLocale::Polish : QLocale::English, polish ? QLocale::Poland : QLocale::UnitedKingdom);
-    m_date->setLocale(locale);
-    m_date->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    m_date->setLanguage(m_model.language());
     m_amount->setAccessibleName(m_model.text(QStringLiteral("Amount")));
     m_dateLabel->setText(m_model.text(QStringLiteral("Payment date")));
     m_referenceLabel->setText(m_model.text(QStringLiteral("Payment reference")));
@@ -120,6 +115,10 @@ void PaymentView::retranslate()
 
 bool PaymentView::record()
 {
+    if (!m_date->holdsItsDate()) {
+        m_model.setError(m_model.text(DateField::refusedMessage));
+        return false;
+    }
     Payment payment;
     payment.invoiceID = m_invoice.id;
     payment.amount = m_amount->value();

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,14 +20,6 @@ namespace tavix {
 using namespace EditorWidgets;
 
 namespace {
-
-QDateEdit *datePicker(QWidget *parent)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return picker;
-}
 
 void showDate(QDateEdit *picker, Timestamp value)
 {
@@ -53,10 +44,10 @@ DetailsSection::DetailsSection(AppModel &model, DraftDocument &draft, QWidget *p
     m_currency = new QComboBox(this);
     for (const Currency currency : allCases<Currency>())
         m_currency->addItem(rawValue(currency), int(currency));
-    m_issueDate = datePicker(this);
-    m_serviceDate = datePicker(this);
-    m_dueDate = datePicker(this);
-    m_endDate = datePicker(this);
+    m_issueDate = new DateField(this);
+    m_serviceDate = new DateField(this);
+    m_dueDate = new DateField(this);
+    m_endDate = new DateField(this);
     m_currencyCaption = caption(m_currency, this);
     m_issueCaption = caption(m_issueDate, this);
     m_serviceCaption = caption(m_serviceDate, this);
@@ -153,6 +144,8 @@ void DetailsSection::retranslate()
     captionText(m_dueCaption, m_model.text(QStringLiteral("Due date")));
     captionText(m_endCaption, m_model.text(QStringLiteral("Service end date")));
     m_range->setText(m_model.text(QStringLiteral("Service date range")));
+    for (DateField *field : {m_issueDate, m_serviceDate, m_dueDate, m_endDate})
+        field->setLanguage(m_model.language());
     name(m_project, m_model.text(QStringLiteral("Project")));
     name(m_purchaseOrder, m_model.text(QStringLiteral("Purchase order reference")));
 }

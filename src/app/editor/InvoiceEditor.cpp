@@ -479,6 +479,14 @@ void InvoiceEditor::closeEditor()
 
 void InvoiceEditor::requestIssue()
 {
+    // Never issue a date the user did not type: a refused one stops here.
+    for (DateField *field : m_details->findChildren<DateField *>()) {
+        if (field->isVisibleTo(m_details) && !field->holdsItsDate()) {
+            m_model.setError(m_model.text(DateField::refusedMessage));
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     save(true, [this](bool succeeded) {
         if (succeeded)
             showIssueConfirmation();

@@ -59,7 +59,7 @@ const QStringList BusinessSettingsView::tabTitles{
     QStringLiteral("General"), QStringLiteral("About")};
 
 BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_business(model.data().business), m_labels(model)
+    : QWidget(parent), m_model(model), m_business(model.data().business), m_base(m_business), m_labels(model)
 {
     setObjectName(QStringLiteral("BusinessSettingsView"));
     auto *layout = new QVBoxLayout(this);
@@ -113,6 +113,25 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
         const QSignalBlocker blocker(m_language);
         m_language->setCurrentIndex(m_language->findData(int(m_model.language())));
     });
+    connect(&m_model, &AppModel::dataChanged, this, &BusinessSettingsView::followStore);
+    load();
+}
+
+void BusinessSettingsView::followStore()
+{
+    // The stored profile can change while this screen stays open (the
+    // first-run setup over it, a restore, a save elsewhere). The copy moves
+    // onto it: the fields the user changed here keep the user's values,
+    // every other field shows what is stored now, so that "Save changes"
+    // never writes back what the store has moved past.
+    const Business &stored = m_model.data().business;
+    if (stored == m_base)
+        return;
+    const Business moved = Records::rebased(stored, m_base, m_business);
+    m_base = stored;
+    if (moved == m_business)
+        return;
+    m_business = moved;
     load();
 }
 

@@ -329,6 +329,42 @@ private slots:
         QCOMPARE(this->stored().front().paymentDays, qint64(saved));
     }
 
+    // A typed number replaces the terms, within 0 to 365 days; above that the
+    // refused digit never enters, and an emptied field keeps the terms.
+    void paymentDaysTakeTypedNumbers_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("in range") << 30 << QStringLiteral("45") << 45;
+        QTest::newRow("zero") << 30 << QStringLiteral("0") << 0;
+        QTest::newRow("over a stored value above the range") << 400 << QStringLiteral("7") << 7;
+        QTest::newRow("above the range") << 30 << QStringLiteral("999") << 99;
+        QTest::newRow("emptied") << 30 << QString() << 30;
+    }
+
+    void paymentDaysTakeTypedNumbers()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, typed);
+        QFETCH(int, saved);
+        Client c = client(QStringLiteral("Acme"));
+        c.paymentDays = stored;
+        fixture->start({c});
+        ClientForm form(model(), this->stored().front());
+        form.show();
+        Stepper *days = form.paymentDaysStepper();
+        days->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(days, Qt::Key_Backspace);
+        QTest::keyClicks(days, typed);
+        QTest::keyClick(days, Qt::Key_Return);
+        QCOMPARE(days->text(), QStringLiteral("Payment terms: %1 days").arg(saved));
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY2(!model().error(), qPrintable(fixture->error()));
+        QCOMPARE(this->stored().front().paymentDays, qint64(saved));
+    }
+
     void pickersListFixedChoices()
     {
         fixture->start();

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TypedDates.h"
 
 #include "DocumentsFixture.h"
 #include "documents/DocumentDetail.h"
@@ -636,6 +637,32 @@ private slots:
             Sheet *payment = presentPayment(view.get(), *fixture->model, *fixture->stored(overdue.id));
             save(payment, QStringLiteral("payment") + suffix);
             payment->dismiss();
+        }
+    }
+
+    // The issue-date filter reads a typed date whole; a refused text leaves
+    // the filter's date as it was.
+    void typedFilterDates_data() { addTypedDateRows(); }
+
+    void typedFilterDates()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        fixture->model->setLanguage(language);
+        openView("Invoices");
+        auto *byDate = view->findChild<QCheckBox *>(QStringLiteral("FilterByIssueDate"));
+        byDate->setFocus();
+        QTest::keyClick(byDate, Qt::Key_Space);
+        const std::vector<std::pair<const char *, QDate DocumentFilter::*>> fields{
+            {"FromDate", &DocumentFilter::startDate}, {"ToDate", &DocumentFilter::endDate}};
+        for (const auto &[name, bound] : fields) {
+            auto *field = view->findChild<DateField *>(QString::fromLatin1(name));
+            QVERIFY(field && field->isEnabled());
+            const QDate before = view->filter().*bound;
+            typeDate(field, typed);
+            QCOMPARE(field->isRefused(), date.isNull());
+            QCOMPARE(view->filter().*bound, date.isNull() ? before : date);
         }
     }
 };

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TypedDates.h"
 
 #include "DecimalInput.h"
 #include "DocumentsFixture.h"
@@ -149,6 +150,32 @@ private slots:
         QCOMPARE(payment.method, QStringLiteral("Bank Transfer"));
         QCOMPARE(Calendar::localDate(payment.date), QDate(2026, 3, 2));
         QCOMPARE(payment.amount, Decimal(150));
+    }
+
+    // A typed payment date is stored as typed, in the interface's format; any
+    // other text is marked and records nothing, rather than today's date.
+    void typedPaymentDates_data() { addTypedDateRows(); }
+
+    void typedPaymentDates()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        fixture->model->setLanguage(language);
+        PaymentView *view = present();
+        QCOMPARE(view->dateField()->text(), QDate::currentDate().toString(DateField::format(language)));
+        typeDate(view->dateField(), typed);
+        QCOMPARE(view->dateField()->isRefused(), date.isNull());
+        QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        if (date.isNull()) {
+            QCOMPARE(paymentsOf(invoice).size(), std::size_t(1)); // only the one paid before
+            QCOMPARE(fixture->model->error(), std::optional<QString>(L::text(DateField::refusedMessage, language)));
+            QCOMPARE(view->dateField()->text(), typed);
+        } else {
+            QVERIFY2(!fixture->model->error(), qPrintable(fixture->model->error().value_or(QString())));
+            QCOMPARE(paymentsOf(invoice).size(), std::size_t(2));
+            QCOMPARE(Calendar::localDate(paymentsOf(invoice).back().date), date);
+        }
     }
 
     void cancelStoresNothing()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TypedDates.h"
 
 #include "AppModel.h"
 #include "CustomerSection.h"
@@ -489,6 +490,47 @@ private slots:
         auto *second = editor->window()->findChildren<ClientForm *>().constLast();
         QTest::mouseClick(second->cancelButton(), Qt::LeftButton);
         QCOMPARE(editor->invoice(), before);
+    }
+
+    // Every date field of the editor reads a typed date whole; a refused text
+    // is marked, leaves the stored date alone and stops the issue.
+    void typedDatesInEveryDateField_data() { test::addTypedDateRows(); }
+
+    void typedDatesInEveryDateField()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        model->setLanguage(language);
+        open();
+        DetailsSection *details = editor->detailsSection();
+        QTest::keyClick(details->rangeToggle(), Qt::Key_Space);
+        settle();
+        const Invoice before = storedDraft();
+        const std::vector<std::pair<DateField *, std::function<Timestamp(const Invoice &)>>> fields{
+            {details->issueDate(), [](const Invoice &invoice) { return invoice.issuedAt; }},
+            {details->serviceDate(), [](const Invoice &invoice) { return invoice.serviceDate; }},
+            {details->dueDate(), [](const Invoice &invoice) { return invoice.dueDate; }},
+            {details->serviceEndDate(), [](const Invoice &invoice) { return invoice.serviceEndDate.value_or(0); }},
+        };
+        for (const auto &[field, storedDate] : fields) {
+            test::typeDate(field, typed);
+            settle();
+            QCOMPARE(field->isRefused(), date.isNull());
+            if (date.isNull()) {
+                QCOMPARE(field->text(), typed); // kept as typed, never another date
+                QCOMPARE(storedDate(storedDraft()), storedDate(before));
+            } else {
+                QCOMPARE(Calendar::localDate(storedDate(storedDraft())), date);
+                QCOMPARE(field->date(), date);
+            }
+        }
+        if (date.isNull()) {
+            QTest::mouseClick(editor->issueButton(), Qt::LeftButton);
+            QCOMPARE(model->error(), std::optional<QString>(L::text(DateField::refusedMessage, language)));
+            QVERIFY(!editor->issueConfirmation());
+            QCOMPARE(storedDraft().state, DocumentState::draft);
+        }
     }
 
     void theServiceDateRange()
