@@ -3,6 +3,7 @@
 // each step adds to the peak memory of the process.
 #include "Backup.h"
 
+#include "PeakMemory.h"
 #include "StoreTestSupport.h"
 
 #include <QDir>
@@ -13,43 +14,6 @@ using namespace tavix;
 using namespace tavix::testing;
 
 namespace {
-
-// A field of /proc/self/status in bytes, or -1.
-qint64 statusBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLongLong() * 1024;
-    return -1;
-}
-
-// How far the peak resident size rises above the size before `work`.
-qint64 peakRise(const std::function<void()> &work)
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1) // forget the peak so far
-        return -1;
-    refs.close();
-    const qint64 before = statusBytes("VmRSS:");
-    work();
-    const qint64 peak = statusBytes("VmHWM:");
-    return before < 0 || peak < 0 ? -1 : peak - before;
-}
-
-bool underSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
 
 // The largest database copy and file that earlier versions write and read.
 constexpr qint64 firstDatabaseLimit = 268435455;
@@ -119,7 +83,8 @@ TEST_F(BackupLargeTest, BeyondTheFirstLimitsCreateInspectAndRestore)
         EXPECT_LT(inspectRise, 3 * database);
     }
 
-    // Restoring writes a safety copy of the same size first.
+    // Restoring writes a safety copy of the whole current data first: one more
+    // invoice than the backup, which may still fit the same database pages.
     const Invoice extra = issued();
     Backup::restore(*store, path);
     AppData restored = store->load();
@@ -129,7 +94,7 @@ TEST_F(BackupLargeTest, BeyondTheFirstLimitsCreateInspectAndRestore)
     EXPECT_EQ(restored, stored);
     const QStringList safety = QDir(folder() + QStringLiteral("/Safety Backups")).entryList(QDir::Files);
     ASSERT_EQ(safety.size(), 1);
-    EXPECT_GT(QFileInfo(folder() + QStringLiteral("/Safety Backups/") + safety[0]).size(), fileSize);
+    EXPECT_GE(QFileInfo(folder() + QStringLiteral("/Safety Backups/") + safety[0]).size(), fileSize);
     EXPECT_TRUE(QDir(temp).isEmpty());
 }
 
