@@ -27,7 +27,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // The type first: while the view is being destroyed it still filters
+        // events, and it is no scroll area any more to ask for its viewport.
+        if (event->type() == QEvent::MouseButtonRelease && watched == m_view->viewport()) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             releasedAt = mouse->globalPosition();
             releaseTime = mouse->timestamp();
