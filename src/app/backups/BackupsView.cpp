@@ -104,6 +104,7 @@ BackupsView::BackupsView(AppModel &model, QWidget *parent)
     connect(&m_model, &AppModel::languageChanged, this, &BackupsView::retranslate);
     connect(&m_model, &AppModel::dataChanged, this, &BackupsView::showLastAutomatic);
     connect(&m_model, &AppModel::manualBackupSettingsChanged, this, &BackupsView::showSettings);
+    connect(&m_model, &AppModel::changesRunningChanged, this, &BackupsView::updateButtons);
 }
 
 QWidget *BackupsView::buildFullBackupCard()
@@ -418,6 +419,10 @@ void BackupsView::updateButtons()
     m_create->setEnabled(!m_busy && (!m_encrypt->isChecked() || longEnough));
     m_inspect->setEnabled(!m_busy);
     m_reviewRestore->setEnabled(!m_busy);
+    if (m_saveSchedule && m_exportPDFs) { // built after the backup card
+        m_saveSchedule->setEnabled(!m_model.changeRunning(QStringLiteral("Save backup schedule")));
+        m_exportPDFs->setEnabled(!m_model.changeRunning(QStringLiteral("Export all PDFs")));
+    }
 }
 
 void BackupsView::showSettings()
@@ -468,16 +473,18 @@ void BackupsView::chooseAutomaticFolder()
 
 void BackupsView::saveSchedule()
 {
-    m_model.perform(
-        [&](Store &store) {
+    // The automatic-backup check follows once the saved schedule is loaded.
+    AppModel *model = &m_model;
+    m_model.runChange(
+        QStringLiteral("Save backup schedule"), nullptr,
+        [edited = m_schedule](Store &store) {
             // The time of the last automatic backup is the store's: one written
             // while this screen was open is newer than the copy edited here.
-            BackupSchedule schedule = m_schedule;
+            BackupSchedule schedule = edited;
             schedule.lastSuccess = store.load().backupSchedule.lastSuccess;
             store.saveBackupSchedule(schedule);
         },
-        QStringLiteral("Settings saved"));
-    m_model.runScheduledBackup();
+        [model](const std::optional<bool> &) { model->runScheduledBackup(); }, QStringLiteral("Settings saved"));
 }
 
 void BackupsView::exportPDFs()
@@ -486,8 +493,10 @@ void BackupsView::exportPDFs()
         m_model.desktop().chooseFolder(m_model.text(QStringLiteral("Export all PDFs")), QString());
     if (!folder || folder->isEmpty())
         return;
-    m_model.perform([&](Store &) { PdfExport::writeAll(*folder, m_model.data().invoices); },
-                    QStringLiteral("Export complete"));
+    m_model.runChange(
+        QStringLiteral("Export all PDFs"), nullptr,
+        [folder = *folder, invoices = m_model.data().invoices](Store &) { PdfExport::writeAll(folder, invoices); },
+        {}, QStringLiteral("Export complete"));
 }
 
 void BackupsView::exportPayments()

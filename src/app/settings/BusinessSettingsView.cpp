@@ -51,6 +51,8 @@ int stepperValue(qint64 days)
     return int(std::clamp<qint64>(days, INT_MIN, INT_MAX));
 }
 
+const QString saveLabel = QStringLiteral("Save settings");
+
 } // namespace
 
 const QStringList BusinessSettingsView::tabTitles{
@@ -86,6 +88,8 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
     Buttons::prominent(m_save);
     m_labels.text(m_save, QStringLiteral("Save changes"));
     connect(m_save, &QPushButton::clicked, this, &BusinessSettingsView::save);
+    connect(&m_model, &AppModel::changesRunningChanged, this,
+            [this] { m_save->setEnabled(!m_model.changeRunning(saveLabel)); });
     header->addWidget(m_save);
     layout->addLayout(header);
 
@@ -443,7 +447,11 @@ void BusinessSettingsView::pickLogo()
 
 void BusinessSettingsView::save()
 {
-    m_model.perform([this](Store &store) { store.saveBusiness(m_business); }, QStringLiteral("Settings saved"));
+    // "Save changes" is busy until the store has answered.
+    const Business business = m_business;
+    m_model.runChange(
+        saveLabel, this, [business](Store &store) { store.saveBusiness(business); }, {},
+        QStringLiteral("Settings saved"));
 }
 
 } // namespace tavix

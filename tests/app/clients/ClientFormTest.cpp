@@ -147,6 +147,7 @@ private slots:
         QTest::keyClick(field<QCheckBox>(form, "archived"), Qt::Key_Space);
 
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QVERIFY2(!model().error(), qPrintable(fixture->error()));
         QCOMPARE(closes.count(), 1);
         QCOMPARE(callbacks.size(), 1);
@@ -183,6 +184,7 @@ private slots:
         QPointer<ClientForm> form;
         form = new ClientForm(model(), draft, [&](const Client &) { delete form.data(); });
         QVERIFY(form->save());
+        QVERIFY(test::settle(model()));
         QVERIFY(!form);
         QCOMPARE(stored().size(), std::size_t(1));
     }
@@ -221,6 +223,11 @@ private slots:
         QSignalSpy closes(&form, &ClientForm::closeRequested);
         QVERIFY(form.saveButton()->isEnabled());
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        // Busy, and still open, until the store has answered.
+        QVERIFY(!form.saveButton()->isEnabled());
+        QVERIFY(!form.save());
+        QVERIFY(test::settle(model()));
+        QVERIFY(form.saveButton()->isEnabled());
         QCOMPARE(fixture->error(), message);
         QCOMPARE(closes.count(), 0);
         QVERIFY(!called);
@@ -236,6 +243,7 @@ private slots:
         draft.name = QStringLiteral("\n");
         ClientForm form(model(), draft);
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), L::text(QStringLiteral("Enter a client name."), Language::pl));
         QVERIFY(fixture->error() != QStringLiteral("Enter a client name."));
         model().setLanguage(Language::en);
@@ -248,6 +256,7 @@ private slots:
         QSignalSpy closes(&form, &ClientForm::closeRequested);
         type(form, "name", QStringLiteral("Acme"));
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), QStringLiteral("Database is unavailable."));
         QCOMPARE(closes.count(), 0);
     }
@@ -297,6 +306,7 @@ private slots:
             QTest::keyClick(form.paymentDaysStepper(), Qt::Key(key));
         QCOMPARE(form.paymentDaysStepper()->text(), label);
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QVERIFY2(!model().error(), qPrintable(fixture->error()));
         QCOMPARE(this->stored().front().paymentDays, qint64(saved));
     }
@@ -368,6 +378,7 @@ private slots:
         QCOMPARE(form->size(), QSize(ClientForm::sheetWidth, ClientForm::sheetHeight));
         type(*form, "name", QStringLiteral("Acme"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QVERIFY(saved);
         QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
         QCOMPARE(stored().size(), std::size_t(1));

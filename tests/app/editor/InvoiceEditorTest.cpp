@@ -148,6 +148,7 @@ class InvoiceEditorTest : public QObject
     void open(bool proforma = false, const std::function<void(Invoice &)> &adjust = {})
     {
         model->newInvoice(std::nullopt, proforma);
+        QVERIFY(test::settle(*model));
         QVERIFY(model->editor());
         Invoice draft = *model->editor();
         if (adjust) {

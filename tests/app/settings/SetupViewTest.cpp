@@ -56,7 +56,13 @@ class SetupViewTest : public QObject
         return found;
     }
 
-    void next() { QTest::mouseClick(setup()->mainButton(), Qt::LeftButton); }
+    // The main button; on the last step it stores the profile, and the test
+    // waits for that.
+    void next()
+    {
+        QTest::mouseClick(setup()->mainButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
+    }
 
     // Steps 0 and 1 with a valid business; ends on step 2.
     void throughBusiness()
