@@ -1,8 +1,11 @@
-# Two entry points: `make run` and `make test`. Both install missing packages first.
+# Entry points: `make run`, `make test` and `make install`. Each installs missing packages first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Where `make install` puts the program, its desktop entry and icon: the
+# user's own ~/.local by default, found by the desktop's menu without root.
+PREFIX ?= $(HOME)/.local
 
-.PHONY: deps configure build run test sanitize bench clean
+.PHONY: deps configure build run install test sanitize bench clean
 
 deps:
 	scripts/install-deps
@@ -15,6 +18,9 @@ build: configure
 
 run: build
 	$(BUILD_DIR)/src/app/tavix
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

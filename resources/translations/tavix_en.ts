@@ -148,62 +148,6 @@
         <translation>Search results</translation>
     </message>
     <message>
-        <source>Invoice editor</source>
-        <translation>Invoice editor</translation>
-    </message>
-    <message>
-        <source>First-run setup</source>
-        <translation>First-run setup</translation>
-    </message>
-    <message>
-        <source>Period figures, monthly charts and rankings. This screen is not part of this build yet.</source>
-        <translation>Period figures, monthly charts and rankings. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet.</source>
-        <translation>Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Your pro forma invoices and the invoices created from them. This screen is not part of this build yet.</source>
-        <translation>Your pro forma invoices and the invoices created from them. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Your clients with their billing details and invoice history. This screen is not part of this build yet.</source>
-        <translation>Your clients with their billing details and invoice history. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet.</source>
-        <translation>Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet.</source>
-        <translation>Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Full backups, restore and the automatic backup schedule. This screen is not part of this build yet.</source>
-        <translation>Full backups, restore and the automatic backup schedule. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Business details, payment details, branding and general settings. This screen is not part of this build yet.</source>
-        <translation>Business details, payment details, branding and general settings. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet.</source>
-        <translation>Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Clients, invoices and services that match the search. This screen is not part of this build yet.</source>
-        <translation>Clients, invoices and services that match the search. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>The draft is saved. Editing it is not part of this build yet.</source>
-        <translation>The draft is saved. Editing it is not part of this build yet.</translation>
-    </message>
-    <message>
-        <source>Business details, tax registration and a bank account are entered here. This screen is not part of this build yet.</source>
-        <translation>Business details, tax registration and a bank account are entered here. This screen is not part of this build yet.</translation>
-    </message>
-    <message>
         <source>Invoice</source>
         <translation>Invoice</translation>
     </message>
@@ -812,10 +756,6 @@
         <translation>Backup and restore</translation>
     </message>
     <message>
-        <source>Create a Full Backup in Backups. To restore on another Mac, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
-        <translation>Create a Full Backup in Backups. To restore on another computer, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</translation>
-    </message>
-    <message>
         <source>Corrections and credit notes</source>
         <translation>Corrections and credit notes</translation>
     </message>
@@ -830,10 +770,6 @@
     <message>
         <source>Tavix does not submit invoices to KSeF. Where required, use a compliant external service and record the accepted reference. A PDF alone does not replace a structured KSeF invoice.</source>
         <translation>Tavix does not submit invoices to KSeF. Where required, use a compliant external service and record the accepted reference. A PDF alone does not replace a structured KSeF invoice.</translation>
-    </message>
-    <message>
-        <source>To move to another Mac, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
-        <translation>To move to another computer, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</translation>
     </message>
     <message>
         <source>All business data stays on this Mac. No account or internet connection is required.</source>
@@ -2002,6 +1938,10 @@
     <message>
         <source>Invoice prefix</source>
         <translation>Invoice prefix</translation>
+    </message>
+    <message>
+        <source>The PDF could not be sent to the printer.</source>
+        <translation>The PDF could not be sent to the printer.</translation>
     </message>
 </context>
 </TS>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Pro formas</source>
-        <translation>Pro formy</translation>
+        <translation>Proformy</translation>
     </message>
     <message>
         <source>Clients</source>
@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>New pro forma</source>
-        <translation>Nowa pro forma</translation>
+        <translation>Nowa proforma</translation>
     </message>
     <message>
         <source>Private. Local. Yours.</source>
@@ -101,7 +101,7 @@
     </message>
     <message>
         <source>Pro forma issued</source>
-        <translation>Pro forma wystawiona</translation>
+        <translation>Proforma wystawiona</translation>
     </message>
     <message>
         <source>Email…</source>
@@ -148,68 +148,12 @@
         <translation>Wyniki wyszukiwania</translation>
     </message>
     <message>
-        <source>Invoice editor</source>
-        <translation>Edytor faktury</translation>
-    </message>
-    <message>
-        <source>First-run setup</source>
-        <translation>Pierwsza konfiguracja</translation>
-    </message>
-    <message>
-        <source>Period figures, monthly charts and rankings. This screen is not part of this build yet.</source>
-        <translation>Wyniki okresu, wykresy miesięczne i rankingi. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Your invoices and credit notes, with filters, payments and PDF actions. This screen is not part of this build yet.</source>
-        <translation>Twoje faktury i faktury korygujące z filtrami, płatnościami i działaniami na plikach PDF. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Your pro forma invoices and the invoices created from them. This screen is not part of this build yet.</source>
-        <translation>Twoje faktury pro forma i faktury utworzone na ich podstawie. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Your clients with their billing details and invoice history. This screen is not part of this build yet.</source>
-        <translation>Twoi klienci z danymi do faktur i historią faktur. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Your catalogue of services with their prices and client-specific prices. This screen is not part of this build yet.</source>
-        <translation>Katalog usług z cenami, także cenami dla poszczególnych klientów. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Figures of a chosen period with charts and a CSV export. This screen is not part of this build yet.</source>
-        <translation>Wyniki wybranego okresu z wykresami i eksportem CSV. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Full backups, restore and the automatic backup schedule. This screen is not part of this build yet.</source>
-        <translation>Pełne kopie zapasowe, przywracanie i harmonogram automatycznych kopii. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Business details, payment details, branding and general settings. This screen is not part of this build yet.</source>
-        <translation>Dane firmy, dane do płatności, wygląd i ustawienia ogólne. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Help topics on invoices, clients, backups and KSeF. This screen is not part of this build yet.</source>
-        <translation>Tematy pomocy o fakturach, klientach, kopiach zapasowych i KSeF. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Clients, invoices and services that match the search. This screen is not part of this build yet.</source>
-        <translation>Klienci, faktury i usługi pasujące do wyszukiwania. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>The draft is saved. Editing it is not part of this build yet.</source>
-        <translation>Szkic został zapisany. Jego edycji nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
-        <source>Business details, tax registration and a bank account are entered here. This screen is not part of this build yet.</source>
-        <translation>Tutaj wpisuje się dane firmy, rejestrację podatkową i rachunek bankowy. Tego ekranu nie ma jeszcze w tej wersji.</translation>
-    </message>
-    <message>
         <source>Invoice</source>
         <translation>Faktura</translation>
     </message>
     <message>
         <source>Pro forma</source>
-        <translation>Pro forma</translation>
+        <translation>Proforma</translation>
     </message>
     <message>
         <source>Credit note</source>
@@ -297,7 +241,7 @@
     </message>
     <message>
         <source>proforma.issued</source>
-        <translation>Wystawiono pro formę</translation>
+        <translation>Wystawiono proformę</translation>
     </message>
     <message>
         <source>payment.recorded</source>
@@ -321,7 +265,7 @@
     </message>
     <message>
         <source>invoice.fromProforma</source>
-        <translation>Utworzono z pro formy</translation>
+        <translation>Utworzono z proformy</translation>
     </message>
     <message>
         <source>invoice.credited</source>
@@ -381,11 +325,11 @@
     </message>
     <message>
         <source>Check the client&apos;s payment terms.</source>
-        <translation>Sprawdź termin płatności klienta.</translation>
+        <translation>Sprawdź warunki płatności klienta.</translation>
     </message>
     <message>
         <source>Check the payment terms and invoice prefix.</source>
-        <translation>Sprawdź termin płatności i prefiks numeracji faktur.</translation>
+        <translation>Sprawdź warunki płatności i prefiks numeracji faktur.</translation>
     </message>
     <message>
         <source>Choose a backup interval from 1 to 8760 hours and retain between 1 and 365 automatic copies.</source>
@@ -489,7 +433,7 @@
     </message>
     <message>
         <source>Invalid pro forma reference.</source>
-        <translation>Nieprawidłowe odwołanie do pro formy.</translation>
+        <translation>Nieprawidłowe odwołanie do proformy.</translation>
     </message>
     <message>
         <source>Invalid quantity, price, discount or tax rate.</source>
@@ -545,7 +489,7 @@
     </message>
     <message>
         <source>Select an issued pro forma to create an invoice.</source>
-        <translation>Aby utworzyć fakturę, wybierz wystawioną pro formę.</translation>
+        <translation>Aby utworzyć fakturę, wybierz wystawioną proformę.</translation>
     </message>
     <message>
         <source>The CSV has an unfinished quoted field.</source>
@@ -573,7 +517,7 @@
     </message>
     <message>
         <source>The linked pro forma cannot be changed.</source>
-        <translation>Nie można zmienić powiązanej pro formy.</translation>
+        <translation>Nie można zmienić powiązanej proformy.</translation>
     </message>
     <message>
         <source>The local database could not be read.</source>
@@ -609,7 +553,7 @@
     </message>
     <message>
         <source>This pro forma already has a linked invoice or its reference is invalid.</source>
-        <translation>Ta pro forma ma już powiązaną fakturę lub jej odwołanie jest nieprawidłowe.</translation>
+        <translation>Ta proforma ma już powiązaną fakturę lub jej odwołanie jest nieprawidłowe.</translation>
     </message>
     <message>
         <source>Unable to create PDF.</source>
@@ -741,7 +685,7 @@
     </message>
     <message>
         <source>Open Pro formas or choose New pro forma. Issue and share its PDF, then use Create invoice to prepare a linked invoice draft. Pro formas have a separate number series and do not enter financial totals.</source>
-        <translation>Otwórz sekcję Pro formy lub wybierz Nowa pro forma. Wystaw ją i udostępnij jej PDF, a potem użyj polecenia Utwórz fakturę, aby przygotować powiązany szkic faktury. Pro formy mają osobną serię numeracji i nie wchodzą do sum finansowych.</translation>
+        <translation>Otwórz sekcję Proformy lub wybierz Nowa proforma. Wystaw ją i udostępnij jej PDF, a potem użyj polecenia Utwórz fakturę, aby przygotować powiązany szkic faktury. Proformy mają osobną serię numeracji i nie wchodzą do sum finansowych.</translation>
     </message>
     <message>
         <source>Getting started</source>
@@ -812,10 +756,6 @@
         <translation>Kopia zapasowa i przywracanie</translation>
     </message>
     <message>
-        <source>Create a Full Backup in Backups. To restore on another Mac, open the backup, enter its password if encrypted, review the contents and confirm. A safety backup protects the existing database.</source>
-        <translation>Utwórz pełną kopię zapasową w sekcji Kopie zapasowe. Aby przywrócić dane na innym komputerze, otwórz kopię, wpisz jej hasło, jeśli jest zaszyfrowana, przejrzyj zawartość i potwierdź. Kopia bezpieczeństwa chroni istniejącą bazę danych.</translation>
-    </message>
-    <message>
         <source>Corrections and credit notes</source>
         <translation>Korekty i faktury korygujące</translation>
     </message>
@@ -830,10 +770,6 @@
     <message>
         <source>Tavix does not submit invoices to KSeF. Where required, use a compliant external service and record the accepted reference. A PDF alone does not replace a structured KSeF invoice.</source>
         <translation>Tavix nie wysyła faktur do KSeF. Tam, gdzie jest to wymagane, użyj zgodnej z przepisami usługi zewnętrznej i zapisz przyjęty numer referencyjny. Sam PDF nie zastępuje ustrukturyzowanej faktury KSeF.</translation>
-    </message>
-    <message>
-        <source>To move to another Mac, install Tavix, choose Restore from Backup, review the contents and restore. Use the same password for encrypted backups.</source>
-        <translation>Aby przenieść dane na inny komputer, zainstaluj Tavix, wybierz Przywróć z kopii zapasowej, przejrzyj zawartość i przywróć. Do zaszyfrowanych kopii użyj tego samego hasła.</translation>
     </message>
     <message>
         <source>All business data stays on this Mac. No account or internet connection is required.</source>
@@ -961,7 +897,7 @@
     </message>
     <message>
         <source>Payment terms</source>
-        <translation>Termin płatności</translation>
+        <translation>Warunki płatności</translation>
     </message>
     <message>
         <source>days</source>
@@ -1085,7 +1021,7 @@
     </message>
     <message>
         <source>Total</source>
-        <translation>Suma</translation>
+        <translation>Razem</translation>
     </message>
     <message>
         <source>newest</source>
@@ -1117,7 +1053,7 @@
     </message>
     <message>
         <source>Create your first pro forma, or adjust the current filters.</source>
-        <translation>Utwórz pierwszą pro formę albo zmień bieżące filtry.</translation>
+        <translation>Utwórz pierwszą proformę albo zmień bieżące filtry.</translation>
     </message>
     <message>
         <source>Create your first invoice, or adjust the current filters.</source>
@@ -1209,7 +1145,7 @@
     </message>
     <message>
         <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
-        <translation>Pro forma jest wezwaniem do zapłaty, a nie fakturą VAT. Nie jest uwzględniana w raportach finansowych.</translation>
+        <translation>Proforma jest wezwaniem do zapłaty, a nie fakturą VAT. Nie jest uwzględniana w raportach finansowych.</translation>
     </message>
     <message>
         <source>Linked invoice</source>
@@ -1225,15 +1161,15 @@
     </message>
     <message>
         <source>Record any payment against the issued invoice, not the pro forma.</source>
-        <translation>Płatności rejestruj na wystawionej fakturze, nie na pro formie.</translation>
+        <translation>Płatności rejestruj na wystawionej fakturze, nie na proformie.</translation>
     </message>
     <message>
         <source>Based on pro forma</source>
-        <translation>Na podstawie pro formy</translation>
+        <translation>Na podstawie proformy</translation>
     </message>
     <message>
         <source>Pro forma total</source>
-        <translation>Suma pro formy</translation>
+        <translation>Razem (proforma)</translation>
     </message>
     <message>
         <source>Copy payment reference</source>
@@ -2002,6 +1938,10 @@
     <message>
         <source>Invoice prefix</source>
         <translation>Prefiks numeru faktury</translation>
+    </message>
+    <message>
+        <source>The PDF could not be sent to the printer.</source>
+        <translation>Nie udało się wysłać pliku PDF do drukarki.</translation>
     </message>
 </context>
 </TS>

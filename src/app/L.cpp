@@ -22,7 +22,7 @@ constexpr std::array<Rewrite, 9> polishRewrites{{
     {"^CSV row ([0-9]+) has an incorrect number of columns[.]$", "Wiersz $1 pliku CSV ma nieprawidłową liczbę kolumn."},
     {"^Unsupported currency in CSV row ([0-9]+)[.]$", "Nieobsługiwana waluta w wierszu $1 pliku CSV."},
     {"^Unsupported language in CSV row ([0-9]+)[.]$", "Nieobsługiwany język w wierszu $1 pliku CSV."},
-    {"^Invalid payment terms in CSV row ([0-9]+)[.]$", "Nieprawidłowy termin płatności w wierszu $1 pliku CSV."},
+    {"^Invalid payment terms in CSV row ([0-9]+)[.]$", "Nieprawidłowe warunki płatności w wierszu $1 pliku CSV."},
     {"^A client name is missing in CSV row ([0-9]+)[.]$", "Brakuje nazwy klienta w wierszu $1 pliku CSV."},
     {"^Database operation failed: (.*)$", "Nie udało się wykonać operacji w bazie danych. Szczegóły: $1"},
     {"^The backup database is damaged: .*$", "Nie można odczytać bazy danych z kopii."},

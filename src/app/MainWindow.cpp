@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
+#include "QtTranslations.h"
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "Icons.h"
+#include "QtTranslations.h"
 #include "Screens.h"
 #include "Sheet.h"
 #include "TextRules.h"
@@ -369,6 +371,7 @@ void MainWindow::applyLocale()
     const QLocale locale(m_model.language() == Language::pl ? QStringLiteral("pl_PL") : QStringLiteral("en_GB"));
     QLocale::setDefault(locale);
     setLocale(locale);
+    QtTranslations::follow(m_model.language());
 }
 
 void MainWindow::followSection()

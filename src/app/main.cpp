@@ -34,6 +34,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Halvaren"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavix"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavix"));
+    // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavix"));
     tavix::Theme::applyDarkAppearance(application);
 
     if (verification)
@@ -53,7 +55,7 @@ int main(int argc, char *argv[])
         QTimer::singleShot(0, &application, [] {
             std::fputs("shown\n", stdout);
             std::fflush(stdout);
-            QCoreApplication::quit();
+            QCoreApplication::exit(0); // not quit(): the first-run setup refuses to close
         });
     return application.exec();
 }

@@ -46,7 +46,7 @@ private slots:
         QTest::newRow("language") << "Unsupported language in CSV row 40." << true
                                   << "Nieobsługiwany język w wierszu 40 pliku CSV.";
         QTest::newRow("payment terms") << "Invalid payment terms in CSV row 7." << true
-                                       << "Nieprawidłowy termin płatności w wierszu 7 pliku CSV.";
+                                       << "Nieprawidłowe warunki płatności w wierszu 7 pliku CSV.";
         QTest::newRow("client name") << "A client name is missing in CSV row 2." << true
                                      << "Brakuje nazwy klienta w wierszu 2 pliku CSV.";
         QTest::newRow("database detail") << "Database operation failed: disk I/O error" << true

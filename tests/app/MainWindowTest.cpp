@@ -11,6 +11,7 @@
 #include "Toast.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ const QStringList englishSections{"Dashboard", "Invoices", "Pro formas", "Client
 const QStringList screenClasses{"tavix::DashboardView", "tavix::InvoicesView", "tavix::InvoicesView",
                                 "tavix::ClientsScreen", "tavix::ServicesScreen", "tavix::DashboardView",
                                 "tavix::BackupsView", "tavix::BusinessSettingsView", "tavix::HelpView"};
-const QStringList polishSections{"Pulpit", "Faktury", "Pro formy", "Klienci", "Usługi",
+const QStringList polishSections{"Pulpit", "Faktury", "Proformy", "Klienci", "Usługi",
                                  "Raporty", "Kopie zapasowe", "Ustawienia", "Pomoc"};
 
 QStringList sidebarLabels(const MainWindow &window)
@@ -150,12 +151,12 @@ private slots:
         QCOMPARE(sidebarLabels(*window), polishSections);
         QCOMPARE(window->titleLabel()->text(), QStringLiteral("Pomoc"));
         QCOMPARE(window->newInvoiceButton()->text(), QStringLiteral("Nowa faktura"));
-        QCOMPARE(window->newProformaButton()->text(), QStringLiteral("Nowa pro forma"));
+        QCOMPARE(window->newProformaButton()->text(), QStringLiteral("Nowa proforma"));
         QCOMPARE(window->searchField()->placeholderText(), QStringLiteral("Szukaj klientów, faktur i usług"));
         QCOMPARE(window->fileMenu()->title(), QStringLiteral("Plik"));
         QCOMPARE(window->helpMenu()->title(), QStringLiteral("Pomoc"));
         QCOMPARE(window->newInvoiceAction()->text(), QStringLiteral("Nowa faktura"));
-        QCOMPARE(window->newProformaAction()->text(), QStringLiteral("Nowa pro forma"));
+        QCOMPARE(window->newProformaAction()->text(), QStringLiteral("Nowa proforma"));
         QCOMPARE(window->searchAction()->text(), QStringLiteral("Szukaj"));
         QCOMPARE(window->settingsAction()->text(), QStringLiteral("Ustawienia"));
         QCOMPARE(window->quitAction()->text(), QStringLiteral("Zakończ"));
@@ -171,6 +172,23 @@ private slots:
         QCOMPARE(sidebarLabels(*window), englishSections);
         QCOMPARE(window->locale().name(), QStringLiteral("en_GB"));
         QCOMPARE(screenTexts(*window), englishTexts);
+    }
+
+    // The file, print and message dialogs are Qt's: their own texts switch too.
+    void qtsOwnDialogsFollowTheLanguage()
+    {
+        open(true);
+        const auto cancelText = [] {
+            QDialogButtonBox box(QDialogButtonBox::Cancel);
+            return box.button(QDialogButtonBox::Cancel)->text();
+        };
+        const QString fileName = QCoreApplication::translate("QFileDialog", "File &name:");
+        model->setLanguage(Language::pl);
+        QCOMPARE(cancelText(), QStringLiteral("Anuluj"));
+        QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") != fileName);
+        model->setLanguage(Language::en);
+        QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), fileName);
     }
 
     void everySectionHasItsScreenInBothLanguages()

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -90,15 +91,56 @@ QStringList literalsOf(const QString &path)
     return result;
 }
 
-QStringList sources(const QString &folder)
+QStringList sources(const QString &folder, const QStringList &patterns = {QStringLiteral("*.cpp")})
 {
     QStringList files;
-    QDirIterator it(sourceRoot() + u'/' + folder, {QStringLiteral("*.cpp")}, QDir::Files,
+    QDirIterator it(sourceRoot() + u'/' + folder, patterns, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(it.next());
     files.sort();
     return files;
+}
+
+// Keys the program composes at run time rather than writing them out: section
+// titles, status keys, stored enumeration values, audit actions, document types
+// and the one store message that has an entry of its own.
+QStringList composedKeys()
+{
+    QStringList keys;
+    for (const auto &section : MainWindow::sections)
+        keys.append(QString::fromLatin1(section.title));
+    for (const char *status : {"draft", "cancelled", "issued", "sent", "credit", "corrected", "paid", "overdue",
+                               "partiallyPaid"})
+        keys.append(QString::fromLatin1(status));
+    for (const TaxTreatment treatment : allCases<TaxTreatment>())
+        keys.append(rawValue(treatment));
+    for (const RoundingRule rule : allCases<RoundingRule>())
+        keys.append(rawValue(rule));
+    for (const char *action : {"business.updated", "client.saved", "invoice.issued", "proforma.issued",
+                               "payment.recorded", "invoice.sent", "note.added", "draft.duplicated",
+                               "proforma.converted", "invoice.fromProforma", "invoice.credited", "credit.issued",
+                               "backup.restored"})
+        keys.append(QString::fromLatin1(action));
+    Invoice document;
+    keys.append(document.documentType());
+    document.isCredit = true;
+    keys.append(document.documentType());
+    document.kind = InvoiceKind::proforma;
+    keys.append(document.documentType());
+    // SQLite's busy message, which reads better whole than through the rewrite.
+    keys.append(QStringLiteral("Database operation failed: database is locked"));
+    return keys;
+}
+
+// A literal as the program sees it: the escapes the sources use decoded.
+QString decoded(QString literal)
+{
+    static const QRegularExpression unicode(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
+    for (auto match = unicode.match(literal); match.hasMatch(); match = unicode.match(literal))
+        literal.replace(match.capturedStart(), match.capturedLength(),
+                        QChar(char16_t(match.captured(1).toUShort(nullptr, 16))));
+    return literal.replace(QStringLiteral("\\n"), QStringLiteral("\n")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
 }
 
 bool translated(const QString &key)
@@ -153,26 +195,8 @@ private slots:
     void runtimeKeys_data()
     {
         QTest::addColumn<QString>("key");
-        for (const auto &section : MainWindow::sections)
-            QTest::newRow(section.title) << QString::fromLatin1(section.title);
-        for (const char *status : {"draft", "cancelled", "issued", "sent", "credit", "corrected", "paid", "overdue",
-                                   "partiallyPaid"})
-            QTest::newRow(status) << QString::fromLatin1(status);
-        for (const TaxTreatment treatment : allCases<TaxTreatment>())
-            QTest::newRow(qPrintable(rawValue(treatment))) << rawValue(treatment);
-        for (const RoundingRule rule : allCases<RoundingRule>())
-            QTest::newRow(qPrintable(rawValue(rule))) << rawValue(rule);
-        for (const char *action : {"business.updated", "client.saved", "invoice.issued", "proforma.issued",
-                                   "payment.recorded", "invoice.sent", "note.added", "draft.duplicated",
-                                   "proforma.converted", "invoice.fromProforma", "invoice.credited", "credit.issued",
-                                   "backup.restored"})
-            QTest::newRow(action) << QString::fromLatin1(action);
-        Invoice document;
-        QTest::newRow("invoice") << document.documentType();
-        document.isCredit = true;
-        QTest::newRow("credit note") << document.documentType();
-        document.kind = InvoiceKind::proforma;
-        QTest::newRow("pro forma") << document.documentType();
+        for (const QString &key : composedKeys())
+            QTest::newRow(qPrintable(key)) << key;
     }
 
     void runtimeKeys()
@@ -232,6 +256,54 @@ private slots:
     }
 
     // Fixed texts the application passes to the lookup by name.
+    // A table entry that no source names any more is a dead text: translators
+    // would keep maintaining it, and it hides texts that lost their caller.
+    void everyEntryIsUsed()
+    {
+        const QStringList composed = composedKeys();
+        QSet<QString> used(composed.cbegin(), composed.cend());
+        for (const QString &folder : {QStringLiteral("src/app"), QStringLiteral("src/core"), QStringLiteral("src/pdf"),
+                                      QStringLiteral("src/verify")})
+            for (const QString &path : sources(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}))
+                for (const QString &literal : literalsOf(path))
+                    used.insert(decoded(literal));
+        QStringList unused;
+        for (const auto &[key, entry] : english)
+            if (!used.contains(key))
+                unused.append(key);
+        if (!unused.isEmpty())
+            qWarning().noquote() << "Table entries no source uses:\n  " + unused.join(QStringLiteral("\n  "));
+        QVERIFY(unused.isEmpty());
+    }
+
+    // One Polish term for one thing: the interface uses the words the invoice
+    // itself prints, so "Due date" and "Payment terms" never read the same.
+    void polishTermsAreConsistent_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("polish");
+        QTest::newRow("due date") << "Due date" << "Termin płatności";
+        QTest::newRow("payment terms") << "Payment terms" << "Warunki płatności";
+        QTest::newRow("total") << "Total" << "Razem";
+        QTest::newRow("pro formas") << "Pro formas" << "Proformy";
+    }
+
+    void polishTermsAreConsistent()
+    {
+        QFETCH(QString, english);
+        QFETCH(QString, polish);
+        QCOMPARE(L::text(english, Language::pl), polish);
+    }
+
+    void proformaIsOneWordInPolish()
+    {
+        QStringList split;
+        for (const auto &[key, entry] : this->polish)
+            if (entry.translation.contains(QLatin1String("pro form"), Qt::CaseInsensitive))
+                split.append(key);
+        QVERIFY2(split.isEmpty(), qPrintable(split.join(u'\n')));
+    }
+
     void applicationTexts()
     {
         static const QRegularExpression looked(

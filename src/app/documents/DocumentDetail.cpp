@@ -9,6 +9,7 @@
 #include "Sheet.h"
 #include "StatusBadge.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -18,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavix {
 
@@ -201,13 +203,25 @@ void InvoiceDetailView::print()
     const int pages = DocumentPrinting::pageCount(pdf);
     if (pages == 0)
         return;
+    const QString title = shown->filename();
     QPrinter &printer = sharedPrinter();
-    printer.setDocName(shown->filename());
+    printer.setDocName(title);
     printer.setFromTo(1, pages);
     printer.setPrintRange(QPrinter::AllPages);
     if (!m_chooser(printer))
         return;
-    DocumentPrinting::print(pdf, printer);
+
+    QPushButton *printButton = button(QStringLiteral("Print"));
+    printButton->setEnabled(false);
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, printButton] {
+        watcher->deleteLater();
+        printButton->setEnabled(true);
+        if (!watcher->result().isEmpty())
+            m_model.setError(m_model.text(QStringLiteral("The PDF could not be sent to the printer.")));
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [sender = m_sender, pdf, job = DocumentPrinting::jobFor(printer, title, pages)] { return sender(pdf, job); }));
 }
 
 void presentDocumentDetail(QWidget *window, AppModel &model, const QUuid &invoiceID)

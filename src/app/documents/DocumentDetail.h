@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentPrinting.h"
+
 #include <QUuid>
 #include <QWidget>
 
@@ -40,11 +42,16 @@ public:
     // Shows another document (the invoice made from a pro forma) until the sheet closes.
     void showDocument(const QUuid &id);
 
-    // "Print": the print dialog, then the stored PDF's pages; nothing without a stored PDF.
+    // "Print": the print dialog, then the stored PDF goes to the printer as it
+    // is, off the main thread; nothing without a stored PDF. "Print" stays
+    // disabled until the job is handed over, and a refusal reaches the alert.
     void print();
     // Asks where and how to print; true to print. Replaceable for tests.
     using PrinterChooser = std::function<bool(QPrinter &printer)>;
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
+    // Hands the job over (DocumentPrinting::send); replaceable for tests.
+    using JobSender = std::function<QString(const QByteArray &pdf, const DocumentPrinting::Job &job)>;
+    void setJobSender(JobSender sender) { m_sender = std::move(sender); }
 
     QPushButton *button(const QString &key) const; // by its English title
     DocumentSidePanel *sidePanel() const { return m_panel; }
@@ -65,6 +72,7 @@ private:
     QUuid m_invoiceID;
     std::optional<QUuid> m_displayedID;
     PrinterChooser m_chooser;
+    JobSender m_sender = DocumentPrinting::send;
 
     QStackedWidget *m_stack = nullptr;
     QWidget *m_missing = nullptr;

@@ -1,56 +1,79 @@
 #include "DocumentPrinting.h"
 
 #include <QBuffer>
-#include <QPainter>
+#include <QPageSize>
 #include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 #include <QPrinter>
+#include <QSaveFile>
 
-#include <cmath>
+#include <cups/cups.h>
 
 namespace tavix::DocumentPrinting {
 
 namespace {
 
-// Pages are drawn in bands, so a page at 1200 dpi never needs one huge image.
-constexpr int bandHeight = 512;
-
-void drawPage(QPdfDocument &document, int page, QPainter &painter, const QRectF &paper, double dpi)
+// The page-size names the print system knows ("A4", "Letter", ...), which are
+// Qt's keys for the common sizes.
+QByteArray mediaName(const QPageSize &size)
 {
-    const QSizeF points = document.pagePointSize(page);
-    if (points.isEmpty())
-        return;
-    const bool turn = (points.width() > points.height()) != (paper.width() > paper.height());
-    QSizeF device = points * (dpi / 72.0);
-    const QSizeF placed = turn ? device.transposed() : device;
-    const double scale = std::min({1.0, paper.width() / placed.width(), paper.height() / placed.height()});
-    device *= scale;
-    const QSize pixels(qMax(1, int(std::lround(device.width()))), qMax(1, int(std::lround(device.height()))));
-
-    painter.save();
-    // Centre on the paper; a turned page is drawn upright, then rotated.
-    painter.translate(paper.center());
-    if (turn)
-        painter.rotate(90);
-    painter.translate(-pixels.width() / 2.0, -pixels.height() / 2.0);
-    for (int top = 0; top < pixels.height(); top += bandHeight) {
-        const int height = qMin(bandHeight, pixels.height() - top);
-        QPdfDocumentRenderOptions options;
-        options.setScaledSize(pixels);
-        options.setScaledClipRect(QRect(0, top, pixels.width(), height));
-        const QImage band = document.render(page, QSize(pixels.width(), height), options);
-        painter.drawImage(QPoint(0, top), band);
-    }
-    painter.restore();
+    return size.isValid() ? size.key().toLatin1() : QByteArray();
 }
 
-// Loads the bytes; false when they are no readable PDF with pages.
-bool load(QPdfDocument &document, QBuffer &buffer)
+QByteArray sides(QPrinter::DuplexMode duplex)
 {
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    document.load(&buffer);
-    return document.status() == QPdfDocument::Status::Ready && document.pageCount() > 0;
+    switch (duplex) {
+    case QPrinter::DuplexLongSide:
+    case QPrinter::DuplexAuto:
+        return "two-sided-long-edge";
+    case QPrinter::DuplexShortSide:
+        return "two-sided-short-edge";
+    case QPrinter::DuplexNone:
+        break;
+    }
+    return "one-sided";
+}
+
+QString writeFile(const QByteArray &pdf, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString cupsError()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+QString sendToPrintSystem(const QByteArray &pdf, const Job &job)
+{
+    QByteArray queue = job.printer.toUtf8();
+    if (queue.isEmpty()) {
+        cups_dest_t *fallback = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+        if (!fallback)
+            return cupsError();
+        queue = fallback->name;
+        cupsFreeDests(1, fallback);
+    }
+    cups_option_t *options = nullptr;
+    int count = 0;
+    for (const auto &[name, value] : job.options)
+        count = cupsAddOption(name.constData(), value.constData(), count, &options);
+    const QByteArray title = job.title.toUtf8();
+    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), title.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (id == 0)
+        return cupsError();
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1)
+            != HTTP_STATUS_CONTINUE
+        || cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size())) != HTTP_STATUS_CONTINUE
+        || cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) != IPP_STATUS_OK) {
+        const QString reason = cupsError();
+        cupsCancelJob(queue.constData(), id);
+        return reason;
+    }
+    return {};
 }
 
 } // namespace
@@ -59,39 +82,47 @@ int pageCount(const QByteArray &pdf)
 {
     QByteArray bytes = pdf;
     QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return 0;
     QPdfDocument document;
-    return load(document, buffer) ? document.pageCount() : 0;
+    document.load(&buffer);
+    return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : 0;
 }
 
-bool print(const QByteArray &pdf, QPrinter &printer)
+Job jobFor(const QPrinter &printer, const QString &title, int pages)
 {
-    QByteArray bytes = pdf;
-    QBuffer buffer(&bytes);
-    QPdfDocument document;
-    if (!load(document, buffer))
-        return false;
-
-    int first = 0;
-    int last = document.pageCount() - 1;
+    Job job;
+    job.title = title;
+    if (!printer.outputFileName().isEmpty()) {
+        job.outputFile = printer.outputFileName();
+        return job;
+    }
+    job.printer = printer.printerName();
+    const int copies = qMax(1, printer.copyCount());
+    job.options.emplaceBack("copies", QByteArray::number(copies));
+    if (copies > 1)
+        job.options.emplaceBack("collate", printer.collateCopies() ? "true" : "false");
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = qBound(0, printer.fromPage() - 1, last);
-        last = qBound(first, printer.toPage() - 1, last);
+        const int first = qBound(1, printer.fromPage(), pages);
+        const int last = qBound(first, printer.toPage(), pages);
+        job.options.emplaceBack("page-ranges", QByteArray::number(first) + '-' + QByteArray::number(last));
     }
+    job.options.emplaceBack("sides", sides(printer.duplex()));
+    job.options.emplaceBack("print-color-mode", printer.colorMode() == QPrinter::GrayScale ? "monochrome" : "color");
+    if (const QByteArray media = mediaName(printer.pageLayout().pageSize()); !media.isEmpty())
+        job.options.emplaceBack("media", media);
+    if (printer.pageLayout().orientation() == QPageLayout::Landscape)
+        job.options.emplaceBack("orientation-requested", "4");
+    // Larger pages shrink to the paper; smaller ones keep their size.
+    job.options.emplaceBack("print-scaling", "auto-fit");
+    return job;
+}
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF paper = printer.pageRect(QPrinter::DevicePixel);
-    // The paint area's origin is the printable area's corner.
-    const QRectF area(QPointF(0, 0), paper.size());
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            printer.newPage();
-        drawPage(document, page, painter, area, printer.resolution());
-    }
-    painter.end();
-    return true;
+QString send(const QByteArray &pdf, const Job &job)
+{
+    if (!job.outputFile.isEmpty())
+        return writeFile(pdf, job.outputFile);
+    return sendToPrintSystem(pdf, job);
 }
 
 } // namespace tavix::DocumentPrinting

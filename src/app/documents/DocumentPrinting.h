@@ -1,23 +1,40 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <utility>
 
 class QPrinter;
 
 namespace tavix {
 
-// Prints a stored PDF as it is: each page drawn through QtPdf at the printer's
-// resolution, scaled down to fit the paper (never enlarged), centred, and
-// turned a quarter when its orientation differs from the paper's. Nothing is
-// rendered anew from the document.
+// Prints a stored PDF as it is: the bytes go to the print system as a PDF job,
+// so what reaches the paper is the document itself, never a picture of it.
+// Nothing is rendered anew from the document.
 namespace DocumentPrinting {
 
 // The number of pages of a PDF; 0 when the bytes are no readable PDF.
 int pageCount(const QByteArray &pdf);
 
-// The printer's page range, when it has one, limits the pages. False when the
-// bytes are no readable PDF or the printer cannot be drawn on.
-bool print(const QByteArray &pdf, QPrinter &printer);
+// One print job, as the print dialog left its choices.
+struct Job
+{
+    QString printer;    // the print queue; empty for the system's default one
+    QString title;      // the job's name in the queue
+    QString outputFile; // "print to file": the PDF is written there instead
+    QList<std::pair<QByteArray, QByteArray>> options; // job attributes for the print system
+};
+
+// The job for a document of `pages` pages: copies, page range, sides, colour,
+// paper and orientation as chosen; pages are scaled down to fit the paper,
+// never enlarged.
+Job jobFor(const QPrinter &printer, const QString &title, int pages);
+
+// Sends the PDF; an empty text on success, otherwise the print system's
+// reason. Blocks while the bytes go out, so call it off the main thread.
+QString send(const QByteArray &pdf, const Job &job);
 
 } // namespace DocumentPrinting
 

@@ -336,7 +336,7 @@ private slots:
         model().setLanguage(Language::pl);
         QCOMPARE(form.saveButton()->text(), QStringLiteral("Zapisz"));
         QCOMPARE(form.cancelButton()->text(), QStringLiteral("Anuluj"));
-        QCOMPARE(form.paymentDaysStepper()->text(), QStringLiteral("Termin płatności: 21 dni"));
+        QCOMPARE(form.paymentDaysStepper()->text(), QStringLiteral("Warunki płatności: 21 dni"));
         QCOMPARE(field<QLineEdit>(form, "name")->accessibleName(), QStringLiteral("Nazwa firmy lub imię i nazwisko"));
         QCOMPARE(field<QLineEdit>(form, "name")->text(), QStringLiteral("Acme"));
         QCOMPARE(form.client().name, QStringLiteral("Acme"));

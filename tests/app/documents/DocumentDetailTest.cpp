@@ -13,26 +13,15 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QLabel>
-#include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QSemaphore>
 #include <QPushButton>
 
 #include <memory>
 
 using namespace tavix;
 using namespace tavix::test;
-
-namespace {
-
-int pagesOf(const QString &path)
-{
-    QPdfDocument document;
-    document.load(path);
-    return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : -1;
-}
-
-} // namespace
 
 class DocumentDetailTest : public QObject
 {
@@ -205,52 +194,113 @@ private slots:
         QTRY_VERIFY(!sheet || !sheet->isVisible());
     }
 
-    // Printing draws the stored PDF's pages; a PDF printer shows what reached the paper.
-    void printing_data()
+    // The print system gets the stored PDF itself, with the dialog's choices as job options.
+    void printingHandsTheStoredPDFOver_data()
     {
-        QTest::addColumn<QPageLayout::Orientation>("paper");
-        QTest::newRow("portrait paper") << QPageLayout::Portrait;
-        QTest::newRow("landscape paper: pages turned") << QPageLayout::Landscape;
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("accepted") << QString();
+        QTest::newRow("refused by the print system") << QStringLiteral("No default destination.");
     }
 
-    void printing()
+    void printingHandsTheStoredPDFOver()
     {
-        QFETCH(QPageLayout::Orientation, paper);
+        QFETCH(QString, failure);
+        const Invoice invoice = fixture->issued();
+        InvoiceDetailView *view = present(invoice.id);
+        view->setPrinterChooser([](QPrinter &printer) {
+            printer.setOutputFileName(QString());
+            printer.setCopyCount(2);
+            return true;
+        });
+        QSemaphore release;
+        QByteArray sent;
+        DocumentPrinting::Job job;
+        view->setJobSender([&](const QByteArray &pdf, const DocumentPrinting::Job &given) {
+            release.acquire(); // the job is under way until the test lets it finish
+            sent = pdf;
+            job = given;
+            return failure;
+        });
+        QPushButton *print = view->button(QStringLiteral("Print"));
+        QTest::mouseClick(print, Qt::LeftButton);
+        // The window answers while the job goes out, and the job cannot start twice.
+        QVERIFY(!print->isEnabled());
+        QCoreApplication::processEvents();
+        release.release();
+        QTRY_VERIFY(print->isEnabled());
+        QCOMPARE(sent, *invoice.pdfData);
+        QCOMPARE(job.title, invoice.filename());
+        QVERIFY(job.options.contains(std::pair<QByteArray, QByteArray>("copies", "2")));
+        QCOMPARE(fixture->model->error().has_value(), !failure.isEmpty());
+        if (!failure.isEmpty())
+            QCOMPARE(*fixture->model->error(), QStringLiteral("The PDF could not be sent to the printer."));
+    }
+
+    // "Print to file" writes the stored PDF byte for byte.
+    void printingToAFileWritesTheStoredPDF()
+    {
         const Invoice invoice = fixture->issued();
         InvoiceDetailView *view = present(invoice.id);
         const QString target = fixture->folder->filePath(QStringLiteral("printed.pdf"));
-        int asked = 0;
         view->setPrinterChooser([&](QPrinter &printer) {
-            ++asked;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(target);
-            printer.setResolution(150);
-            printer.setPageOrientation(paper);
             return true;
         });
         QTest::mouseClick(view->button(QStringLiteral("Print")), Qt::LeftButton);
-        QCOMPARE(asked, 1);
-        QCOMPARE(pagesOf(target), DocumentPrinting::pageCount(*invoice.pdfData));
-        if (const QString keep = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR"); !keep.isEmpty())
-            QFile::copy(target, keep + QStringLiteral("/printed-") + QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0) + QStringLiteral(".pdf"));
+        QTRY_VERIFY(view->button(QStringLiteral("Print"))->isEnabled());
+        QFile printed(target);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        QCOMPARE(printed.readAll(), *invoice.pdfData);
+        QVERIFY(!fixture->model->error());
+    }
 
-        // The page lies on the paper with its ink inside it: render and look for dark pixels.
-        QPdfDocument printed;
-        printed.load(target);
-        const QImage image = printed.render(0, printed.pagePointSize(0).toSize());
-        QCOMPARE(image.width() > image.height(), paper == QPageLayout::Landscape);
-        int dark = 0;
-        for (int y = 0; y < image.height(); y += 2)
-            for (int x = 0; x < image.width(); x += 2)
-                dark += qGray(image.pixel(x, y)) < 128;
-        QVERIFY(dark > 100);
+    // What the print dialog collected becomes the job's options.
+    void printOptions_data()
+    {
+        QTest::addColumn<std::function<void(QPrinter &)>>("choose");
+        QTest::addColumn<QStringList>("expected");
+        using Choose = std::function<void(QPrinter &)>;
+        const QStringList always{"sides=one-sided", "print-color-mode=color", "media=A4", "print-scaling=auto-fit"};
+        QTest::newRow("defaults") << Choose([](QPrinter &) {}) << (QStringList{"copies=1"} + always);
+        QTest::newRow("copies, collated")
+            << Choose([](QPrinter &p) { p.setCopyCount(3); p.setCollateCopies(true); })
+            << (QStringList{"copies=3", "collate=true"} + always);
+        QTest::newRow("page range, clamped to the document")
+            << Choose([](QPrinter &p) { p.setPrintRange(QPrinter::PageRange); p.setFromTo(2, 9); })
+            << (QStringList{"copies=1", "page-ranges=2-3"} + always);
+        // (Both sides can only be chosen on a printer that has them.)
+        QTest::newRow("grey, Letter, landscape")
+            << Choose([](QPrinter &p) {
+                   p.setColorMode(QPrinter::GrayScale);
+                   p.setPageSize(QPageSize(QPageSize::Letter));
+                   p.setPageOrientation(QPageLayout::Landscape);
+               })
+            << QStringList{"copies=1", "sides=one-sided", "print-color-mode=monochrome", "media=Letter",
+                           "orientation-requested=4", "print-scaling=auto-fit"};
+    }
+
+    void printOptions()
+    {
+        QFETCH(std::function<void(QPrinter &)>, choose);
+        QFETCH(QStringList, expected);
+        QPrinter printer;
+        printer.setOutputFileName(QString());
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        choose(printer);
+        const DocumentPrinting::Job job = DocumentPrinting::jobFor(printer, QStringLiteral("INV-1.pdf"), 3);
+        QStringList options;
+        for (const auto &[name, value] : job.options)
+            options.append(QString::fromLatin1(name + '=' + value));
+        QCOMPARE(options, expected);
+        QVERIFY(job.outputFile.isEmpty());
+        QCOMPARE(job.title, QStringLiteral("INV-1.pdf"));
     }
 
     void printingWithoutAStoredPDFDoesNothing()
     {
         QCOMPARE(DocumentPrinting::pageCount(QByteArray("%PDF-1.4 not really")), 0);
-        QPrinter printer;
-        QVERIFY(!DocumentPrinting::print(QByteArray("nonsense"), printer));
         // A draft has no stored PDF: no print dialog at all.
         InvoiceDetailView *view = present(fixture->draft().id);
         int asked = 0;

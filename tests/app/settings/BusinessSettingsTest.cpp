@@ -473,7 +473,7 @@ private slots:
         QCOMPARE(named<QLineEdit>(view.get(), QStringLiteral("Pełna nazwa firmy"))->text(),
                  QStringLiteral("Unsaved name"));
         QCOMPARE(view->business().legalName, QStringLiteral("Unsaved name"));
-        QCOMPARE(view->paymentDays()->text(), QStringLiteral("Termin płatności: 30 dni"));
+        QCOMPARE(view->paymentDays()->text(), QStringLiteral("Warunki płatności: 30 dni"));
         QCOMPARE(stored().legalName, profile().legalName); // the language is no part of the profile
     }
 
