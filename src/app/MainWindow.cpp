@@ -161,7 +161,12 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     followChanges();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The sheets closing below may still start a change (the editor saves as
+    // it goes): nothing of this window may follow it any more.
+    disconnect(&m_model, nullptr, this, nullptr);
+}
 
 QWidget *MainWindow::buildSidebar()
 {

@@ -475,6 +475,7 @@ private slots:
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("Brand New Client"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         QCOMPARE(editor->invoice().customer.name, QStringLiteral("Brand New Client"));
         QVERIFY(editor->invoice().clientID);

@@ -371,6 +371,7 @@ private slots:
         typeInto(field<DecimalInput>(form, "specialPrice"), QStringLiteral("1000000001"));
         QTest::mouseClick(form.saveClientPriceButton(), Qt::LeftButton);
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), QStringLiteral("Enter a service name and valid price and tax rate."));
         QCOMPARE(closes.count(), 0);
         QCOMPARE(form.clientPriceLabels(), QStringList{"Acme"});
