@@ -4,11 +4,14 @@
 //
 // Part 1 times the three steps of an autosave (saveDraft, load, preview
 // rendering) as they would hold the window if they ran on the main thread.
-// Part 2 opens the real editor on the same folder, types in bursts with the
-// pauses that start autosaves, and records the longest gap between ticks of a
-// 2 ms timer on the main thread: the longest time the window did not answer,
-// as wall time and as the main thread's own CPU time in that gap (on a busy
-// machine the wall time also counts waiting for a processor).
+// Part 2 opens the real editor on the same folder and types into a line's
+// title from another thread, as keys arrive from the window system: bursts
+// with pauses that start autosaves, the next burst arriving while the save
+// runs. It records the longest gap between ticks of a 2 ms timer on the main
+// thread (the longest time the window did not answer, as wall time and as the
+// main thread's own CPU time in that gap; on a busy machine the wall time
+// also counts waiting for a processor) and how long each key waited in the
+// queue before the field took it, also for the keys typed during a save.
 //
 // Usage: editor_benchmark [sizes...]   (default: 100 1000 5000)
 
@@ -26,7 +29,10 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -64,14 +70,83 @@ double threadCpuMs()
 
 struct Typing
 {
-    double longestStallMs = 0; // wall time between two ticks
-    double longestBusyMs = 0;  // CPU time the main thread spent between two ticks
+    double longestStallMs = 0;     // wall time between two ticks of the probe
+    double longestBusyMs = 0;      // CPU time the main thread spent between two ticks
+    double longestKeyMs = 0;       // a key's wait from arriving to being handled
+    double longestKeyInSaveMs = 0; // the same for keys that came while a save ran
+    int keys = 0;
+    int keysInSave = 0;
     int saves = 0;
     double seconds = 0;
 };
 
-// Types `bursts` bursts of ten keys 60 ms apart into the first line's title,
-// each followed by a pause long enough for its autosave to finish.
+// A key press as the window system delivers it: posted to the event queue,
+// stamped with the moment it arrived.
+class ArrivingKey : public QKeyEvent
+{
+public:
+    ArrivingKey() : QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"))
+    {
+        arrived.start();
+    }
+    QElapsedTimer arrived;
+};
+
+// Types from its own thread, as a person does, whatever the main thread is
+// doing: bursts of ten keys 60 ms apart, each burst followed by a pause long
+// enough to start an autosave, so the next burst arrives while it runs.
+class Typist : public QThread
+{
+public:
+    Typist(QWidget *field, int bursts) : m_field(field), m_bursts(bursts) {}
+
+protected:
+    void run() override
+    {
+        for (int burst = 0; burst < m_bursts; ++burst) {
+            for (int key = 0; key < 10; ++key) {
+                QCoreApplication::postEvent(m_field, new ArrivingKey);
+                QCoreApplication::postEvent(m_field, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier,
+                                                                   QStringLiteral("a")));
+                msleep(60);
+            }
+            msleep(InvoiceEditor::autosaveDelayMs + 150);
+        }
+    }
+
+private:
+    QWidget *m_field;
+    int m_bursts;
+};
+
+// Measures each key's wait when the field handles it.
+class KeyProbe : public QObject
+{
+public:
+    KeyProbe(InvoiceEditor &editor, Typing &result) : m_editor(editor), m_result(result) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (auto *key = dynamic_cast<ArrivingKey *>(event)) {
+            const double waited = double(key->arrived.nsecsElapsed()) / 1e6;
+            ++m_result.keys;
+            m_result.longestKeyMs = std::max(m_result.longestKeyMs, waited);
+            if (m_editor.busy()) {
+                ++m_result.keysInSave;
+                m_result.longestKeyInSaveMs = std::max(m_result.longestKeyInSaveMs, waited);
+            }
+        }
+        return false;
+    }
+
+private:
+    InvoiceEditor &m_editor;
+    Typing &m_result;
+};
+
+// Types `bursts` bursts into the first line's title while autosaves run, then
+// waits for the last save.
 Typing typeInto(InvoiceEditor &editor, int bursts)
 {
     Typing result;
@@ -80,6 +155,7 @@ Typing typeInto(InvoiceEditor &editor, int bursts)
     double lastCpu = threadCpuMs();
     QTimer ticker;
     ticker.setInterval(2);
+    ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         result.longestStallMs = std::max(result.longestStallMs, double(now - last) / 1e6);
@@ -92,19 +168,21 @@ Typing typeInto(InvoiceEditor &editor, int bursts)
 
     QLineEdit *title = editor.itemsSection()->cards().at(0)->titleField();
     title->setFocus();
+    KeyProbe probe(editor, result);
+    title->installEventFilter(&probe);
+    Typist typist(title, bursts);
+    QEventLoop loop;
+    QObject::connect(&typist, &QThread::finished, &loop, &QEventLoop::quit);
     clock.start();
     lastCpu = threadCpuMs();
     ticker.start();
-    for (int burst = 0; burst < bursts; ++burst) {
-        for (int key = 0; key < 10; ++key) {
-            QTest::keyClick(title, Qt::Key_A);
-            QTest::qWait(60);
-        }
-        QTest::qWait(InvoiceEditor::autosaveDelayMs + 50);
-        while (editor.busy() || editor.autosaveTimer()->isActive())
-            QTest::qWait(5);
-    }
+    typist.start();
+    loop.exec();
+    QTest::qWait(InvoiceEditor::autosaveDelayMs + 50);
+    while (editor.busy() || editor.autosaveTimer()->isActive())
+        QTest::qWait(5);
     ticker.stop();
+    title->removeEventFilter(&probe);
     result.seconds = double(clock.elapsed()) / 1000.0;
     return result;
 }
@@ -146,7 +224,7 @@ void run(int count, std::mt19937 &random)
             throw std::runtime_error("the editor did not show");
         while (!editor->preview())
             QTest::qWait(5);
-        typing = typeInto(*editor, count >= 5000 ? 2 : 3);
+        typing = typeInto(*editor, count >= 5000 ? 6 : 8);
         // Closing: the sheet hides, which saves once more, and is deleted,
         // which waits for that save.
         closeMs = millisecondsOf([&] {
@@ -158,9 +236,11 @@ void run(int count, std::mt19937 &random)
     std::printf("\n%d issued documents, medians of %d runs (ms)\n", count, runs);
     std::printf("  saveDraft %.0f + load %.0f + preview %.0f = %.0f ms on the main thread per autosave\n", saveMs,
                 loadMs, renderMs, saveMs + loadMs + renderMs);
-    std::printf("  with the worker: %d saves while typing for %.1f s; the window's longest stall %.1f ms wall, "
-                "%.1f ms of main-thread work\n",
-                typing.saves, typing.seconds, typing.longestStallMs, typing.longestBusyMs);
+    std::printf("  typing with the worker: %d keys (%d of them while a save ran), %d saves in %.1f s\n", typing.keys,
+                typing.keysInSave, typing.saves, typing.seconds);
+    std::printf("  the window's longest stall %.1f ms wall, %.1f ms of main-thread work; longest wait of a key "
+                "%.1f ms (%.1f ms during a save)\n",
+                typing.longestStallMs, typing.longestBusyMs, typing.longestKeyMs, typing.longestKeyInSaveMs);
     std::printf("  closing the editor holds the window %.0f ms\n", closeMs);
 }
 

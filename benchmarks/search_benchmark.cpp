@@ -1,14 +1,40 @@
-// Times the header search as the user types: every keystroke derives the
-// three result lists afresh over the whole business state.
+// Times the header search as the user types, on folders of 1,000 and 5,000
+// documents.
+//
+// Part 1 times the lookup alone: folding every record once per load, and the
+// three result lists per query.
+// Part 2 types into the real window's search field, one key at a time, and
+// times what the user waits for: from the key press until the results screen
+// has been laid out and painted (the event loop has nothing left to do), as
+// wall time and as the main thread's own CPU time. Each keystroke is timed
+// alone; the keys of a word follow each other as when typing, and the field
+// is emptied between words, so the first key of each word also builds the
+// results screen.
+//
+// Usage: search_benchmark [sizes...]   (default: 1000 5000)
+
 #include "AppData.h"
+#include "AppModel.h"
+#include "BenchmarkData.h"
+#include "MainWindow.h"
 #include "search/SearchResults.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 using namespace tavix;
@@ -29,6 +55,7 @@ AppData buildState(int documents, int clients, int services)
 {
     std::mt19937 random(7);
     AppData data;
+    data.business = BenchmarkData::benchmarkBusiness();
     for (int i = 0; i < clients; ++i) {
         Client client;
         client.name = pick(firstNames, 8, random) + u' ' + pick(lastNames, 8, random) + QStringLiteral(" %1").arg(i);
@@ -62,10 +89,9 @@ AppData buildState(int documents, int clients, int services)
     return data;
 }
 
-double medianMilliseconds(const Search::Index &index, const QString &query)
+double lookupMs(const Search::Index &index, const QString &query, std::size_t &found)
 {
     std::vector<double> times;
-    std::size_t found = 0;
     for (int run = 0; run < 9; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const Search::Results results = index.find(Search::query(query));
@@ -74,26 +100,199 @@ double medianMilliseconds(const Search::Index &index, const QString &query)
         times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     std::sort(times.begin(), times.end());
-    std::printf("  %-12s %8zu hits %8.2f ms\n", qPrintable(query), found, times[times.size() / 2]);
     return times[times.size() / 2];
+}
+
+// CPU time the calling thread has used.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// Counts the events the application delivers, so that the event loop is
+// known to have nothing left to do, and notes every paint of the window's
+// screen area (the results, or the section's screen once the search is
+// empty again).
+class EventProbe : public QObject
+{
+public:
+    explicit EventProbe(MainWindow &window) : m_window(window) {}
+    long events = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        ++events;
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            QWidget *screen = m_window.screen();
+            if (screen && (widget == screen || screen->isAncestorOf(widget)))
+                ++paints;
+        }
+        return false;
+    }
+
+private:
+    MainWindow &m_window;
+};
+
+struct Keystroke
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+    bool painted = false;
+};
+
+// Runs the event loop, deferred deletions included, until a pass delivers no event.
+void settle(EventProbe &probe)
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    while (true) {
+        const long before = probe.events;
+        dispatcher->processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (probe.events == before)
+            return;
+    }
+}
+
+// Sends one key to the field, then runs the event loop until nothing is
+// left to do: the results are laid out and painted.
+Keystroke press(QLineEdit *field, EventProbe &probe, Qt::Key key, const QString &text)
+{
+    settle(probe);
+    const int paints = probe.paints;
+    QElapsedTimer clock;
+    const double cpu = threadCpuMs();
+    clock.start();
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &up);
+    settle(probe);
+    return {double(clock.nsecsElapsed()) / 1e6, threadCpuMs() - cpu, probe.paints > paints};
+}
+
+void typeIntoWindow(const AppData &data, int documents)
+{
+    QTemporaryDir folder;
+    qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder.path()));
+    AppModel model;
+    model.setData(data);
+    model.setShowSetup(false);
+    model.setSection(QStringLiteral("Invoices"));
+    MainWindow window(model);
+    window.resize(1360, 870);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        throw std::runtime_error("the window did not show");
+    EventProbe probe(window);
+    qApp->installEventFilter(&probe);
+    QLineEdit *field = window.searchField();
+    field->setFocus();
+
+    // Words typed one key at a time; each starts from an empty field.
+    const QStringList typed{QStringLiteral("wiśniewska"), QStringLiteral("inv-2026-4"), QStringLiteral("e"),
+                            QStringLiteral("photography"), QStringLiteral("zzz")};
+    const int rounds = 5;
+    std::map<QString, std::vector<Keystroke>> byKey; // "word[prefix length]"
+    std::vector<double> all;
+    std::vector<double> allCpu;
+    int unpainted = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString &word : typed) {
+            for (int i = 0; i < word.size(); ++i) {
+                const Keystroke k = press(field, probe, Qt::Key_unknown, word.mid(i, 1));
+                unpainted += k.painted ? 0 : 1;
+                byKey[word.left(i + 1)].push_back(k);
+                all.push_back(k.wallMs);
+                allCpu.push_back(k.cpuMs);
+            }
+            // Backspace over the last letter: the query gets shorter.
+            const Keystroke back = press(field, probe, Qt::Key_Backspace, QString());
+            byKey[word.left(word.size() - 1) + QStringLiteral(" (backspace)")].push_back(back);
+            // Emptying the field leaves the search: the section's screen is
+            // built again, which is that screen's cost, not the search's.
+            if (word.size() > 1) {
+                all.push_back(back.wallMs);
+                allCpu.push_back(back.cpuMs);
+            }
+            field->clear();
+            model.setSearch(QString());
+        }
+    }
+    qApp->removeEventFilter(&probe);
+
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("  typing into the window's search field, until the results are painted (median of %d rounds, "
+                "wall/main-thread CPU ms):\n",
+                rounds);
+    for (const QString &word : typed) {
+        std::printf("    %-14s", qPrintable(word));
+        for (int i = 1; i <= word.size(); ++i) {
+            std::vector<double> wall, cpu;
+            for (const Keystroke &k : byKey[word.left(i)]) {
+                wall.push_back(k.wallMs);
+                cpu.push_back(k.cpuMs);
+            }
+            std::printf(" %.1f/%.1f", median(wall), median(cpu));
+        }
+        std::vector<double> back, backCpu;
+        for (const Keystroke &k : byKey[word.left(word.size() - 1) + QStringLiteral(" (backspace)")]) {
+            back.push_back(k.wallMs);
+            backCpu.push_back(k.cpuMs);
+        }
+        std::printf("  | backspace %.1f/%.1f%s\n", median(back), median(backCpu),
+                    word.size() == 1 ? " (empties the field: the section's screen comes back)" : "");
+    }
+    std::sort(all.begin(), all.end());
+    std::sort(allCpu.begin(), allCpu.end());
+    std::printf("  %d documents, every search keystroke: wall median %.1f, 90th percentile %.1f, slowest %.1f ms; "
+                "main-thread CPU median %.1f, 90th percentile %.1f, slowest %.1f ms (%d keys per round changed "
+                "nothing to paint)\n",
+                documents, all[all.size() / 2], all[all.size() * 9 / 10], all.back(), allCpu[allCpu.size() / 2],
+                allCpu[allCpu.size() * 9 / 10], allCpu.back(), unpainted / rounds);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    for (const auto &[documents, clients, services] : {std::tuple{1000, 200, 100}, std::tuple{5000, 1000, 500}}) {
-        const AppData data = buildState(documents, clients, services);
-        std::printf("%d documents, %d clients, %d services (median of 9 per keystroke):\n", documents, clients,
-                    services);
-        const auto start = std::chrono::steady_clock::now();
-        const Search::Index index(data);
-        std::printf("  folding every record once per load: %.2f ms\n",
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        double worst = 0;
-        for (const char *typed : {"w", "wi", "wiś", "wiśn", "INV-2026-4", "photography", "zzz"})
-            worst = std::max(worst, medianMilliseconds(index, QString::fromUtf8(typed)));
-        std::printf("  slowest keystroke: %.2f ms\n", worst);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path())); // never the user's own settings
+    QApplication app(argc, argv);
+    const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {1000, 5000});
+
+    try {
+        for (const int documents : sizes) {
+            const int clients = std::max(1, documents / 5);
+            const int services = std::max(1, documents / 10);
+            const AppData data = buildState(documents, clients, services);
+            std::printf("\n%d documents, %d clients, %d services\n", documents, clients, services);
+            const auto start = std::chrono::steady_clock::now();
+            const Search::Index index(data);
+            std::printf("  folding every record once per load: %.2f ms\n",
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            std::printf("  lookup alone (median of 9):");
+            for (const char *typed : {"w", "wiś", "INV-2026-4", "photography", "zzz"}) {
+                std::size_t found = 0;
+                const double ms = lookupMs(index, QString::fromUtf8(typed), found);
+                std::printf("  %s %.2f ms (%zu hits)", typed, ms, found);
+            }
+            std::printf("\n");
+            typeIntoWindow(data, documents);
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "search_benchmark: %s\n", error.what());
+        return 1;
     }
     return 0;
 }

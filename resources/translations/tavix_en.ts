@@ -496,6 +496,14 @@
         <translation>The CSV has an unfinished quoted field.</translation>
     </message>
     <message>
+        <source>The business data holds more than 10,000 number series, more than Tavix can keep.</source>
+        <translation>The business data holds more than 10,000 number series, more than Tavix can keep.</translation>
+    </message>
+    <message>
+        <source>The business data holds more than 100,000 client prices, more than Tavix can keep.</source>
+        <translation>The business data holds more than 100,000 client prices, more than Tavix can keep.</translation>
+    </message>
+    <message>
         <source>The client CSV requires a unique name column.</source>
         <translation>The client CSV requires a unique name column.</translation>
     </message>
@@ -534,6 +542,10 @@
     <message>
         <source>The service end date cannot be before the start date.</source>
         <translation>The service end date cannot be before the start date.</translation>
+    </message>
+    <message>
+        <source>This change was not saved: the business data has outgrown the 1 GB that the database can store as one document.</source>
+        <translation>This change was not saved: the business data has outgrown the 1 GB that the database can store as one document.</translation>
     </message>
     <message>
         <source>This database requires a newer version of Tavix.</source>
@@ -624,8 +636,8 @@
         <translation>The backup failed its integrity or version check.</translation>
     </message>
     <message>
-        <source>The backup is empty or exceeds the supported 512 MB size.</source>
-        <translation>The backup is empty or exceeds the supported 512 MB size.</translation>
+        <source>The backup is empty or exceeds the supported 2 GB size.</source>
+        <translation>The backup is empty or exceeds the supported 2 GB size.</translation>
     </message>
     <message>
         <source>The backup is missing an issued invoice snapshot or PDF.</source>
@@ -1033,7 +1045,7 @@
     </message>
     <message>
         <source>client</source>
-        <translation>client</translation>
+        <translation>Client</translation>
     </message>
     <message>
         <source>amount</source>
@@ -1041,11 +1053,11 @@
     </message>
     <message>
         <source>due</source>
-        <translation>due</translation>
+        <translation>Due date</translation>
     </message>
     <message>
         <source>status</source>
-        <translation>status</translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>A fresh page for your business</source>
@@ -1868,6 +1880,10 @@
         <translation>Back</translation>
     </message>
     <message>
+        <source>Set up Tavix</source>
+        <translation>Set up Tavix</translation>
+    </message>
+    <message>
         <source>Welcome to Tavix</source>
         <translation>Welcome to Tavix</translation>
     </message>
@@ -1942,6 +1958,10 @@
     <message>
         <source>The PDF could not be sent to the printer.</source>
         <translation>The PDF could not be sent to the printer.</translation>
+    </message>
+    <message>
+        <source>Not a date. Type it as DD/MM/YYYY.</source>
+        <translation>Not a date. Type it as DD/MM/YYYY.</translation>
     </message>
 </context>
 </TS>

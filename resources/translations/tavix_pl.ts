@@ -496,6 +496,14 @@
         <translation>Plik CSV zawiera niezamknięte pole w cudzysłowie.</translation>
     </message>
     <message>
+        <source>The business data holds more than 10,000 number series, more than Tavix can keep.</source>
+        <translation>Dane firmy zawierają ponad 10 000 serii numeracji, więcej niż Tavix może przechować.</translation>
+    </message>
+    <message>
+        <source>The business data holds more than 100,000 client prices, more than Tavix can keep.</source>
+        <translation>Dane firmy zawierają ponad 100 000 cen dla klientów, więcej niż Tavix może przechować.</translation>
+    </message>
+    <message>
         <source>The client CSV requires a unique name column.</source>
         <translation>Plik CSV klientów wymaga dokładnie jednej kolumny z nazwą.</translation>
     </message>
@@ -534,6 +542,10 @@
     <message>
         <source>The service end date cannot be before the start date.</source>
         <translation>Data zakończenia usługi nie może być wcześniejsza niż data rozpoczęcia.</translation>
+    </message>
+    <message>
+        <source>This change was not saved: the business data has outgrown the 1 GB that the database can store as one document.</source>
+        <translation>Tej zmiany nie zapisano: dane firmy przekroczyły limit 1 GB, jaki baza danych może przechować jako jeden dokument.</translation>
     </message>
     <message>
         <source>This database requires a newer version of Tavix.</source>
@@ -624,8 +636,8 @@
         <translation>Kopia zapasowa nie przeszła kontroli integralności lub wersji.</translation>
     </message>
     <message>
-        <source>The backup is empty or exceeds the supported 512 MB size.</source>
-        <translation>Kopia zapasowa jest pusta lub przekracza obsługiwany rozmiar 512 MB.</translation>
+        <source>The backup is empty or exceeds the supported 2 GB size.</source>
+        <translation>Kopia zapasowa jest pusta lub przekracza obsługiwany rozmiar 2 GB.</translation>
     </message>
     <message>
         <source>The backup is missing an issued invoice snapshot or PDF.</source>
@@ -1868,6 +1880,10 @@
         <translation>Wstecz</translation>
     </message>
     <message>
+        <source>Set up Tavix</source>
+        <translation>Konfiguracja Tavix</translation>
+    </message>
+    <message>
         <source>Welcome to Tavix</source>
         <translation>Witaj w Tavix</translation>
     </message>
@@ -1942,6 +1958,10 @@
     <message>
         <source>The PDF could not be sent to the printer.</source>
         <translation>Nie udało się wysłać pliku PDF do drukarki.</translation>
+    </message>
+    <message>
+        <source>Not a date. Type it as DD/MM/YYYY.</source>
+        <translation>To nie jest data. Wpisz ją jako DD.MM.RRRR.</translation>
     </message>
 </context>
 </TS>

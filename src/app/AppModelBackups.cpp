@@ -4,8 +4,8 @@
 #include "AppModel.h"
 
 #include "Backup.h"
+#include "LocaleFormat.h"
 #include "TavError.h"
-#include "backups/SystemDateText.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -63,7 +63,7 @@ void AppModel::createBackup(const QString &destination, const std::optional<QStr
         if (outcome.failure) {
             report([&] { std::rethrow_exception(outcome.failure); });
         } else {
-            userSettings().setValue(lastBackupKey, SystemDateText::dateTime(Clock::now()));
+            userSettings().setValue(lastBackupKey, LocaleFormat::mediumDateTime(Clock::now(), m_language));
             emit manualBackupSettingsChanged();
             notify(QStringLiteral("Backup created"));
         }

@@ -76,6 +76,23 @@ void destructive(QAbstractButton *button)
     button->setCursor(Qt::PointingHandCursor);
 }
 
+void destructiveAction(QPushButton *button)
+{
+    const QColor fill = Theme::destructive();
+    button->setStyleSheet(QStringLiteral(R"(
+QPushButton { background: %1; color: white; border: none; border-radius: 6px; padding: 5px 14px; font-weight: 600; }
+QPushButton:hover { background: %2; }
+QPushButton:pressed { background: %3; }
+QPushButton:focus { outline: none; border: 2px solid rgba(255,255,255,0.75); padding: 3px 12px; }
+QPushButton:disabled { background: rgba(%4, %5, %6, 0.35); color: rgba(255,255,255,0.55); }
+)")
+                              .arg(fill.name(), fill.lighter(115).name(), fill.darker(115).name())
+                              .arg(fill.red())
+                              .arg(fill.green())
+                              .arg(fill.blue()));
+    button->setCursor(Qt::PointingHandCursor);
+}
+
 void iconOnly(QAbstractButton *button, const QString &symbol, const QString &name)
 {
     if (button->styleSheet().isEmpty())

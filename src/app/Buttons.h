@@ -29,6 +29,10 @@ void plain(QAbstractButton *button);
 // deleting something.
 void destructive(QAbstractButton *button);
 
+// The action of a confirmation that destroys or replaces data ("Restore
+// this backup"): filled with the destructive red, white label, semibold.
+void destructiveAction(QPushButton *button);
+
 // A button that shows only a symbol. `name` (translated by the caller) is its
 // accessible name and tooltip; call again with the new name when the
 // interface language changes.

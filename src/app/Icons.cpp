@@ -32,7 +32,7 @@ constexpr std::array<std::pair<const char *, const char *>, 36> table{{
     {"checkmark.circle.fill", "dialog-ok-apply"},
     {"checkmark.circle", "dialog-ok"},
     {"minus.circle", "list-remove"},
-    {"checkmark.seal", "emblem-checked"},
+    {"checkmark.seal", "approved"}, // an outline seal, so it can take the colour of a label
     {"checkmark.shield", "security-high"},
     {"trash", "edit-delete"},
     {"sparkles", "tools-wizard"},

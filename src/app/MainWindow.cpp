@@ -1,15 +1,22 @@
 #include "MainWindow.h"
 
-#include "QtTranslations.h"
+#include "Alerts.h"
 #include "AppModel.h"
 #include "BrandWordmark.h"
+#include "FieldInput.h"
+#include "Focus.h"
 #include "Icons.h"
+#include "InputGuard.h"
 #include "QtTranslations.h"
+#include "ScreenFit.h"
 #include "Screens.h"
+#include "search/SearchIndex.h"
 #include "Sheet.h"
 #include "TextRules.h"
 #include "Theme.h"
 #include "Toast.h"
+#include "editor/InvoiceEditor.h"
+#include "settings/SetupView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,8 +100,14 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tavix"));
-    setMinimumSize(minimumContentSize);
-    resize(defaultContentSize);
+    // Every form of the window and its sheets: the wheel scrolls, never steps an unfocused field.
+    InputGuard::install();
+    // The preferred size where the screen has room for it; on a smaller screen
+    // as large as its free area allows, in the middle of it.
+    ScreenFit::resize(this, defaultContentSize, minimumContentSize);
+    const QRect available = ScreenFit::availableArea(this);
+    const QSize outer = size().grownBy(ScreenFit::frameAllowance(this));
+    move(ScreenFit::keptInside(available.center() - QPoint(outer.width() / 2, outer.height() / 2), outer, available));
 
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("Split"));
@@ -140,6 +153,7 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
         m_search->selectAll();
     });
     connect(&m_model, &AppModel::dataChanged, this, &MainWindow::followData);
+    SearchIndex::of(m_model); // folds the records for the header's search in the background
     connect(&m_model, &AppModel::editorChanged, this, &MainWindow::followEditor);
     connect(&m_model, &AppModel::showSetupChanged, this, &MainWindow::followSetup);
     connect(&m_model, &AppModel::errorChanged, this, &MainWindow::followError);
@@ -153,7 +167,7 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     applyLocale();
     relabel();
     followData();
-    m_search->setText(m_model.search());
+    FieldInput::show(m_search, m_model.search());
     route();
     followEditor();
     followSetup();
@@ -270,7 +284,7 @@ QWidget *MainWindow::buildDetail()
     m_search->setObjectName(QStringLiteral("SearchField"));
     m_search->setFrame(false);
     m_search->setFixedWidth(290);
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) { m_model.setSearch(text); });
+    FieldInput::onText(m_search, this, [this](const QString &text) { m_model.setSearch(text); });
     headerLayout->addWidget(m_search);
     layout->addWidget(header);
 
@@ -360,6 +374,7 @@ void MainWindow::relabel()
         m_alert->setText(text("Something needs attention"));
         if (QAbstractButton *ok = m_alert->buttons().value(0))
             ok->setText(text("OK"));
+        Alerts::fitText(m_alert);
     }
 
     // Select the current section without announcing it back to the controller.
@@ -390,7 +405,7 @@ void MainWindow::followSection()
 void MainWindow::followSearch()
 {
     if (m_search->text() != m_model.search())
-        m_search->setText(m_model.search());
+        FieldInput::show(m_search, m_model.search());
     route();
 }
 
@@ -435,7 +450,7 @@ void MainWindow::followEditor()
     sheet->setObjectName(QStringLiteral("EditorSheet"));
     sheet->setProperty("documentID", draft->id);
     sheet->addAction(m_quit);
-    sheet->resize(1180, 780);
+    sheet->setPreferredSize(InvoiceEditor::sheetSize, InvoiceEditor::minimumSheetSize);
     present(this, sheet, m_editorSheet, [this] { m_model.setEditor(std::nullopt); });
 }
 
@@ -450,7 +465,7 @@ void MainWindow::followSetup()
     auto *sheet = new Sheet(Screens::setup(m_model), false, this);
     sheet->setObjectName(QStringLiteral("SetupSheet"));
     sheet->addAction(m_quit);
-    sheet->resize(sheet->sizeHint());
+    sheet->setPreferredSize(SetupView::sheetSize);
     present(this, sheet, m_setupSheet, [this] { m_model.setShowSetup(false); });
 }
 
@@ -466,8 +481,8 @@ void MainWindow::followChanges()
 {
     // A new draft is being stored: the commands that start one wait for it.
     const bool drafting = m_model.newInvoiceRunning();
-    m_newInvoiceButton->setEnabled(!drafting);
-    m_newProformaButton->setEnabled(!drafting);
+    Focus::setEnabled(m_newInvoiceButton, !drafting);
+    Focus::setEnabled(m_newProformaButton, !drafting);
     m_newInvoice->setEnabled(!drafting);
     m_newProforma->setEnabled(!drafting);
     if (!m_model.changesRunning()) {
@@ -492,21 +507,13 @@ void MainWindow::followError()
     const QString message = QStringLiteral("<p>%1</p>").arg(error->toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
     if (m_alert) {
         m_alert->setInformativeText(message); // a new message replaces the one shown
+        Alerts::fitText(m_alert);
         return;
     }
 
     // Over the topmost open sheet (a sheet opened from a sheet is its child),
     // so the message is never hidden behind it.
-    QWidget *owner = this;
-    for (bool deeper = true; deeper;) {
-        deeper = false;
-        for (Sheet *sheet : owner->findChildren<Sheet *>(Qt::FindDirectChildrenOnly))
-            if (sheet->isVisible()) {
-                owner = sheet;
-                deeper = true;
-            }
-    }
-    auto *alert = new QMessageBox(owner);
+    auto *alert = new QMessageBox(Sheet::topmost(this));
     // A sheet that closes takes its alert along; a message still waiting
     // then comes back over the window.
     connect(alert, &QObject::destroyed, this, [this] {
@@ -523,8 +530,7 @@ void MainWindow::followError()
     alert->setTextFormat(Qt::PlainText);
     alert->setInformativeText(message);
     alert->addButton(m_model.text(QStringLiteral("OK")), QMessageBox::AcceptRole);
-    if (auto *label = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setMinimumWidth(300);
+    Alerts::fitText(alert);
     present(this, alert, m_alert, [this] { m_model.setError(std::nullopt); });
 }
 

@@ -1,13 +1,18 @@
 #include "RowChoice.h"
 
+#include "InputGuard.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
 
 namespace tavix {
 
 namespace {
 
+// Chooses the current row on Return, and remembers where and when the last
+// click on the rows ended.
 class ReturnKeyFilter : public QObject
 {
 public:
@@ -16,9 +21,19 @@ public:
     {
     }
 
+    QPointF releasedAt;
+    quint64 releaseTime = 0;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The type first: while the view is being destroyed it still filters
+        // events, and it is no scroll area any more to ask for its viewport.
+        if (event->type() == QEvent::MouseButtonRelease && watched == m_view->viewport()) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            releasedAt = mouse->globalPosition();
+            releaseTime = mouse->timestamp();
+        }
         if (watched == m_view && event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
@@ -38,10 +53,17 @@ private:
 
 void whenRowChosen(QAbstractItemView *view, std::function<void(const QModelIndex &)> choose)
 {
-    view->installEventFilter(new ReturnKeyFilter(view, choose));
-    QObject::connect(view, &QAbstractItemView::clicked, view, [choose](const QModelIndex &index) {
-        if (index.isValid())
-            choose(index);
+    auto *filter = new ReturnKeyFilter(view, choose);
+    view->installEventFilter(filter);
+    view->viewport()->installEventFilter(filter);
+    QObject::connect(view, &QAbstractItemView::clicked, view, [choose, filter](const QModelIndex &index) {
+        if (!index.isValid())
+            return;
+        // What the row opens may now lie under the pointer: the second click
+        // of a double-click must not land in it.
+        if (filter->releaseTime != 0)
+            InputGuard::swallowRestOfClick(filter->releasedAt, filter->releaseTime);
+        choose(index);
     });
 }
 

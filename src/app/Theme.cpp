@@ -1,9 +1,10 @@
 #include "Theme.h"
 
+#include "ControlStyle.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
-#include <QStyleFactory>
 
 namespace tavix::Theme {
 
@@ -24,9 +25,19 @@ QColor contentBackground()
     return QColor::fromRgbF(0.075f, 0.08f, 0.09f);
 }
 
+QColor destructive()
+{
+    return QColor::fromRgb(0xc4, 0x2b, 0x1c);
+}
+
+QColor controlEdge()
+{
+    return QColor::fromRgb(0x85, 0x88, 0x90);
+}
+
 void applyDarkAppearance(QApplication &application)
 {
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new ControlStyle);
     // Inter, which the invoices use too, when the desktop has it.
     if (QFontDatabase::hasFamily(QStringLiteral("Inter"))) {
         QFont font(QStringLiteral("Inter"));

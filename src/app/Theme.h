@@ -17,7 +17,16 @@ QColor cyan();
 // Behind every section screen.
 QColor contentBackground();
 
-// Fusion with a dark palette, whatever the desktop's own setting.
+// The fill of a button whose action destroys or replaces data; a white label
+// on it keeps a contrast above 4.5:1.
+QColor destructive();
+
+// The edge of a field, a picker and an unticked check box: at least 3:1
+// against every background the screens put them on.
+QColor controlEdge();
+
+// Fusion with a dark palette, whatever the desktop's own setting, and
+// visible edges on fields and check boxes (ControlStyle).
 void applyDarkAppearance(QApplication &application);
 
 } // namespace Theme

@@ -3,7 +3,9 @@
 #include "AppModel.h"
 #include "Icons.h"
 #include "Motion.h"
+#include "Sheet.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -11,11 +13,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QWindow>
 
 namespace tavix {
 
 Toast::Toast(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model)
+    : QWidget(parent), m_model(model), m_home(parent)
 {
     setObjectName(QStringLiteral("Toast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -42,6 +45,11 @@ Toast::Toast(AppModel &model, QWidget *parent)
 
     parent->installEventFilter(this);
     connect(&m_model, &AppModel::toastChanged, this, &Toast::follow);
+    // A sheet that opens while a message shows takes the message along.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (isShowing())
+            rehost();
+    });
     hide();
     follow();
 }
@@ -61,6 +69,7 @@ void Toast::follow()
     m_fade->stop();
     const std::optional<QString> &toast = m_model.toast();
     if (toast) {
+        rehost();
         m_text->setText(*toast);
         adjustSize();
         place();
@@ -84,10 +93,34 @@ void Toast::place()
     resize(size);
 }
 
+void Toast::rehost(const QWidget *leaving)
+{
+    if (!m_home)
+        return; // the window is going: the toast goes with whatever holds it
+    QWidget *host = Sheet::topmost(m_home->window(), leaving);
+    if (host == m_home->window())
+        host = m_home;
+    if (host == parentWidget())
+        return;
+    const bool showing = !isHidden();
+    parentWidget()->removeEventFilter(this);
+    setParent(host);
+    host->installEventFilter(this);
+    if (showing) {
+        place();
+        show();
+        raise();
+    }
+}
+
 bool Toast::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        place();
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            place();
+        else if (event->type() == QEvent::Hide && watched != m_home)
+            rehost(parentWidget()); // a closing sheet must not take the toast along
+    }
     return QWidget::eventFilter(watched, event);
 }
 

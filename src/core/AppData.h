@@ -35,11 +35,25 @@ struct AppData
     std::map<QString, qint64> sequences; // number series -> last counter used
     BackupSchedule backupSchedule;
 
+    // What one document may hold in its maps. An entry of a map costs many
+    // times its text once read (a tree node and a string of its own), so a
+    // document of millions of tiny entries would cost over ten times its size;
+    // with these bounds reading any accepted document stays within a few times
+    // its size. No business comes near them: a series is one numbering prefix
+    // of one kind in one year, and client prices are kept per client and service.
+    static constexpr std::size_t maxSequences = 10'000;
+    static constexpr std::size_t maxClientPrices = 100'000; // over all services
+
+    // Throws TavError::invalid when the state holds more than the bounds above.
+    void checkBounds() const;
+
     // The stored document: compact UTF-8 JSON with all nine members.
     QByteArray toJson() const;
     // Reads a stored document; a missing or null backupSchedule gives the
     // default schedule, every other breach fails the whole read (JsonError).
-    // Pass the text with std::move to spare a copy of a large document.
+    // A document beyond the bounds above is refused before its records are
+    // built (TavError). Pass the text with std::move to spare a copy of a
+    // large document.
     static AppData fromJson(QByteArray json);
 
     // Older documents may lack the schedule; they read with the default one.

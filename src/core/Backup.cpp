@@ -2,6 +2,8 @@
 
 #include "BackupCrypto.h"
 #include "BackupFormat.h"
+#include "BackupReader.h"
+#include "BackupWork.h"
 #include "FileSystem.h"
 #include "ProcessMemory.h"
 #include "RecordJson.h"
@@ -54,34 +56,6 @@ QByteArray nativePath(const QString &path)
 }
 
 // Files and folders ---------------------------------------------------------
-
-// A private folder in the user's temporary folder, removed with everything
-// in it when the operation ends, however it ends.
-class WorkFolder
-{
-public:
-    explicit WorkFolder(const char *prefix)
-    {
-        const QString temp = QDir::tempPath();
-        FileSystem::createPrivateFolders(temp);
-        m_path = temp + QLatin1Char('/') + QLatin1String(prefix) + UuidText::format(QUuid::createUuid());
-        if (::mkdir(nativePath(m_path).constData(), 0700) != 0)
-            FileSystem::throwError("Cannot create work folder", m_path);
-        ::chmod(nativePath(m_path).constData(), 0700);
-    }
-    ~WorkFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(fs::path(nativePath(m_path).toStdString()), ignored);
-    }
-    WorkFolder(const WorkFolder &) = delete;
-    WorkFolder &operator=(const WorkFolder &) = delete;
-
-    QString file(const char *name) const { return m_path + QLatin1Char('/') + QLatin1String(name); }
-
-private:
-    QString m_path;
-};
 
 // Reads a whole file of at most `limit` bytes; nothing when it is larger.
 // The buffer has room for the JSON parser's padding after the bytes.
@@ -305,40 +279,6 @@ QByteArray textBeforeLastMember(const R &record)
 constexpr char textAfterLastMember[] = "\"}";
 constexpr std::size_t textAfterLastMemberSize = sizeof(textAfterLastMember) - 1;
 
-// Reads every member of a record but the last, as Json::decode() does.
-template<FieldRecord R>
-void readAllButLastMember(const JsonValue &root, R &record)
-{
-    if (root.kind() != JsonValue::Kind::Object)
-        Json::failKind(root, "an object");
-    constexpr auto fields = R::fields();
-    constexpr std::size_t last = std::tuple_size_v<decltype(fields)> - 1;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (Json::readMember<R>(root, std::get<I>(fields).name, record.*(std::get<I>(fields).member)), ...);
-    }(std::make_index_sequence<last>());
-}
-
-// Decodes the record's last member, a byte string, to the start of the
-// document's buffer and hands the buffer back holding just those bytes
-// (with its capacity, so it can be parsed again without a copy).
-template<FieldRecord R>
-QByteArray takeLastMemberBytes(JsonDocument &document)
-{
-    constexpr auto fields = R::fields();
-    const char *name = std::get<std::tuple_size_v<decltype(fields)> - 1>(fields).name;
-    const std::optional<JsonValue> member = document.root().member(name);
-    if (!member || member->isNull())
-        throw JsonError("required member is missing or null").nested(name);
-    if (member->kind() != JsonValue::Kind::String)
-        Json::failKind(*member, "a string");
-    const std::optional<std::size_t> size = Base64::decodeInto(member->text(), document.buffer.data());
-    if (!size)
-        throw JsonError("Encountered Data is not valid Base64").nested(name);
-    QByteArray bytes = std::move(document.buffer);
-    bytes.resize(qsizetype(*size));
-    return bytes;
-}
-
 // Validation of a restored state ---------------------------------------------
 
 template<class Record>
@@ -538,6 +478,11 @@ void create(Store &store, const QString &destination, const std::optional<QStrin
     if (fileSize > std::size_t(maxFileBytes))
         invalid("This backup is too large for this version of Tavix.");
 
+    // The file is written beside the destination and renamed into place; a
+    // record in the data folder names it meanwhile, so that should this
+    // process be killed, the next start removes the partial file.
+    std::optional<UnfinishedFile> unfinished;
+    const auto announce = [&](const QString &temporary) { unfinished.emplace(store.directory(), temporary); };
     FileSystem::writePrivateFile(destination, [&](const FileSystem::ByteSink &file) {
         file(envelopeHead.constData(), std::size_t(envelopeHead.size()));
         Base64::StreamEncoder payloadText(file);
@@ -569,7 +514,7 @@ void create(Store &store, const QString &destination, const std::optional<QStrin
         }
         payloadText.finish();
         file(textAfterLastMember, textAfterLastMemberSize);
-    });
+    }, announce);
 }
 
 // Inspection ------------------------------------------------------------------
@@ -581,7 +526,7 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
         FileSystem::throwError("Cannot read the backup file", path);
     // Only a regular file has a size to go by.
     if (!S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > maxFileBytes)
-        invalid("The backup is empty or exceeds the supported 512 MB size.");
+        invalid("The backup is empty or exceeds the supported 2 GB size.");
 
     // One buffer holds the file, then the payload decoded from its Base64
     // in place, then the manifest opened from it, then the database.
@@ -597,15 +542,14 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
             invalid("This file is not a valid Tavix backup.");
         }
         if (!bytes) // grew past the limit since its size was read
-            invalid("The backup is empty or exceeds the supported 512 MB size.");
+            invalid("The backup is empty or exceeds the supported 2 GB size.");
         try {
-            JsonDocument document = Json::parse(std::move(*bytes));
-            readAllButLastMember(document.root(), envelope);
-            // The key needs only the salt: it is derived while the payload
-            // is decoded, and used only once every check before it passed.
-            if (envelope.encrypted && secret && envelope.salt.size() == saltSize)
-                key = std::async(std::launch::async, derive, *secret, envelope.salt);
-            buffer = takeLastMemberBytes<Envelope>(document);
+            buffer = readEnvelope(std::move(*bytes), envelope, [&](const Envelope &read) {
+                // The key needs only the salt: it is derived while the payload
+                // is decoded, and used only once every check before it passed.
+                if (read.encrypted && secret && read.salt.size() == saltSize)
+                    key = std::async(std::launch::async, derive, *secret, read.salt);
+            });
         } catch (const JsonError &) {
             invalid("This file is not a valid Tavix backup.");
         }
@@ -643,9 +587,7 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
 
     Manifest manifest;
     try {
-        JsonDocument document = Json::parse(std::move(buffer));
-        readAllButLastMember(document.root(), manifest);
-        buffer = takeLastMemberBytes<Manifest>(document);
+        buffer = readManifest(std::move(buffer), manifest);
     } catch (const JsonError &) {
         invalid("The backup manifest is damaged.");
     }

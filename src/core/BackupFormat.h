@@ -55,10 +55,19 @@ inline constexpr char snapshotFileName[] = "snapshot.sqlite";
 // The folder in the data folder that keeps the copy a restore takes first.
 inline constexpr char safetyFolderName[] = "Safety Backups";
 
-// The largest standalone database a backup carries (2^28 - 1 bytes) and the
-// largest backup file (2^29 bytes): both bound what is held in memory.
-inline constexpr qint64 maxDatabaseBytes = 268435455;
-inline constexpr qint64 maxFileBytes = 536870912;
+// The largest standalone database a backup carries and the largest backup
+// file. The store keeps its business document in one value of at most
+// 1,000,000,000 bytes (SQLite's limit), so a copy of any database it holds,
+// with the number table and the pages around the document, stays under
+// 2^30 bytes, and its backup file (about 16/9 of that) under 2^31. Both
+// bound what creation and inspection hold in memory.
+//
+// Earlier versions took a database of at most 2^28 - 1 bytes and a file of
+// at most 2^29 bytes. The form of the file is the same at every size, so a
+// backup within those limits is exactly what they wrote and read; they
+// refuse a larger one as too large.
+inline constexpr qint64 maxDatabaseBytes = qint64(1) << 30;
+inline constexpr qint64 maxFileBytes = (qint64(1) << 31) - 1;
 
 struct Envelope
 {

@@ -144,8 +144,13 @@ private:
     qsizetype m_end = 0;
 };
 
-// Reads the CSV text one user-perceived character at a time and hands each
-// record the table keeps to onRecord, in order. Throws the quoting errors.
+// Reads the CSV text and hands each record the table keeps to onRecord, in
+// order. Throws the quoting errors.
+//
+// Quotes, commas and line ends are structure: they are recognised as code
+// units, never as part of a user-perceived character. A field that begins
+// with a combining mark or ends with a prepended mark (U+0605 and the like)
+// would otherwise merge with the quote around it. CR LF is one line end.
 void readRecords(const QString &text, const std::function<void(Record &&)> &onRecord)
 {
     // QuoteInQuoted: a double quote inside quotes, waiting for the next
@@ -153,11 +158,7 @@ void readRecords(const QString &text, const std::function<void(Record &&)> &onRe
     enum class State { Plain, Quoted, QuoteInQuoted, Closed };
 
     const QChar *chars = text.constData();
-    const auto is = [&](qsizetype start, qsizetype end, char16_t c) { return end - start == 1 && chars[start] == c; };
-    const auto isLineEnd = [&](qsizetype start, qsizetype end) {
-        return is(start, end, u'\n') || is(start, end, u'\r')
-               || (end - start == 2 && chars[start] == u'\r' && chars[start + 1] == u'\n');
-    };
+    const qsizetype size = text.size();
 
     Record record;
     FieldText field(text);
@@ -171,27 +172,30 @@ void readRecords(const QString &text, const std::function<void(Record &&)> &onRe
         record = Record();
     };
 
-    Text::visitCharacters(text, [&](qsizetype start, qsizetype end) {
-        // A byte-order mark at the very start is no part of the text.
-        if (start == 0 && is(start, end, u'\uFEFF'))
-            return true;
+    // A byte-order mark at the very start is no part of the text.
+    qsizetype start = size > 0 && chars[0] == u'\uFEFF' ? 1 : 0;
+    while (start < size) {
+        const char16_t c = chars[start].unicode();
+        const qsizetype end = c == u'\r' && start + 1 < size && chars[start + 1] == u'\n' ? start + 2 : start + 1;
+        const bool lineEnd = c == u'\r' || c == u'\n';
         if (state == State::QuoteInQuoted) {
-            if (is(start, end, u'"')) {
+            if (c == u'"') {
                 field.append(start, end);
                 state = State::Quoted;
-                return true;
+                start = end;
+                continue;
             }
             state = State::Closed;
         }
         switch (state) {
         case State::Plain:
-            if (is(start, end, u'"')) {
+            if (c == u'"') {
                 if (!field.isEmpty())
                     refuse(QStringLiteral("Invalid CSV quoting."));
                 state = State::Quoted;
-            } else if (is(start, end, u',')) {
+            } else if (c == u',') {
                 finishField();
-            } else if (isLineEnd(start, end)) {
+            } else if (lineEnd) {
                 finishField();
                 finishRecord();
             } else {
@@ -199,29 +203,29 @@ void readRecords(const QString &text, const std::function<void(Record &&)> &onRe
             }
             break;
         case State::Quoted:
-            if (is(start, end, u'"'))
+            if (c == u'"')
                 state = State::QuoteInQuoted;
             else
                 field.append(start, end);
             break;
         case State::QuoteInQuoted:
         case State::Closed:
-            if (is(start, end, u'"')) {
+            if (c == u'"') {
                 refuse(QStringLiteral("Invalid CSV quoting."));
-            } else if (is(start, end, u',')) {
+            } else if (c == u',') {
                 finishField();
                 state = State::Plain;
-            } else if (isLineEnd(start, end)) {
+            } else if (lineEnd) {
                 finishField();
                 finishRecord();
                 state = State::Plain;
-            } else if (!is(start, end, u' ')) {
+            } else if (c != u' ') {
                 refuse(QStringLiteral("Unexpected text after CSV quote."));
             }
             break;
         }
-        return true;
-    });
+        start = end;
+    }
 
     if (state == State::Quoted)
         refuse(QStringLiteral("The CSV has an unfinished quoted field."));

@@ -27,8 +27,9 @@ using Table = QList<Record>;
 // by CR LF; an empty table gives a lone CR LF.
 QString encode(const Table &table);
 
-// Reads the text per user-perceived character. A leading byte-order mark is
-// dropped; CR LF, LF and CR end lines; unquoted fields keep their spaces;
+// Reads the text; quotes, commas and line ends are structure wherever they
+// stand, never part of the character before or after them. A leading
+// byte-order mark is dropped; CR LF, LF and CR end lines; unquoted fields keep their spaces;
 // records whose fields are all empty are dropped, except a last line that
 // ends the text. Throws TavError::invalid "Invalid CSV quoting.",
 // "Unexpected text after CSV quote." or "The CSV has an unfinished quoted field.".

@@ -70,9 +70,12 @@ bool entriesFoundIn(const std::map<QString, T> &a, const std::map<QString, T> &b
     std::multimap<QString, const T *> byKey;
     for (const auto &[key, value] : b)
         byKey.emplace(Text::canonical(key), &value);
-    for (const auto &[key, value] : a) {
-        const auto [first, last] = byKey.equal_range(Text::canonical(key));
-        if (std::none_of(first, last, [&](const auto &entry) { return valueEqual(value, *entry.second); }))
+    for (const auto &entry : a) {
+        // A plain reference, not a structured binding: clang before 16
+        // refuses to capture those in a lambda.
+        const T &value = entry.second;
+        const auto [first, last] = byKey.equal_range(Text::canonical(entry.first));
+        if (std::none_of(first, last, [&](const auto &found) { return valueEqual(value, *found.second); }))
             return false;
     }
     return true;
@@ -104,6 +107,22 @@ bool valueEqual(const T &a, const T &b)
         return equal(a, b);
     else
         return a == b;
+}
+
+// A copy edited on screen, moved onto a record that changed underneath it:
+// every field the user changed from `base` (the record as the copy was taken)
+// keeps the user's value, every other field takes its value from `fresh`.
+template<FieldRecord R>
+R rebased(const R &fresh, const R &base, const R &mine)
+{
+    R merged = fresh;
+    std::apply(
+        [&](const auto &...f) {
+            ((valueEqual(mine.*(f.member), base.*(f.member)) ? void() : void(merged.*(f.member) = mine.*(f.member))),
+             ...);
+        },
+        R::fields());
+    return merged;
 }
 
 } // namespace Records

@@ -88,13 +88,16 @@ constexpr qsizetype temporaryRandomBytes = 8;
 // Writes what `produce` hands over to a new temporary file beside
 // `absolute`, mode 0600, flushed to disk, and returns its path; a failure
 // leaves nothing behind.
-QByteArray writeTemporaryBeside(const QString &absolute, const std::function<void(const ByteSink &)> &produce)
+QByteArray writeTemporaryBeside(const QString &absolute, const std::function<void(const ByteSink &)> &produce,
+                                const std::function<void(const QString &)> &announce = {})
 {
     const QString folder = QFileInfo(absolute).absolutePath();
     const QString temporary = folder + QLatin1Char('/') + temporaryPrefix
                               + QString::fromLatin1(BackupCrypto::randomBytes(temporaryRandomBytes).toHex())
                               + temporarySuffix;
     const QByteArray nativeTemporary = QFile::encodeName(temporary);
+    if (announce)
+        announce(temporary);
 
     const int fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
@@ -151,10 +154,11 @@ void writePrivateFile(const QString &path, const QByteArray &bytes)
     writePrivateFile(path, [&](const ByteSink &sink) { sink(bytes.constData(), std::size_t(bytes.size())); });
 }
 
-void writePrivateFile(const QString &path, const std::function<void(const ByteSink &)> &produce)
+void writePrivateFile(const QString &path, const std::function<void(const ByteSink &)> &produce,
+                      const std::function<void(const QString &)> &announce)
 {
     const QString absolute = QDir::current().absoluteFilePath(path);
-    const QByteArray temporary = writeTemporaryBeside(absolute, produce);
+    const QByteArray temporary = writeTemporaryBeside(absolute, produce, announce);
     if (::rename(temporary.constData(), QFile::encodeName(absolute).constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());

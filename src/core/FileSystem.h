@@ -38,7 +38,11 @@ using ByteSink = std::function<void(const char *data, std::size_t size)>;
 
 // The same for a file too large to hold in memory: `produce` hands its bytes
 // to the sink piece by piece. Anything it throws leaves no file behind.
-void writePrivateFile(const QString &path, const std::function<void(const ByteSink &)> &produce);
+// `announce`, when given, learns the temporary file's path before the file is
+// created (to note it where a later start finds it, should this process be
+// killed while writing); what it throws ends the write.
+void writePrivateFile(const QString &path, const std::function<void(const ByteSink &)> &produce,
+                      const std::function<void(const QString &temporary)> &announce = {});
 
 // The same for a file that must not exist yet: when anything is at `path`
 // (a dangling symbolic link included) nothing changes and the result is false.

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <QDate>
+#include <QDateTime>
 
 #include <algorithm>
 #include <memory>
@@ -110,6 +111,14 @@ QString mediumDate(Timestamp t, Language language)
     if (U_FAILURE(status))
         return QString();
     return fromIcu(text);
+}
+
+QString mediumDateTime(Timestamp t, Language language)
+{
+    const QString date = mediumDate(t, language);
+    if (date.isEmpty())
+        return date;
+    return date + u' ' + Calendar::toLocalDateTime(t).time().toString(QStringLiteral("HH:mm"));
 }
 
 QString countryName(const QString &code, Language language)

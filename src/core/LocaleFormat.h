@@ -37,6 +37,10 @@ QString ungroupedDecimal(const Decimal &value, Language language, int maxFractio
 // day; empty for a point in time the calendar cannot hold.
 QString mediumDate(Timestamp t, Language language);
 
+// The medium date and the local time in hours and minutes on the 24-hour
+// clock both locales use ("17 Dec 2026 09:30", "17 gru 2026 09:30").
+QString mediumDateTime(Timestamp t, Language language);
+
 // The country's name in the language ("Poland" / "Polska"), or the code itself
 // when the code names no country (the empty code included). Letter case of the
 // code does not matter ("pl" names Poland).

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
-#include <vector>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -16,13 +14,7 @@ namespace tavix::ProcessMemory {
 namespace {
 
 constexpr std::size_t megabyte = std::size_t(1) << 20;
-constexpr std::size_t oneGigabyte = std::size_t(1) << 30;
 constexpr std::size_t largeBlock = 32 * megabyte;
-
-std::uintptr_t currentBreak()
-{
-    return reinterpret_cast<std::uintptr_t>(sbrk(0));
-}
 
 // Asks for huge pages for the whole pages inside [start, start + size); a
 // refusal keeps small pages.
@@ -33,29 +25,6 @@ void adviseHugePages(void *start, std::size_t size)
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(pageSize - 1);
     if (end > first)
         madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
-}
-
-// Grows the heap by blocks of `blockSize` without touching them and marks the
-// new range for huge pages. The blocks are handed back to the heap at once, so
-// they only reserve address space; memory is used as the program touches it.
-// A small fence after each block, never freed, keeps the freed blocks apart:
-// a request of a large block never fits in one and is mapped on its own.
-void reserveHugePageHeap(std::size_t blockSize, int blocks)
-{
-    static std::vector<void *> fences; // kept for the life of the process
-    fences.reserve(std::size_t(blocks));
-    const std::uintptr_t start = currentBreak();
-    std::vector<void *> reserved;
-    for (int i = 0; i < blocks; ++i) { // below the mmap threshold: each from the heap's top
-        if (void *block = std::malloc(blockSize))
-            reserved.push_back(block);
-        fences.push_back(std::malloc(64));
-    }
-    const std::uintptr_t end = currentBreak();
-    if (end > start)
-        adviseHugePages(reinterpret_cast<void *>(start), end - start);
-    for (void *block : reserved)
-        std::free(block);
 }
 
 // SQLite's own allocator, with its large blocks (the row it assembles from the
@@ -92,14 +61,13 @@ void adviseSqliteLargeBlocks()
 
 void configure()
 {
-    // Large blocks are mapped on their own and unmapped when freed; smaller
-    // ones stay in the heap, which gives memory back only once 2 GB lie unused
-    // at its top.
+    // Large blocks are mapped on their own and unmapped when freed. Setting the
+    // threshold turns off glibc's own adjustment of both thresholds, so set the
+    // trim threshold to where that adjustment ends (twice the 32 MB it caps the
+    // mapping threshold at): the heap keeps that much free room at its top for
+    // the next operation and gives back the rest, as the plain allocator does.
     mallopt(M_MMAP_THRESHOLD, int(largeBlock));
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    // The reservation stays under the trim threshold, so freeing it keeps it
-    // in the heap.
-    reserveHugePageHeap(largeBlock - megabyte, int(2 * oneGigabyte / largeBlock));
+    mallopt(M_TRIM_THRESHOLD, int(2 * largeBlock));
     adviseSqliteLargeBlocks();
 }
 

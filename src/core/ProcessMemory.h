@@ -12,10 +12,11 @@ namespace ProcessMemory {
 // about its size: the text read, the text written and SQLite's row. Blocks of
 // 32 MB and more are therefore mapped on their own, so each goes back to the
 // system when freed instead of leaving a gap in the heap that the next block
-// does not fit; the rest of the heap is kept for reuse. Fresh memory faults
-// page by page, and on a virtual machine each fault is expensive, so the
-// first two gigabytes of the heap and SQLite's large blocks are backed by
-// huge pages where the system allows them: a fault then brings in 2 MB.
+// does not fit. Fresh memory faults page by page, and on a virtual machine
+// each fault is expensive, so those blocks (ours through largeBuffer(),
+// SQLite's through its allocator) are backed by huge pages where the system
+// allows them: a fault then brings in 2 MB. Nothing is claimed ahead of use,
+// so the program needs no more address space than the plain allocator would.
 // Call it first thing in main(), before SQLite is used.
 void configure();
 

@@ -161,17 +161,24 @@ qint64 Store::scalar(const char *sql)
 
 QByteArray Store::write(const AppData &data)
 {
+    data.checkBounds(); // what could not be read back is never written
     QByteArray payload = data.toJson();
     const Statement statement = prepare(
         m_db.get(), "INSERT INTO app_state(id,payload) VALUES(1,?) ON CONFLICT(id) DO UPDATE SET payload=excluded.payload");
     if (!statement)
         throw TavError::storage(QStringLiteral("Cannot prepare database update."));
     // The payload outlives the statement, so SQLite need not copy the whole document.
-    if (sqlite3_bind_blob64(statement.get(), 1, payload.constData(), sqlite3_uint64(payload.size()), SQLITE_STATIC)
-            != SQLITE_OK
-        || sqlite3_step(statement.get()) != SQLITE_DONE)
-        throw TavError::storage(QStringLiteral("Could not save business data."));
-    return payload;
+    const int bound =
+        sqlite3_bind_blob64(statement.get(), 1, payload.constData(), sqlite3_uint64(payload.size()), SQLITE_STATIC);
+    if (bound == SQLITE_OK && sqlite3_step(statement.get()) == SQLITE_DONE)
+        return payload;
+    // SQLite stores no value longer than its length limit (1,000,000,000 bytes
+    // unless lowered): the user must learn that the data has outgrown it.
+    if (bound == SQLITE_TOOBIG || sqlite3_errcode(m_db.get()) == SQLITE_TOOBIG)
+        throw TavError::storage(QStringLiteral(
+            "This change was not saved: the business data has outgrown the 1 GB that the database can store as one "
+            "document."));
+    throw TavError::storage(QStringLiteral("Could not save business data."));
 }
 
 std::optional<QByteArray> Store::readPayload(sqlite3 *db)
@@ -291,25 +298,26 @@ void Store::transaction(const std::function<void(AppData &)> &body)
 {
     const std::lock_guard guard(m_lock);
     execute("BEGIN IMMEDIATE"); // no rollback when the write lock cannot be had
-    QByteArray written;
+    std::optional<Written> written;
     try {
         AppData data = current();
         body(data);
-        written = write(data);
+        QByteArray payload = write(data);
+        // The marks must be taken while this transaction still holds the write
+        // lock: no other connection can have committed yet, and our own COMMIT
+        // moves neither mark. Taken after COMMIT, they could already count a
+        // commit of another process as seen, and its change would be lost.
+        written = Written {std::move(payload), changeMarks()};
         execute("COMMIT");
     } catch (...) {
         // The error that caused the rollback is the one the caller sees.
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        m_written.reset();
         throw;
     }
-    // The old state is not needed any more; the next load() decodes what was
-    // written. The change has succeeded, so failing to note the marks only
-    // means that load() reads the document back.
+    // The old state is not needed any more; the next load() decodes what was written.
     m_decoded.reset();
-    try {
-        m_written = Written {std::move(written), changeMarks()};
-    } catch (const TavError &) {
-    }
+    m_written = std::move(written);
 }
 
 } // namespace tavix

@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include "BackupFormat.h"
+#include "BackupWork.h"
 #include "FileSystem.h"
 #include "UuidText.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +23,8 @@ namespace tavix {
 namespace {
 
 // A backup or a file write takes seconds, at most minutes: a work file that
-// has not changed for this long belongs to a process that was killed.
+// has not changed for this long belongs to a process that was killed. Only
+// what carries no lock of its owner is judged by its age (see BackupWork.h).
 constexpr std::time_t staleAfterSeconds = 60 * 60;
 
 QByteArray native(const QString &path)
@@ -46,13 +49,38 @@ std::vector<QString> entryNames(const QString &folder)
 }
 
 // Whether the entry itself (a symbolic link is not followed) is of the given
-// type, belongs to this user and last changed before `cutoff`.
+// type and belongs to this user.
+bool ours(const QString &path, mode_t type)
+{
+    struct stat info{};
+    return ::lstat(native(path).constData(), &info) == 0 && (info.st_mode & S_IFMT) == type
+        && info.st_uid == ::geteuid();
+}
+
+// The same, and it last changed before `cutoff`.
 bool staleAndOurs(const QString &path, mode_t type, std::time_t cutoff)
 {
     struct stat info{};
     return ::lstat(native(path).constData(), &info) == 0 && (info.st_mode & S_IFMT) == type
         && info.st_uid == ::geteuid() && info.st_mtime < cutoff;
 }
+
+// An owner's lock file, opened to test its lock.
+struct LockFile
+{
+    explicit LockFile(const QString &path)
+        : fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC))
+    {}
+    ~LockFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    LockFile(const LockFile &) = delete;
+    LockFile &operator=(const LockFile &) = delete;
+
+    int fd;
+};
 
 void removeStaleTemporaryFiles(const QString &folder, std::time_t cutoff)
 {
@@ -77,36 +105,87 @@ bool isWorkFolderName(const QString &name)
     return false;
 }
 
-// What a work folder holds: the database copy, SQLite's journal files of it
-// and the temporary file of writing it.
+// What a work folder holds: its lock, the database copy, SQLite's journal
+// files of it and the temporary file of writing it.
 bool isWorkFileName(const QString &name)
 {
     const QLatin1String snapshot(Backup::snapshotFileName);
-    if (FileSystem::isTemporaryFileName(name) || name == snapshot)
+    if (FileSystem::isTemporaryFileName(name) || name == snapshot || name == QLatin1String(Backup::ownerLockName))
         return true;
     return name.startsWith(snapshot)
         && QStringList({QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
                .contains(name.mid(snapshot.size()));
 }
 
-// Removes the work folders of backups that never finished, and only those
-// that hold nothing but their own stale files.
-void removeStaleWorkFolders(std::time_t cutoff)
+// Removes the work folders of backups and inspections that never finished,
+// and only those that hold nothing but their own files: whatever their age
+// when their owner's lock is free, else (a folder of an earlier version, or
+// one whose lock was not set up yet) once they are stale.
+void removeWorkFoldersLeftBehind(std::time_t cutoff)
 {
     const QString temporary = QDir::tempPath();
     for (const QString &name : entryNames(temporary)) {
         const QString folder = temporary + QLatin1Char('/') + name;
-        if (!isWorkFolderName(name) || !staleAndOurs(folder, S_IFDIR, cutoff))
+        if (!isWorkFolderName(name) || !ours(folder, S_IFDIR))
             continue;
         const std::vector<QString> files = entryNames(folder);
-        bool ours = true;
+        bool onlyWorkFiles = true;
         for (const QString &file : files)
-            ours = ours && isWorkFileName(file) && staleAndOurs(folder + QLatin1Char('/') + file, S_IFREG, cutoff);
-        if (!ours)
+            onlyWorkFiles = onlyWorkFiles && isWorkFileName(file) && ours(folder + QLatin1Char('/') + file, S_IFREG);
+        if (!onlyWorkFiles)
             continue;
+
+        // Held until the folder is gone, so its owner cannot be mistaken.
+        const LockFile lock(folder + QLatin1Char('/') + QLatin1String(Backup::ownerLockName));
+        const Backup::Owner owner = lock.fd >= 0 ? Backup::ownerOf(lock.fd) : Backup::Owner::Unknown;
+        if (owner == Backup::Owner::Running)
+            continue;
+        if (owner == Backup::Owner::Unknown) {
+            bool stale = staleAndOurs(folder, S_IFDIR, cutoff);
+            for (const QString &file : files)
+                stale = stale && staleAndOurs(folder + QLatin1Char('/') + file, S_IFREG, cutoff);
+            if (!stale)
+                continue;
+        }
         for (const QString &file : files)
             ::unlink(native(folder + QLatin1Char('/') + file).constData());
         ::rmdir(native(folder).constData());
+    }
+}
+
+// Removes the partial files of backups that were killed while writing them
+// beside a destination of the user's choice, as their records in the data
+// folder name them, unless the process writing them still runs.
+void removeUnfinishedFiles(const QString &dataFolder, std::time_t cutoff)
+{
+    const QString folder = dataFolder + QLatin1Char('/') + QLatin1String(Backup::unfinishedFolderName);
+    for (const QString &name : entryNames(folder)) {
+        const QString record = folder + QLatin1Char('/') + name;
+        const QLatin1String suffix(Backup::unfinishedSuffix);
+        if (!name.endsWith(suffix) || !UuidText::parse(name.chopped(suffix.size())) || !ours(record, S_IFREG))
+            continue;
+        const LockFile lock(record);
+        if (lock.fd < 0)
+            continue;
+        const Backup::Owner owner = Backup::ownerOf(lock.fd);
+        if (owner == Backup::Owner::Running)
+            continue;
+        if (owner == Backup::Owner::Gone) {
+            char buffer[8192];
+            const ssize_t size = ::pread(lock.fd, buffer, sizeof buffer, 0);
+            const QString partial = size > 0 && size < ssize_t(sizeof buffer)
+                                        ? QFile::decodeName(QByteArray(buffer, qsizetype(size)))
+                                        : QString();
+            // Only ever a temporary file of ours, as the record named it.
+            if (partial.startsWith(QLatin1Char('/'))
+                && FileSystem::isTemporaryFileName(partial.mid(partial.lastIndexOf(QLatin1Char('/')) + 1))
+                && ours(partial, S_IFREG)) {
+                ::unlink(native(partial).constData());
+            }
+        } else if (!staleAndOurs(record, S_IFREG, cutoff)) {
+            continue; // being set up
+        }
+        ::unlink(native(record).constData());
     }
 }
 
@@ -116,7 +195,8 @@ void Store::removeStaleWorkFiles(const AppData &data) noexcept
 {
     try {
         const std::time_t cutoff = std::time(nullptr) - staleAfterSeconds;
-        removeStaleWorkFolders(cutoff);
+        removeWorkFoldersLeftBehind(cutoff);
+        removeUnfinishedFiles(m_directory, cutoff);
         // Where files are written by replacing them: the PDF copies, the
         // restore's safety copies and the automatic backups.
         QStringList folders = {m_directory, pdfDirectory(),

@@ -1,10 +1,13 @@
 #include "TestSupport.h"
 
+#include "AmountLabel.h"
 #include "AppModel.h"
 #include "BrandWordmark.h"
+#include "DateField.h"
 #include "DecimalInput.h"
 #include "EmptyState.h"
 #include "Icons.h"
+#include "LocaleFormat.h"
 #include "InvoicePDFCanvas.h"
 #include "PDFPreview.h"
 #include "SectionHeading.h"
@@ -93,14 +96,147 @@ private slots:
         QCOMPARE(stepper.findChild<QLineEdit *>()->text(), QStringLiteral("Payment terms: %1 days").arg(expected));
     }
 
-    void stepperIgnoresTyping()
+    // Typing replaces the selected label, as in a spin box; Return or leaving
+    // the field shows the label again.
+    void stepperTakesTypedNumbers_data()
     {
-        Stepper stepper(1, 8760);
-        stepper.setValue(24);
-        stepper.show();
-        stepper.setFocus();
-        QTest::keyClicks(&stepper, QStringLiteral("99"));
-        QCOMPARE(stepper.value(), 24);
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("edit"); // select the whole field and type
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leave"); // the key that ends the typing
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("signalled");
+        QTest::newRow("a number in the range") << 24 << true << QStringLiteral("8760") << int(Qt::Key_Return) << 8760 << 4;
+        QTest::newRow("left with Tab") << 24 << true << QStringLiteral("48") << int(Qt::Key_Tab) << 48 << 2;
+        QTest::newRow("digits above the range are refused") << 24 << true << QStringLiteral("99999") << int(Qt::Key_Return) << 999 << 3;
+        QTest::newRow("below the range is dropped") << 24 << true << QStringLiteral("0") << int(Qt::Key_Return) << 24 << 0;
+        QTest::newRow("an emptied field is dropped") << 24 << true << QString() << int(Qt::Key_Tab) << 24 << 0;
+        QTest::newRow("letters are refused") << 24 << true << QStringLiteral("12h") << int(Qt::Key_Return) << 12 << 2;
+        QTest::newRow("signs are refused") << 24 << true << QStringLiteral("-5") << int(Qt::Key_Return) << 5 << 1;
+        QTest::newRow("a stored value above the range stays when nothing is typed")
+            << 9000 << false << QString() << int(Qt::Key_Tab) << 9000 << 0;
+        QTest::newRow("a stored value above the range gives way to a typed one")
+            << 9000 << true << QStringLiteral("12") << int(Qt::Key_Return) << 12 << 2;
+    }
+
+    void stepperTakesTypedNumbers()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, edit);
+        QFETCH(QString, typed);
+        QFETCH(int, leave);
+        QFETCH(int, expected);
+        QFETCH(int, signalled);
+
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *stepper = new Stepper(1, 8760);
+        stepper->setLabel([](int value) { return QStringLiteral("Every %1 hours").arg(value); });
+        layout->addWidget(stepper);
+        layout->addWidget(new QLineEdit); // somewhere for Tab to go
+        stepper->setValue(stored);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy changes(stepper, &Stepper::valueChanged);
+
+        stepper->setFocus(Qt::TabFocusReason);
+        if (edit) {
+            QTest::keyClick(stepper, Qt::Key_A, Qt::ControlModifier);
+            if (typed.isEmpty())
+                QTest::keyClick(stepper, Qt::Key_Backspace);
+            QTest::keyClicks(stepper, typed);
+        }
+        QTest::keyClick(stepper, Qt::Key(leave));
+        QCOMPARE(stepper->value(), expected);
+        QCOMPARE(changes.count(), signalled);
+        if (signalled)
+            QCOMPARE(changes.last().first().toInt(), expected);
+        QCOMPARE(stepper->text(), QStringLiteral("Every %1 hours").arg(expected));
+        QCOMPARE(stepper->accessibleName(), QStringLiteral("Every %1 hours").arg(expected));
+
+        // Steps go on from the typed value.
+        stepper->setFocus();
+        QTest::keyClick(stepper, Qt::Key_Down);
+        QCOMPARE(stepper->value(), std::min(expected - 1, 8760));
+    }
+
+    // One format per interface language in fields and lists, whatever the
+    // locale the program runs under.
+    void datesShowOneFormatPerLanguage_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("English") << Language::en << QStringLiteral("17/12/2026") << QStringLiteral("17 Dec 2026");
+        QTest::newRow("Polish") << Language::pl << QStringLiteral("17.12.2026") << QStringLiteral("17 gru 2026");
+    }
+
+    void datesShowOneFormatPerLanguage()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, field);
+        QFETCH(QString, list);
+        const QLocale before;
+        for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                      QLocale(QLocale::English, QLocale::UnitedStates)}) {
+            QLocale::setDefault(locale);
+            DateField edit(QDate(2026, 12, 17));
+            edit.setLanguage(language);
+            QCOMPARE(edit.text(), field);
+            const Timestamp moment = Calendar::fromDateTime(QDateTime(QDate(2026, 12, 17), QTime(9, 5, 42)));
+            QCOMPARE(LocaleFormat::mediumDate(moment, language), list);
+            QCOMPARE(LocaleFormat::mediumDateTime(moment, language), list + QStringLiteral(" 09:05"));
+        }
+        QLocale::setDefault(before);
+    }
+
+    // A refused text is marked where it is seen and heard; the next date
+    // the field takes clears the mark.
+    void aRefusedDateIsMarked()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *edit = new DateField(QDate(2026, 12, 17));
+        layout->addWidget(edit);
+        layout->addWidget(new QLineEdit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy changes(edit, &QDateEdit::dateChanged);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("05-01-2027"));
+        QVERIFY(!edit->isRefused()); // not while typing
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(edit->isRefused());
+        QCOMPARE(edit->text(), QStringLiteral("05-01-2027"));
+        QCOMPARE(edit->date(), QDate(2026, 12, 17));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(edit->accessibleDescription(), QStringLiteral("Not a date. Type it as DD/MM/YYYY."));
+        QCOMPARE(edit->toolTip(), edit->accessibleDescription());
+        QVERIFY(!edit->holdsItsDate());
+
+        edit->setLanguage(Language::pl);
+        edit->setDate(QDate(2027, 1, 5));
+        QVERIFY(!edit->isRefused());
+        QVERIFY(edit->accessibleDescription().isEmpty());
+        QCOMPARE(edit->text(), QStringLiteral("05.01.2027"));
+        QVERIFY(edit->holdsItsDate());
+
+        // The Up key steps a day from the date the field holds.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Up);
+        QVERIFY(edit->date() > QDate(2027, 1, 5));
+        QVERIFY(!edit->isRefused());
+
+        // Coming in with Tab selects the whole date, so typing replaces it.
+        edit->clearFocus();
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, QStringLiteral("06.01.2027"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->date(), QDate(2027, 1, 6));
+        QVERIFY(!edit->isRefused());
     }
 
     void themeColours()
@@ -351,6 +487,44 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->width(), 100);
         QCOMPARE(page->accessibleName(), QStringLiteral("PDF 1"));
+    }
+
+    // Amounts with as many digits take the same width and end their figures
+    // in the same columns, also in a font whose digits differ in width.
+    void amountsHaveTabularDigits()
+    {
+        QFont font(QStringLiteral("Inter"));
+        font.setPixelSize(20);
+        const QStringList amounts{QStringLiteral("£1,111.11"), QStringLiteral("£8,888.88"),
+                                  QStringLiteral("£4,070.70")};
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(amounts[0]) == metrics.horizontalAdvance(amounts[1]))
+            QSKIP("the font at hand has digits of one width already");
+
+        std::vector<int> widths;
+        std::vector<int> firstInk;
+        for (const QString &amount : amounts) {
+            AmountLabel label;
+            label.setFont(font);
+            label.setText(amount);
+            label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            widths.push_back(label.sizeHint().width());
+            label.resize(200, 40);
+            const QImage image = label.grab().toImage();
+            // The leftmost column with ink: where the currency sign begins.
+            int column = image.width();
+            for (int x = 0; x < image.width() && column == image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (image.pixelColor(x, y) != image.pixelColor(0, 0)) {
+                        column = x;
+                        break;
+                    }
+            firstInk.push_back(column);
+        }
+        QCOMPARE(widths[1], widths[0]);
+        QCOMPARE(widths[2], widths[0]);
+        QCOMPARE(firstInk[1], firstInk[0]);
+        QCOMPARE(firstInk[2], firstInk[0]);
     }
 };
 

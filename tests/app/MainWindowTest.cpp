@@ -245,6 +245,19 @@ private slots:
         QVERIFY(!window->showsSearchResults());
     }
 
+    // Dictation or a screen reader sets the search text through the
+    // accessibility interface: the search follows it like typed text.
+    void searchSetThroughTheAccessibilityInterface()
+    {
+        open(true);
+        test::setTextAccessibly(window->searchField(), QStringLiteral("łódź"));
+        QCOMPARE(model->search(), QStringLiteral("łódź"));
+        QVERIFY(window->showsSearchResults());
+        test::setTextAccessibly(window->searchField(), QString());
+        QVERIFY(model->search().isEmpty());
+        QVERIFY(!window->showsSearchResults());
+    }
+
     void sectionsAreBuiltAfresh()
     {
         open(true);

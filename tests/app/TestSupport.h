@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabBar>
@@ -42,15 +45,58 @@ inline const QString &isolatedHome()
     return path;
 }
 
-// The controls under `root` a screen reader would announce without a name:
-// every widget that takes keyboard focus and has no accessible name (its
-// own, or its buddy label's). Parts of a composite control (a spin box's
-// field, a combo box's field, scroll bars, a tab bar's scroll arrows) are
-// announced through their owner and are left out. Each entry reads
-// "ClassName objectName".
+// Runs the offscreen platform on one screen of `size`, all of it free (no
+// panels); call before the application object exists. The plugin's own
+// screen is 800 x 800, smaller than the windows' preferred sizes.
+inline void useOffscreenScreen(QSize size)
+{
+    const QString path =
+        isolatedHome() + QStringLiteral("/offscreen-%1x%2.json").arg(size.width()).arg(size.height());
+    const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("test")},
+                             {QStringLiteral("x"), 0},
+                             {QStringLiteral("y"), 0},
+                             {QStringLiteral("width"), size.width()},
+                             {QStringLiteral("height"), size.height()},
+                             {QStringLiteral("logicalDpi"), 96},
+                             {QStringLiteral("logicalBaseDpi"), 96},
+                             {QStringLiteral("dpr"), 1.0}};
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
+}
+
+// The name a screen reader announces for a control, as the accessibility
+// bridge reports it. On Linux a combo box reports its current value as its
+// name; what it is for comes only through the label it is "labelled by" (a
+// QLabel whose buddy it is), so for a combo box that label's name counts.
+inline QString announcedName(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible)
+        return QString();
+    if (!qobject_cast<QComboBox *>(widget))
+        return accessible->text(QAccessible::Name).trimmed();
+    for (const auto &[label, relation] : accessible->relations(QAccessible::Label))
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
+            return label->text(QAccessible::Name).trimmed();
+    return QString();
+}
+
+// The controls and windows under `root` a screen reader would announce
+// without a name: every widget that takes keyboard focus and has no name
+// (its own, or its buddy label's; for a combo box its label's, see
+// announcedName), and every window open under `root`, with the window
+// holding `root` when that is a sheet or the main window. Parts of a
+// composite control (a spin box's field, a combo box's field, scroll bars,
+// a tab bar's scroll arrows) are announced through their owner and are left
+// out. Each entry reads "ClassName objectName".
 inline QStringList unnamedControls(QWidget *root)
 {
     QStringList unnamed;
+    const auto entry = [](QWidget *widget) {
+        return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+    };
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
         if (!(widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QScrollBar *>(widget))
@@ -63,11 +109,44 @@ inline QStringList unnamedControls(QWidget *root)
         // A combo box's popup list lives in a window of its own under the box.
         if (part || QByteArray(widget->metaObject()->className()) == "QComboBoxListView")
             continue;
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
-        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
-            unnamed.append(QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName());
+        if (announcedName(widget).isEmpty())
+            unnamed.append(entry(widget));
     }
+    // Windows: the sheet or main window holding `root`; a bare widget a
+    // test shows a screen in is no window of the program.
+    QList<QWidget *> windows;
+    if (root->window()->inherits("QDialog") || root->window()->inherits("QMainWindow"))
+        windows.append(root->window());
+    for (QWidget *widget : widgets) {
+        const Qt::WindowType type = widget->windowType();
+        if (widget->isWindow() && widget->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+            windows.append(widget);
+    }
+    for (QWidget *window : windows)
+        if (announcedName(window).isEmpty())
+            unnamed.append(entry(window));
     return unnamed;
+}
+
+// Sets the whole text of a field as a screen reader or dictation does:
+// through its accessibility interface, without a key press.
+inline void setTextAccessibly(QWidget *field, const QString &text)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(accessible && accessible->editableTextInterface() && accessible->textInterface());
+    accessible->editableTextInterface()->replaceText(0, accessible->textInterface()->characterCount(), text);
+    QCOMPARE(accessible->text(QAccessible::Value), text);
+}
+
+// Ticks or clears a check box with its accessibility action, as switch
+// access or a screen reader's "Toggle" does.
+inline void toggleAccessibly(QWidget *box)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible && accessible->actionInterface());
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    QVERIFY(accessible->actionInterface()->actionNames().contains(toggle));
+    accessible->actionInterface()->doAction(toggle);
 }
 
 // Picks an option as the user does in the open list.
@@ -107,8 +186,9 @@ bool settle(const Model &model, int timeoutMs = 20000)
 #define TAVIX_APP_TEST_MAIN(TestClass)                                                                                 \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                                             \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        /* A desktop screen, unless the run asks for another platform. */                                            \
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")                \
+            tavix::test::useOffscreenScreen(QSize(1920, 1080));                                                        \
         tavix::test::isolatedHome();                                                                                   \
         QApplication application(argc, argv);                                                                          \
         QCoreApplication::setOrganizationName(QStringLiteral("Halvaren"));                                             \

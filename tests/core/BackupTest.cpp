@@ -256,6 +256,28 @@ TEST_F(BackupTest, LargeDatabaseRoundTrip)
     EXPECT_TRUE(entries(temp()).isEmpty());
 }
 
+// A backup within the limits of earlier versions is exactly what they
+// wrote: each record in the encoder's own form, and readable by the plain
+// record decoder under their limits (a database of at most 2^28 - 1 bytes, a
+// file of at most 2^29 bytes, each read whole).
+TEST_F(BackupTest, SmallBackupsKeepTheFirstForm)
+{
+    const QString path = file(QStringLiteral("small.tavixbackup"));
+    Backup::create(*store, path);
+    const QByteArray bytes = readAll(path);
+    ASSERT_LE(bytes.size(), 536870912);
+    const Backup::Envelope envelope = Json::decode<Backup::Envelope>(bytes);
+    EXPECT_EQ(Json::encode(envelope), bytes);
+    EXPECT_EQ(envelope.format, QStringLiteral("Tavix Backup"));
+    EXPECT_EQ(envelope.version, 1);
+    const Backup::Manifest manifest = Json::decode<Backup::Manifest>(envelope.payload);
+    EXPECT_EQ(Json::encode(manifest), envelope.payload);
+    EXPECT_EQ(manifest.version, 1);
+    ASSERT_LE(manifest.database.size(), 268435455);
+    EXPECT_EQ(manifest.sha256, BackupCrypto::sha256Hex(manifest.database));
+    EXPECT_EQ(Backup::inspect(path), store->load());
+}
+
 // Files written by an earlier version of the program, unencrypted and
 // sealed (password "fixture password 1"): they must open for good.
 TEST_F(BackupTest, FilesOfEarlierVersionsStillOpen)
@@ -458,7 +480,7 @@ TEST_F(BackupTest, RefusesDamagedAndForeignFiles)
     AppData versionOne = data;
     versionOne.schemaVersion = 1;
 
-    const QString empty = QStringLiteral("The backup is empty or exceeds the supported 512 MB size.");
+    const QString empty = QStringLiteral("The backup is empty or exceeds the supported 2 GB size.");
     const QString notValid = QStringLiteral("This file is not a valid Tavix backup.");
     const QString otherVersion = QStringLiteral("This backup requires a different version of Tavix.");
     const QString settings = QStringLiteral("Unsupported backup encryption settings.");
@@ -577,11 +599,11 @@ TEST_F(BackupTest, RefusesAFileOverTheSizeLimitWithoutReadingIt)
 {
     const QString path = file(QStringLiteral("huge.tavixbackup"));
     writeAll(path, QByteArray());
-    ASSERT_EQ(::truncate(path.toLocal8Bit().constData(), 536870913), 0); // sparse
+    ASSERT_EQ(::truncate(path.toLocal8Bit().constData(), 2147483648), 0); // sparse, one byte over
     expectInvalid([&] { Backup::inspect(path); },
-                  QStringLiteral("The backup is empty or exceeds the supported 512 MB size."));
+                  QStringLiteral("The backup is empty or exceeds the supported 2 GB size."));
     expectInvalid([&] { Backup::inspect(scratch()); }, // a folder has no size to go by
-                  QStringLiteral("The backup is empty or exceeds the supported 512 MB size."));
+                  QStringLiteral("The backup is empty or exceeds the supported 2 GB size."));
 }
 
 TEST_F(BackupTest, MissingFileIsAFileSystemError)
@@ -758,6 +780,83 @@ TEST_F(BackupTest, ReadsKeysInAnyOrderAndSkipsUnknownOnes)
     const QString path = file(QStringLiteral("reordered.tavixbackup"));
     writeAll(path, reordered);
     EXPECT_EQ(Backup::inspect(path), data);
+
+    // Other encoders write "/" as "\/", may escape any character of a name
+    // or value and put white space between the tokens.
+    QByteArray manifestJson = Json::encode(manifest);
+    manifestJson.replace("/", "\\/").replace("A", "\\u0041").replace("\"database\":", "\"d\\u0061tabase\" : ");
+    QByteArray escaped = Json::encode(plainEnvelope(manifestJson));
+    escaped.replace("\"payload\":\"", "\"p\\u0061yload\" :\n\"");
+    const qsizetype start = escaped.indexOf(":\n\"") + 3;
+    escaped.replace(start, escaped.size() - start, escaped.mid(start).replace("A", "\\u0041"));
+    escaped = " \r\n\t" + escaped.replace(",\"salt\":", " , \"s\\u0061lt\" : ") + "\n";
+    writeAll(path, escaped);
+    EXPECT_EQ(Backup::inspect(path), data);
+
+    // A sealed payload is random bytes: its Base64 holds "/" for certain.
+    Backup::create(*store, path, password);
+    QByteArray sealed = readAll(path);
+    ASSERT_GT(sealed.count('/'), 10);
+    writeAll(path, sealed.replace("/", "\\/"));
+    EXPECT_EQ(Backup::inspect(path, password), store->load());
+}
+
+// The envelope and the manifest are read around their last member, which
+// is never handed to the JSON parser whole: the rest of the text must still
+// be refused exactly as a parser refuses it.
+TEST_F(BackupTest, RefusesBrokenJsonAroundTheLargeMember)
+{
+    const AppData data = store->load();
+    const Backup::Manifest manifest = manifestFor(standaloneDatabase(scratch(), data.toJson(), 2), data);
+    const QByteArray written = Json::encode(plainEnvelope(Json::encode(manifest)));
+    const QByteArray manifestJson = Json::encode(manifest);
+    const auto withManifestText = [&](const QByteArray &text) {
+        Backup::Envelope envelope = plainEnvelope(text);
+        return Json::encode(envelope);
+    };
+    const auto changed = [&](const char *from, const char *to) { return QByteArray(written).replace(from, to); };
+    const auto changedManifest = [&](const char *from, const char *to) {
+        return withManifestText(QByteArray(manifestJson).replace(from, to));
+    };
+    const QString notValid = QStringLiteral("This file is not a valid Tavix backup.");
+    const QString damaged = QStringLiteral("The backup manifest is damaged.");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"payload twice", changed("{\"format\"", "{\"payload\":\"\",\"format\""), notValid},
+        {"payload twice, once escaped", changed("{\"format\"", "{\"p\\u0061yload\":\"\",\"format\""), notValid},
+        {"another member twice", changed("{\"format\"", "{\"kdf\":\"none\",\"format\""), notValid},
+        {"payload null", changed("\"payload\":\"", "\"payload\":null,\"x\":\""), notValid},
+        {"payload a number", changed("\"payload\":\"", "\"payload\":1,\"x\":\""), notValid},
+        {"payload missing", changed("\"payload\":", "\"other\":"), notValid},
+        {"text after the object", written + "x", notValid},
+        {"second object", written + "{}", notValid},
+        {"no closing brace", written.chopped(1), notValid},
+        {"unfinished payload", written.left(written.size() / 2), notValid},
+        {"missing comma", changed(",\"payload\"", "\"payload\""), notValid},
+        {"trailing comma", changed("\"}", "\",}"), notValid},
+        {"array instead of object", "[" + written + "]", notValid},
+        {"bad escape in the payload", changed("\"payload\":\"", "\"payload\":\"\\x"), notValid},
+        {"escape of a letter outside ASCII", changed("\"payload\":\"", "\"payload\":\"\\u00e9"), notValid},
+        {"control character in the payload", changed("\"payload\":\"e", "\"payload\":\"\te"), notValid},
+        {"NUL byte before the payload", changed(",\"payload\"", ",\x01\"payload\""), notValid},
+        {"invalid UTF-8 in another member", changed("\"none\"", "\"n\xffne\""), notValid},
+        {"unclosed array in another member", changed("{\"format\"", "{\"x\":[1,\"format\""), notValid},
+        {"database twice", changedManifest("{\"format\"", "{\"database\":\"\",\"format\""), damaged},
+        {"database null", changedManifest("\"database\":\"", "\"database\":null,\"x\":\""), damaged},
+        {"database not Base64", changedManifest("\"database\":\"", "\"database\":\"*"), damaged},
+        {"manifest with text after it", withManifestText(manifestJson + "]"), damaged},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("case.tavixbackup"));
+        writeAll(path, c.bytes);
+        expectInvalid([&] { Backup::inspect(path); }, c.message);
+    }
+    EXPECT_TRUE(entries(temp()).isEmpty());
 }
 
 } // namespace

@@ -131,8 +131,12 @@ TEST(CSVParse, ReadsFieldsAndRecords)
         {"\"a\"", "[a]"},
         {"x,y,z\r\n1\r\n", "[x|y|z][1]"},
         {"caf\xC3\xA9,\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1", "[caf\xC3\xA9|\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1]"},
-        // A quote carrying a combining mark is one character, not a quote.
-        {"\"\xCC\x81x,y", "[\"\xCC\x81x|y]"},
+        // Quotes, commas and line ends stay structure beside combining and
+        // prepended marks, which would join them into one character.
+        {"\"\xCC\x81x\",y", "[\xCC\x81x|y]"},
+        {"a\xCC\x81,\xCC\x81" "b\r\n\xCC\x81\n", "[a\xCC\x81|\xCC\x81" "b][\xCC\x81]"},
+        {"\"x\xD8\x85\",\"y\"", "[x\xD8\x85|y]"},
+        {"\xD8\x85,\xD8\x85\r\n", "[\xD8\x85|\xD8\x85]"},
         {"\xEF\xBB\xBF", ""},
         {"a\xEF\xBB\xBF", "[a\xEF\xBB\xBF]"}, // only a leading mark is dropped
     };
@@ -161,6 +165,8 @@ TEST(CSVParse, ReaderErrors)
         {"\"a\"\tb", textAfterQuote},
         {"\"a\" x,b", textAfterQuote},
         {"\"a\"\u00A0", textAfterQuote},
+        {"\"a\"\xCC\x81", textAfterQuote}, // a mark after the closing quote is text
+        {"\"\xCC\x81x,y", unfinished},     // the quote opens the field all the same
         {"\"abc", unfinished},
         {"a,\"b\r\nc\r\n", unfinished},
         {"\"a\"\"", unfinished},
@@ -181,6 +187,53 @@ TEST(CSVRoundTrip, WriterAndReaderKeepEveryField)
         {q("a"), q(""), q(""), q(""), q(""), q("")},
     };
     EXPECT_EQ(CSV::parse(CSV::encode(table)), table);
+}
+
+// Every field the writer is given reads back as it was, also where the text
+// around the quotes, commas and line ends would join them into one
+// user-perceived character. Each field stands alone, then between others, so
+// that one misread field cannot hide behind the end of the text.
+TEST(CSVRoundTrip, FieldsThatTouchTheStructure)
+{
+    const struct
+    {
+        const char *name;
+        QString field;
+    } cases[] = {
+        {"begins with a combining mark", q("\u0301abc")},
+        {"only a combining mark", q("\u0301")},
+        {"ends with a combining mark", q("abc\u0301")},
+        {"ends with a prepended mark", q("abc\u0605")},
+        {"only a prepended mark", q("\u0605")},
+        {"begins with a prepended mark", q("\u0605abc")},
+        {"prepended mark before a quote", q("\u0605\"x")},
+        {"combining mark after a quote", q("x\"\u0301")},
+        {"combining mark after a line end", q("a\r\n\u0301b")},
+        {"prepended mark before a line end", q("a\u0605\r\nb")},
+        {"combining mark after a comma", q("a,\u0301")},
+        {"zero-width joiner at both ends", q("\u200D\U0001F469\u200D\U0001F4BB\u200D")},
+        {"emoji sequence", q("\U0001F468\u200D\U0001F469\u200D\U0001F467")},
+        {"regional indicator halves", q("\U0001F1F5")},
+        {"Hangul jamo", q("\u1100\u1161\u11A8")},
+        {"byte-order mark", QString(QChar(0xFEFF))},
+        {"byte-order mark first", QChar(0xFEFF) + q("x")},
+        {"byte-order mark inside", q("a\uFEFFb")},
+        {"quotes only", q("\"\"\"")},
+        {"ends with CR", q("x\r")},
+        {"lone LF", q("\n")},
+        {"ends with CR LF", q("x\r\n")},
+        {"LF CR", q("\n\r")},
+        {"spaces", q("   ")},
+        {"separators", q(",,")},
+        {"apostrophe first", q("'=1")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CSV::Table alone{{c.field}};
+        EXPECT_EQ(CSV::parse(CSV::encode(alone)), alone);
+        const CSV::Table among{{c.field, c.field, q("after")}, {c.field}, {q("last"), c.field}};
+        EXPECT_EQ(CSV::parse(CSV::encode(among)), among);
+    }
 }
 
 TEST(CSVExport, ClientsWithFixedHeader)
@@ -421,6 +474,9 @@ TEST(CSVImport, ExportReadsBack)
     a.businessID = QUuid::createUuid();
     Client b;
     b.name = q("Acme");
+    // Marks that join the character next to them, beside the quotes.
+    b.contact = q("\u0301Ana");
+    b.address = q("Street 1\u0605");
 
     const std::vector<Client> back = CSV::importClients(CSV::clients({a, b}));
     ASSERT_EQ(back.size(), 2u);

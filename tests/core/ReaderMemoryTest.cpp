@@ -5,6 +5,8 @@
 #include "CSV.h"
 #include "Json.h"
 
+#include "PeakMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,45 +14,9 @@
 #include <functional>
 
 using namespace tavix;
+using namespace tavix::testing;
 
 namespace {
-
-// A field of /proc/self/status in bytes, or -1.
-qint64 statusBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLongLong() * 1024;
-    return -1;
-}
-
-// How far the peak resident size rises above the size before `work`.
-qint64 peakRise(const std::function<void()> &work)
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1) // forget the peak so far
-        return -1;
-    refs.close();
-    const qint64 before = statusBytes("VmRSS:");
-    work();
-    const qint64 peak = statusBytes("VmHWM:");
-    return before < 0 || peak < 0 ? -1 : peak - before;
-}
-
-bool underSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
 
 constexpr qsizetype inputSize = 8 * 1024 * 1024;
 

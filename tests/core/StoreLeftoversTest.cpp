@@ -2,12 +2,18 @@
 // store opens: missing PDF copies, temporary files and backup work folders.
 #include "StoreTestSupport.h"
 
+#include "Backup.h"
+#include "BackupFormat.h"
+#include "BackupWork.h"
 #include "UuidText.h"
 
+#include <csignal>
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace tavix;
 using namespace tavix::testing;
@@ -189,6 +195,175 @@ TEST_F(StoreLeftoversTest, StaleBackupWorkFoldersAreRemoved)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(present(temp + QLatin1Char('/') + c.folder), !c.removed);
     }
+}
+
+// Everything in a folder, hidden entries included.
+QStringList everything(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A backup killed while it writes: the child process runs it under a limit
+// on the size of the files it writes, and the kernel stops it (SIGXFSZ) at
+// the first write past that limit, as a kill -9 or a crash would, before it
+// can remove anything. The next start removes all it left: the work folder
+// with the plain database copy, the partial file beside the destination the
+// user chose, and the record that named it.
+TEST_F(StoreLeftoversTest, ABackupKilledMidwayLeavesNothingAfterTheNextStart)
+{
+    const QString temp = privateTemp();
+    for (int i = 0; i < 40; ++i)
+        issued(); // a database of some pages, written in several pieces
+    const QString chosen = m_folder.path() + QStringLiteral("/Chosen");
+    QDir().mkpath(chosen);
+    const QString destination = chosen + QStringLiteral("/My backup.tavixbackup");
+    const QString unfinished = folder() + QStringLiteral("/.unfinished");
+
+    // The sizes of the database copy and of the file, from a complete run.
+    Backup::create(*store, destination);
+    const qint64 fileSize = QFileInfo(destination).size();
+    QFile::remove(destination);
+    const QString copy = m_folder.path() + QStringLiteral("/copy.sqlite");
+    store->databaseSnapshot(copy);
+    const qint64 copySize = QFileInfo(copy).size();
+    QFile::remove(copy);
+    ASSERT_LT(copySize * 3 / 2, fileSize);
+
+    const struct
+    {
+        const char *name;
+        qint64 limit;
+        std::optional<QString> password;
+        bool partialFile;
+    } cases[] = {
+        {"while copying the database", 8192, std::nullopt, false},
+        {"while writing the file", (copySize + fileSize) / 2, std::nullopt, true},
+        {"while writing the encrypted file", (copySize + fileSize) / 2, QStringLiteral("correct horse battery"),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset(); // the child opens the folder on its own, like another start of the program
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            try {
+                Store own(folder());
+                const rlimit files{rlim_t(c.limit), rlim_t(c.limit)};
+                ::setrlimit(RLIMIT_FSIZE, &files);
+                Backup::create(own, destination, c.password);
+            } catch (...) {
+            }
+            ::_exit(0); // never reached when the limit stops the backup
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the backup ran to its end";
+        EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+
+        // What it left, so the start below has something to remove.
+        const QStringList work = everything(temp);
+        ASSERT_EQ(work.size(), 1);
+        EXPECT_TRUE(work[0].startsWith(QStringLiteral("tavix-backup-")));
+        EXPECT_TRUE(everything(temp + QLatin1Char('/') + work[0]).contains(QStringLiteral("snapshot.sqlite")));
+        EXPECT_EQ(everything(chosen).size(), c.partialFile ? 1 : 0);
+        EXPECT_EQ(everything(unfinished).size(), c.partialFile ? 1 : 0);
+
+        store = std::make_unique<Store>(folder());
+        EXPECT_EQ(everything(temp), QStringList());
+        EXPECT_EQ(everything(chosen), QStringList());
+        EXPECT_EQ(everything(unfinished), QStringList());
+    }
+}
+
+// What a backup that is still running has made stays where it is when
+// another start (a second window, a verification run) opens the folder,
+// however old it is, whether that backup runs in another process or in this
+// one. Once its process is gone, the next start removes it.
+TEST_F(StoreLeftoversTest, WorkOfARunningBackupIsKept)
+{
+    const QString temp = privateTemp();
+    const QString chosen = m_folder.path() + QStringLiteral("/Chosen");
+    QDir().mkpath(chosen);
+    const QString partial = chosen + QStringLiteral("/.tavix-00112233445566aa.tmp");
+    const QString unfinished = folder() + QStringLiteral("/.unfinished");
+
+    int ready[2];
+    int finish[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(finish), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(finish[1]);
+        try {
+            const Backup::WorkFolder work(Backup::createWorkPrefix);
+            writeFile(work.file(Backup::snapshotFileName), QByteArray("SQLite format 3"));
+            const Backup::UnfinishedFile record(folder(), partial);
+            writeFile(partial, QByteArray("{\"format\":\"Tavix Backup\""));
+            char byte = 1;
+            if (::write(ready[1], &byte, 1) == 1)
+                (void)::read(finish[0], &byte, 1); // until the parent has looked
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(finish[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    const QStringList work = everything(temp);
+    ASSERT_EQ(work.size(), 1);
+    const QString workFolder = temp + QLatin1Char('/') + work[0];
+    age(workFolder + QStringLiteral("/snapshot.sqlite"), twoHours);
+    age(workFolder, twoHours);
+    age(partial, twoHours);
+    const QStringList records = everything(unfinished);
+    ASSERT_EQ(records.size(), 1);
+    age(unfinished + QLatin1Char('/') + records[0], twoHours);
+
+    // A work folder of this very process is kept too.
+    std::optional<Backup::WorkFolder> own(Backup::createWorkPrefix);
+    reopen();
+    EXPECT_TRUE(present(workFolder + QStringLiteral("/snapshot.sqlite")));
+    EXPECT_TRUE(present(own->path()));
+    EXPECT_TRUE(present(partial));
+    EXPECT_EQ(everything(unfinished), records);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ::close(finish[1]);
+    own.reset();
+    reopen();
+    EXPECT_EQ(everything(temp), QStringList());
+    EXPECT_FALSE(present(partial));
+    EXPECT_EQ(everything(unfinished), QStringList());
+}
+
+// A record that names anything but a temporary file of ours beside a
+// destination is removed without touching what it names.
+TEST_F(StoreLeftoversTest, ARecordNeverRemovesAnythingElse)
+{
+    const QString unfinished = folder() + QStringLiteral("/.unfinished");
+    QDir().mkpath(unfinished);
+    const QString precious = m_folder.path() + QStringLiteral("/Invoices.ods");
+    const QString relative = QStringLiteral(".tavix-00112233445566aa.tmp");
+    writeFile(precious, QByteArray("the user's own file"));
+    const QStringList named = {precious, relative, m_folder.path() + QStringLiteral("/.tavix-0011.tmp")};
+    for (const QString &path : named) {
+        const QString record = unfinished + QLatin1Char('/') + UuidText::format(QUuid::createUuid())
+                               + QStringLiteral(".record");
+        writeFile(record, QFile::encodeName(path));
+    }
+    reopen();
+    EXPECT_EQ(contents(precious), QByteArray("the user's own file"));
+    EXPECT_EQ(everything(unfinished), QStringList());
 }
 
 } // namespace

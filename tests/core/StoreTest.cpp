@@ -10,10 +10,54 @@
 #include <set>
 #include <thread>
 
+#include <sys/wait.h>
+
 using namespace tavix;
 using namespace tavix::testing;
 
 namespace {
+
+// The connection of a store, found as the first one SQLite opens after
+// capture() (SQLite runs auto extensions on every connection it opens), so a
+// test can change its limits or hook into its commits.
+class StoreConnection
+{
+public:
+    StoreConnection() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StoreConnection::opened)); }
+    ~StoreConnection() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StoreConnection::opened)); }
+
+    static void capture() { s_connection = nullptr, s_capturing = true; }
+    static sqlite3 *get() { return s_connection; }
+
+    // Runs `action` once, right after the next commit of the captured
+    // connection: its write lock is released, and the store's call has not
+    // returned yet. That is the moment another process could commit between
+    // the store's COMMIT and its next step; SQLite calls the WAL hook exactly then.
+    static void afterNextCommit(std::function<void()> action)
+    {
+        ASSERT_NE(s_connection, nullptr);
+        s_action = std::move(action);
+        sqlite3_wal_hook(s_connection, &StoreConnection::committed, nullptr);
+    }
+
+private:
+    static int opened(sqlite3 *db, const char **, const void *)
+    {
+        if (s_capturing)
+            s_connection = db, s_capturing = false;
+        return SQLITE_OK;
+    }
+    static int committed(void *, sqlite3 *db, const char *, int)
+    {
+        sqlite3_wal_hook(db, nullptr, nullptr);
+        std::exchange(s_action, nullptr)();
+        return SQLITE_OK;
+    }
+
+    static inline sqlite3 *s_connection = nullptr;
+    static inline bool s_capturing = false;
+    static inline std::function<void()> s_action;
+};
 
 class StoreEngineTest : public ::testing::Test
 {
@@ -328,6 +372,205 @@ TEST_F(StoreEngineTest, LoadsAndChangesSeeWhatIsStored)
             EXPECT_EQ(after.clients.size(), 1u);
         }
     }
+}
+
+// Another process may commit right after this store's commit, before the
+// store's call returns. The store must not count that commit as its own: the
+// next load() shows it, and the next change keeps it.
+TEST_F(StoreEngineTest, ACommitOfAnotherProcessRightAfterOursIsNotLost)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Store &store)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a change", [](Store &store) { store.saveClient(readyClient(QStringLiteral("Ours"))); }},
+        {"a change after a load", [](Store &store) {
+             store.load();
+             store.saveClient(readyClient(QStringLiteral("Ours")));
+         }},
+        {"a failed change, then one", [](Store &store) {
+             try {
+                 store.addNote(QUuid::createUuid(), QStringLiteral("no such document"));
+             } catch (const TavError &) {
+             }
+             store.saveClient(readyClient(QStringLiteral("Ours")));
+         }},
+    };
+    const StoreConnection connection;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        StoreConnection::capture();
+        Store store(folder());
+        Store other(folder());
+        store.saveClient(readyClient(QStringLiteral("First")));
+
+        StoreConnection::afterNextCommit([&] { other.saveClient(readyClient(QStringLiteral("Theirs"))); });
+        c.change(store);
+
+        const auto names = [](const AppData &data) {
+            std::set<QString> names;
+            for (const Client &client : data.clients)
+                names.insert(client.name);
+            return names;
+        };
+        const std::set<QString> all {QStringLiteral("First"), QStringLiteral("Theirs"), QStringLiteral("Ours")};
+        EXPECT_EQ(names(store.load()), all);
+        store.saveClient(readyClient(QStringLiteral("Later")));
+        std::set<QString> expected = all;
+        expected.insert(QStringLiteral("Later"));
+        EXPECT_EQ(names(Store(folder()).load()), expected);
+    }
+}
+
+// Two processes saving clients into one folder at the same time: every
+// client either of them saved is stored in the end.
+TEST_F(StoreEngineTest, TwoProcessesSavingAtOnceLoseNothing)
+{
+    constexpr int perProcess = 150;
+    { Store store(folder()); }
+    std::vector<pid_t> children;
+    for (int side = 0; side < 2; ++side) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int status = 0;
+            try {
+                Store store(folder());
+                for (int i = 0; i < perProcess; ++i) {
+                    store.saveClient(readyClient(QStringLiteral("Side %1 client %2").arg(side).arg(i)));
+                    if (i % 3 == 0)
+                        store.load(); // also between loads of the remembered state
+                }
+            } catch (...) {
+                status = 1;
+            }
+            _exit(status);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a saving process failed";
+    }
+
+    std::set<QString> names;
+    for (const Client &client : Store(folder()).load().clients)
+        names.insert(client.name);
+    std::vector<std::string> missing;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < perProcess; ++i)
+            if (!names.count(QStringLiteral("Side %1 client %2").arg(side).arg(i)))
+                missing.push_back(QStringLiteral("%1/%2").arg(side).arg(i).toStdString());
+    EXPECT_EQ(missing, std::vector<std::string>());
+    EXPECT_EQ(names.size(), std::size_t(2 * perProcess));
+}
+
+// SQLite stores no value longer than its length limit (1,000,000,000 bytes):
+// a document that outgrows it is refused with a message that says so, and
+// nothing is stored. The limit is lowered here to reach it quickly.
+TEST_F(StoreEngineTest, ADocumentPastTheDatabaseValueLimitIsRefusedWithItsReason)
+{
+    const StoreConnection connection;
+    StoreConnection::capture();
+    Store store(folder());
+    store.saveClient(readyClient(QStringLiteral("Stored")));
+    ASSERT_NE(StoreConnection::get(), nullptr);
+    const int size = int(RawDatabase(database()).payload().size());
+    const int limit = sqlite3_limit(StoreConnection::get(), SQLITE_LIMIT_LENGTH, size + 1000);
+
+    Client large = readyClient(QStringLiteral("Large"));
+    large.notes = QString(2000, u'x');
+    expectStorage([&] { store.saveClient(large); },
+                  QStringLiteral("This change was not saved: the business data has outgrown the 1 GB that the database "
+                                 "can store as one document."));
+    EXPECT_EQ(store.load().clients.size(), 1u);
+    EXPECT_EQ(Store(folder()).load().clients.size(), 1u);
+
+    // A smaller change still fits, and with the usual limit the large one does too.
+    store.saveClient(readyClient(QStringLiteral("Small")));
+    sqlite3_limit(StoreConnection::get(), SQLITE_LIMIT_LENGTH, limit);
+    store.saveClient(large);
+    EXPECT_EQ(Store(folder()).load().clients.size(), 3u);
+}
+
+// A document holds at most so many number series and client prices, since
+// each map entry costs many times its text once read. Reading (the store's
+// and a backup's alike) refuses more before building the records; writing
+// never stores what could not be read back.
+TEST_F(StoreEngineTest, DocumentsBeyondTheirBoundsAreRefused)
+{
+    const QString tooManySeries =
+        QStringLiteral("The business data holds more than 10,000 number series, more than Tavix can keep.");
+    const QString tooManyPrices =
+        QStringLiteral("The business data holds more than 100,000 client prices, more than Tavix can keep.");
+    // `services` services sharing `prices` client prices between them.
+    const auto withPrices = [](std::size_t prices, int services) {
+        AppData data;
+        for (int s = 0; s < services; ++s)
+            data.services.emplace_back().name = QStringLiteral("Service %1").arg(s);
+        for (std::size_t i = 0; i < prices; ++i)
+            data.services[i % std::size_t(services)].clientPrices[QStringLiteral("c%1").arg(i)] = Decimal(1);
+        return data;
+    };
+    const auto withSeries = [](std::size_t series) {
+        AppData data;
+        for (std::size_t i = 0; i < series; ++i)
+            data.sequences[QStringLiteral("S%1").arg(i)] = 1;
+        return data;
+    };
+    struct Case
+    {
+        const char *name;
+        AppData data;
+        QString error; // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"series at the bound", withSeries(AppData::maxSequences), {}},
+        {"one series more", withSeries(AppData::maxSequences + 1), tooManySeries},
+        {"client prices at the bound", withPrices(AppData::maxClientPrices, 3), {}},
+        {"one client price more, over three services", withPrices(AppData::maxClientPrices + 1, 3), tooManyPrices},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray json = c.data.toJson();
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(AppData::fromJson(json), c.data);
+            EXPECT_NO_THROW(c.data.checkBounds());
+        } else {
+            expectInvalid([&] { AppData::fromJson(json); }, c.error);
+            expectInvalid([&] { c.data.checkBounds(); }, c.error);
+        }
+    }
+
+    // A change that would cross a bound stores nothing: one client price too
+    // many, or a new series when the document holds as many as it may.
+    createWith(withPrices(AppData::maxClientPrices, 1));
+    Store store(folder());
+    Service service;
+    service.name = QStringLiteral("One more");
+    service.clientPrices[QStringLiteral("one more")] = Decimal(2);
+    expectInvalid([&] { store.saveService(service); }, tooManyPrices);
+    EXPECT_EQ(Store(folder()).load().services.size(), 1u);
+
+    AppData full = withSeries(AppData::maxSequences);
+    full.business = readyBusiness();
+    full.clients = {readyClient()};
+    Invoice draft;
+    draft.clientID = full.clients.front().id;
+    draft.customer = full.clients.front();
+    draft.lines = {line("Design work", 100)};
+    draft.issuedAt = localMoment(2026, 3, 10);
+    draft.serviceDate = draft.issuedAt;
+    draft.dueDate = Calendar::addDays(draft.issuedAt, 14);
+    full.invoices = {draft};
+    createWith(full);
+    Store numbering(folder());
+    expectInvalid([&] { numbering.issue(draft.id, render); }, tooManySeries);
+    EXPECT_EQ(Store(folder()).load(), full);
 }
 
 } // namespace

@@ -1,19 +1,31 @@
-// The manifest inside a backup on arbitrary bytes: read as the inspection
-// reads it, refused with a coding error or read whole.
+// The manifest inside a backup on arbitrary bytes, read as the
+// inspection reads it (every member but the database parsed, the database's
+// Base64 decoded where it lies): refused with a coding error or read whole,
+// and always as the plain record decoder reads the same bytes.
 #include "BackupFormat.h"
+#include "BackupReader.h"
 #include "RecordJson.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    std::optional<tavix::Backup::Manifest> read;
     try {
-        const auto manifest = tavix::Json::decode<tavix::Backup::Manifest>(
-            QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-        if (tavix::Json::decode<tavix::Backup::Manifest>(tavix::Json::encode(manifest)) != manifest)
-            __builtin_trap();
+        tavix::Backup::Manifest manifest;
+        manifest.database = tavix::Backup::readManifest(bytes, manifest);
+        read = manifest;
     } catch (const tavix::JsonError &) {
     }
+    std::optional<tavix::Backup::Manifest> decoded;
+    try {
+        decoded = tavix::Json::decode<tavix::Backup::Manifest>(bytes);
+    } catch (const tavix::JsonError &) {
+    }
+    if (read.has_value() != decoded.has_value() || (read && *read != *decoded))
+        __builtin_trap();
     return 0;
 }

@@ -1,14 +1,16 @@
 #include "BackupsView.h"
 
+#include "Alerts.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "CSV.h"
 #include "Card.h"
+#include "Focus.h"
 #include "Icons.h"
+#include "LocaleFormat.h"
 #include "PdfExport.h"
 #include "SectionHeading.h"
 #include "Stepper.h"
-#include "SystemDateText.h"
 #include "TextRules.h"
 #include "dashboard/ScreenParts.h"
 
@@ -68,7 +70,7 @@ QString proposedBackupName()
 } // namespace
 
 BackupsView::BackupsView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_schedule(model.data().backupSchedule)
+    : QWidget(parent), m_model(model), m_schedule(model.data().backupSchedule), m_scheduleBase(m_schedule)
 {
     setObjectName(QStringLiteral("BackupsView"));
     const ScreenParts::ScrollColumn scroll = ScreenParts::scrollColumn(this, 28, 30);
@@ -102,7 +104,10 @@ BackupsView::BackupsView(AppModel &model, QWidget *parent)
     retranslate();
 
     connect(&m_model, &AppModel::languageChanged, this, &BackupsView::retranslate);
-    connect(&m_model, &AppModel::dataChanged, this, &BackupsView::showLastAutomatic);
+    connect(&m_model, &AppModel::dataChanged, this, [this] {
+        followStoredSchedule();
+        showLastAutomatic();
+    });
     connect(&m_model, &AppModel::manualBackupSettingsChanged, this, &BackupsView::showSettings);
     connect(&m_model, &AppModel::changesRunningChanged, this, &BackupsView::updateButtons);
 }
@@ -347,6 +352,9 @@ void BackupsView::inspect()
             showReview(Review{file, data->business.legalName, qsizetype(data->clients.size()),
                               qsizetype(data->invoices.size()), qsizetype(data->payments.size())});
         setBusy(false);
+        // The next step is the review's: the keyboard goes on from there.
+        if (data && window()->focusWidget() == m_inspect)
+            m_reviewRestore->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -354,18 +362,13 @@ void BackupsView::confirmRestore()
 {
     if (m_confirmation)
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, m_model.text(QStringLiteral("Replace current data?")),
-                                m_model.text(QStringLiteral("Replace current data?")), QMessageBox::Cancel, this);
+    QMessageBox *box = Alerts::confirmation(
+        this, m_model.text(QStringLiteral("Replace current data?")),
+        m_model.text(QStringLiteral("A safety backup will preserve the current database before restoration.")),
+        m_model.text(QStringLiteral("Restore this backup")), m_model.text(QStringLiteral("Cancel")), true);
     box->setObjectName(QStringLiteral("RestoreConfirmation"));
-    box->setInformativeText(
-        m_model.text(QStringLiteral("A safety backup will preserve the current database before restoration.")));
-    QPushButton *restore = box->addButton(m_model.text(QStringLiteral("Restore this backup")),
-                                          QMessageBox::DestructiveRole);
+    QPushButton *restore = Alerts::actionButton(box);
     restore->setObjectName(QStringLiteral("ConfirmRestore"));
-    box->button(QMessageBox::Cancel)->setText(m_model.text(QStringLiteral("Cancel")));
-    box->setDefaultButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     connect(box, &QMessageBox::buttonClicked, this, [this, restore](QAbstractButton *clicked) {
         if (clicked == restore)
             this->restore();
@@ -380,14 +383,20 @@ void BackupsView::restore()
         return;
     // Read anew: the password need not be the one the backup was inspected with.
     const std::optional<QString> password = typedPassword();
+    const bool focused = window()->focusWidget() == m_reviewRestore;
     setBusy(true);
-    m_model.restoreBackup(m_review->path, password, this, [this](bool restored) {
+    m_model.restoreBackup(m_review->path, password, this, [this, focused](bool restored) {
         if (restored) {
+            // A restore replaces everything: the schedule shown is the restored one.
             m_schedule = m_model.data().backupSchedule;
+            m_scheduleBase = m_schedule;
             showSchedule();
             showReview(std::nullopt);
         }
         setBusy(false);
+        // The review went with its button: the keyboard goes back to where it began.
+        if (restored && focused)
+            m_inspect->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -416,12 +425,13 @@ void BackupsView::showReview(std::optional<Review> review)
 void BackupsView::updateButtons()
 {
     const bool longEnough = Text::characterCount(m_password->text()) >= minimumPasswordLength;
-    m_create->setEnabled(!m_busy && (!m_encrypt->isChecked() || longEnough));
-    m_inspect->setEnabled(!m_busy);
-    m_reviewRestore->setEnabled(!m_busy);
+    // A button that started the work gets the focus back when it is done.
+    Focus::setEnabled(m_create, !m_busy && (!m_encrypt->isChecked() || longEnough));
+    Focus::setEnabled(m_inspect, !m_busy);
+    Focus::setEnabled(m_reviewRestore, !m_busy);
     if (m_saveSchedule && m_exportPDFs) { // built after the backup card
-        m_saveSchedule->setEnabled(!m_model.changeRunning(QStringLiteral("Save backup schedule")));
-        m_exportPDFs->setEnabled(!m_model.changeRunning(QStringLiteral("Export all PDFs")));
+        Focus::setEnabled(m_saveSchedule, !m_model.changeRunning(QStringLiteral("Save backup schedule")));
+        Focus::setEnabled(m_exportPDFs, !m_model.changeRunning(QStringLiteral("Export all PDFs")));
     }
 }
 
@@ -446,10 +456,28 @@ void BackupsView::showSchedule()
     showAutomaticFolder();
 }
 
+void BackupsView::followStoredSchedule()
+{
+    // A schedule stored while this screen is open (a run, a restore, another
+    // window) moves the copy along, except the fields edited here.
+    const BackupSchedule &stored = m_model.data().backupSchedule;
+    if (stored == m_scheduleBase)
+        return;
+    const BackupSchedule moved = Records::rebased(stored, m_scheduleBase, m_schedule);
+    m_scheduleBase = stored;
+    if (moved == m_schedule)
+        return;
+    m_schedule = moved;
+    showSchedule();
+}
+
 void BackupsView::showAutomaticFolder()
 {
     m_automaticFolderPath->setText(m_schedule.folder);
     m_automaticFolderPath->setVisible(!m_schedule.folder.isEmpty());
+    // Announced with the path itself, not only what it is.
+    m_automaticFolderPath->setAccessibleName(m_model.text(QStringLiteral("Automatic backup folder"))
+                                             + QStringLiteral(": ") + m_schedule.folder);
 }
 
 void BackupsView::showLastAutomatic()
@@ -458,7 +486,7 @@ void BackupsView::showLastAutomatic()
     m_lastAutomatic->setVisible(last.has_value());
     if (last)
         m_lastAutomatic->setText(m_model.text(QStringLiteral("Last automatic backup")) + QStringLiteral(": ")
-                                 + SystemDateText::dateTime(*last));
+                                 + LocaleFormat::mediumDateTime(*last, m_model.language()));
 }
 
 void BackupsView::chooseAutomaticFolder()
@@ -546,7 +574,7 @@ void BackupsView::retranslate()
     });
     m_automaticFolder->setText(m_model.text(QStringLiteral("Choose automatic backup folder")));
     m_saveSchedule->setText(m_model.text(QStringLiteral("Save schedule")));
-    m_automaticFolderPath->setAccessibleName(m_model.text(QStringLiteral("Automatic backup folder")));
+    showAutomaticFolder();
     showLastAutomatic();
 
     m_exportHeading->setTitle(m_model.text(QStringLiteral("Take your data with you")));

@@ -100,6 +100,7 @@ private:
     void setBusy(bool busy);
     void showReview(std::optional<Review> review);
     void showSchedule();
+    void followStoredSchedule();
     void showAutomaticFolder();
     void updateButtons();
     void showSettings();
@@ -111,6 +112,7 @@ private:
     std::optional<Review> m_review;
     bool m_busy = false;
     BackupSchedule m_schedule;
+    BackupSchedule m_scheduleBase; // the stored schedule the copy was last taken from
 
     QScrollArea *m_scroll = nullptr;
     SectionHeading *m_heading = nullptr;

@@ -1,5 +1,6 @@
 #include "ClientDetailView.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "Card.h"
@@ -163,6 +164,7 @@ void ClientDetailView::retranslate()
     m_close->setText(m_model.text(QStringLiteral("Close")));
     m_search->setPlaceholderText(m_model.text(QStringLiteral("Search invoice history")));
     m_search->setAccessibleName(m_search->placeholderText());
+    Accessibility::nameClearButton(m_search, m_model.text(QStringLiteral("Clear search")));
     m_statusLabel->setText(m_model.text(QStringLiteral("Status")));
     m_sortLabel->setText(m_model.text(QStringLiteral("Sort")));
     for (QComboBox *picker : {m_status, m_sort})
@@ -176,6 +178,7 @@ void ClientDetailView::refresh()
 {
     const Client shown = client();
     m_name->setText(shown.name);
+    setWindowTitle(shown.name.trimmed().isEmpty() ? m_model.text(QStringLiteral("Client details")) : shown.name);
     m_email->setText(shown.email);
     const QStringList contact{shown.address, shown.country, shown.taxID, shown.phone, shown.contact, shown.notes};
     for (qsizetype i = 0; i < contact.size(); ++i)
@@ -262,7 +265,7 @@ void presentClientDetail(QWidget *window, AppModel &model, const QUuid &clientID
     auto *sheet = new Sheet(view, true, window);
     sheet->setObjectName(QStringLiteral("ClientDetailSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setFixedSize(ClientDetailView::sheetSize);
+    sheet->setPreferredSize(ClientDetailView::sheetSize, QSize(760, 520));
     QObject::connect(view, &ClientDetailView::dismissRequested, sheet, &Sheet::dismiss);
     sheet->open();
 }

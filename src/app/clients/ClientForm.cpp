@@ -3,6 +3,8 @@
 #include "AppModel.h"
 #include "Buttons.h"
 #include "Card.h"
+#include "FieldInput.h"
+#include "Focus.h"
 #include "Icons.h"
 #include "Sheet.h"
 #include "Stepper.h"
@@ -35,7 +37,6 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
     : QWidget(parent), m_model(model), m_client(client), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("ClientForm"));
-    setFixedSize(sheetWidth, sheetHeight);
 
     SheetForm form(this);
     m_title = form.title();
@@ -69,7 +70,7 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
     // The stored number is shown as it is, also above the range (an import
     // accepts up to 3650): only a step of the user changes it.
     m_paymentDays->setValue(int(std::clamp<qint64>(m_client.paymentDays, INT_MIN, INT_MAX)));
-    form.addRow(m_paymentDays);
+    form.addField(m_paymentDays);
     m_language = form.addComboBox(QStringLiteral("language"), m_labels, "Invoice language");
     m_language->addItem(QStringLiteral("English"));
     m_language->addItem(QStringLiteral("Polski"));
@@ -105,14 +106,14 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
             refresh();
         };
     };
-    connect(m_name, &QLineEdit::textEdited, this, edited(&Client::name));
-    connect(m_contact, &QLineEdit::textEdited, this, edited(&Client::contact));
-    connect(m_email, &QLineEdit::textEdited, this, edited(&Client::email));
-    connect(m_phone, &QLineEdit::textEdited, this, edited(&Client::phone));
-    connect(m_website, &QLineEdit::textEdited, this, edited(&Client::website));
-    connect(m_country, &QLineEdit::textEdited, this, edited(&Client::country));
-    connect(m_taxID, &QLineEdit::textEdited, this, edited(&Client::taxID));
-    connect(m_tags, &QLineEdit::textEdited, this, edited(&Client::tags));
+    FieldInput::onText(m_name, this, edited(&Client::name));
+    FieldInput::onText(m_contact, this, edited(&Client::contact));
+    FieldInput::onText(m_email, this, edited(&Client::email));
+    FieldInput::onText(m_phone, this, edited(&Client::phone));
+    FieldInput::onText(m_website, this, edited(&Client::website));
+    FieldInput::onText(m_country, this, edited(&Client::country));
+    FieldInput::onText(m_taxID, this, edited(&Client::taxID));
+    FieldInput::onText(m_tags, this, edited(&Client::tags));
     connect(m_address, &QPlainTextEdit::textChanged, this, [this] { m_client.address = m_address->toPlainText(); });
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_client.notes = m_notes->toPlainText(); });
     connect(m_currency, &QComboBox::activated, this,
@@ -191,13 +192,14 @@ bool ClientForm::save()
 
 void ClientForm::refresh()
 {
-    m_save->setEnabled(SheetForm::isFilledIn(m_client.name) && !m_model.changeRunning(changeLabel()));
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_client.name) && !m_model.changeRunning(changeLabel()));
     m_warningRow->setVisible(duplicate());
 }
 
 void ClientForm::retranslate()
 {
     m_title->setText(m_model.text(QStringLiteral("Client details")));
+    setWindowTitle(m_title->text());
     m_cancel->setText(m_model.text(QStringLiteral("Cancel")));
     m_save->setText(m_model.text(QStringLiteral("Save")));
     const char *sections[] = {"Contact", "Billing", "Internal"};
@@ -220,6 +222,7 @@ void presentClientForm(QWidget *window, AppModel &model, const Client &client,
     auto *form = new ClientForm(model, client, std::move(onSave));
     auto *sheet = new Sheet(form, true, window);
     sheet->setObjectName(QStringLiteral("ClientFormSheet"));
+    sheet->setPreferredSize(QSize(ClientForm::sheetWidth, ClientForm::sheetHeight));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(form, &ClientForm::closeRequested, sheet, &Sheet::dismiss);
     sheet->open();

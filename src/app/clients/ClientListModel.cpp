@@ -1,5 +1,6 @@
 #include "clients/ClientListModel.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Icons.h"
 #include "TextRules.h"
@@ -58,7 +59,7 @@ QVariant ClientListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return c->name;
     case Qt::AccessibleTextRole:
-        return QStringList({c->name, c->email, c->tags, rawValue(c->currency)}).join(QStringLiteral(", "));
+        return Accessibility::rowText({c->name, c->email, c->tags, rawValue(c->currency)});
     case EmailRole:
         return c->email;
     case TagsRole:

@@ -4,6 +4,7 @@
 #include "Buttons.h"
 #include "CSV.h"
 #include "EmptyState.h"
+#include "Focus.h"
 #include "RowChoice.h"
 #include "Icons.h"
 #include "TavError.h"
@@ -111,7 +112,7 @@ ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent)
     connect(&m_model, &AppModel::dataChanged, this, &ClientsScreen::refresh);
     connect(&m_model, &AppModel::searchChanged, this, &ClientsScreen::refresh);
     connect(&m_model, &AppModel::languageChanged, this, &ClientsScreen::retranslate);
-    const auto followImport = [this] { m_import->setEnabled(!m_model.changeRunning(importLabel)); };
+    const auto followImport = [this] { Focus::setEnabled(m_import, !m_model.changeRunning(importLabel)); };
     connect(&m_model, &AppModel::changesRunningChanged, this, followImport);
     followImport();
 

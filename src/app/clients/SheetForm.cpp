@@ -25,6 +25,7 @@ SheetForm::SheetForm(QWidget *host)
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(24, 24, 24, 24);
+    header->setSpacing(8); // else it takes the column's spacing of 0 and the buttons touch
     m_title = new QLabel;
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(22);
@@ -109,6 +110,11 @@ QComboBox *SheetForm::addComboBox(const QString &name, Labels &labels, const cha
     box->setObjectName(name);
     addLabelled(box, labels, key);
     return box;
+}
+
+void SheetForm::addField(QWidget *field)
+{
+    m_section->addRow(static_cast<QWidget *>(nullptr), field);
 }
 
 void SheetForm::addRow(QWidget *widget)

@@ -46,6 +46,9 @@ public:
     QComboBox *addComboBox(const QString &name, Labels &labels, const char *key);
     // A labelled row holding any field.
     void addLabelled(QWidget *field, Labels &labels, const char *key);
+    // A field that carries its own label (a stepper showing "Payment terms:
+    // 30 days"), lined up with the other fields.
+    void addField(QWidget *field);
     // A row across the whole section.
     void addRow(QWidget *widget);
     QCheckBox *addCheckBox(const QString &name, bool checked);

@@ -74,7 +74,7 @@ std::vector<const Invoice *> recentDocuments(const AppData &data, std::size_t co
 
 MonthlyChart monthlyChart(const ReportSummary &summary, Timestamp start, Timestamp end)
 {
-    std::map<QString, std::pair<double, double>> months;
+    std::map<QString, std::pair<Decimal, Decimal>> months;
     const QDate first = Calendar::localDate(start);
     const QDate last = Calendar::localDate(end);
     if (first.isValid() && last.isValid()) {
@@ -86,15 +86,17 @@ MonthlyChart monthlyChart(const ReportSummary &summary, Timestamp start, Timesta
                 months[monthLabel(month)];
     }
     for (const ReportRow &row : summary.monthlyInvoices)
-        months[row.label].first = heightOf(row.amount);
+        months[row.label].first = row.amount;
     for (const ReportRow &row : summary.monthlyPayments)
-        months[row.label].second = heightOf(row.amount);
+        months[row.label].second = row.amount;
 
     MonthlyChart chart;
     for (const auto &[label, amounts] : months) {
         chart.months.append(label);
-        chart.invoiced.push_back(amounts.first);
-        chart.received.push_back(amounts.second);
+        chart.invoiced.push_back(heightOf(amounts.first));
+        chart.received.push_back(heightOf(amounts.second));
+        chart.invoicedAmounts.push_back(amounts.first);
+        chart.receivedAmounts.push_back(amounts.second);
     }
     return chart;
 }

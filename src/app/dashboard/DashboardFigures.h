@@ -47,6 +47,9 @@ struct MonthlyChart
     QStringList months; // "yyyy-MM"
     std::vector<double> invoiced;
     std::vector<double> received;
+    // The same amounts exact, for reading out.
+    std::vector<Decimal> invoicedAmounts;
+    std::vector<Decimal> receivedAmounts;
 };
 constexpr int maximumSpan = 120;
 MonthlyChart monthlyChart(const ReportSummary &summary, Timestamp start, Timestamp end);

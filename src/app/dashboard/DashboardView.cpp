@@ -1,5 +1,6 @@
 #include "DashboardView.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "Card.h"
@@ -14,7 +15,6 @@
 #include "ScreenParts.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -98,13 +98,12 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
     range->setContentsMargins(0, 0, 0, 0);
     range->setSpacing(10);
     m_fromLabel = new QLabel(m_customRange);
-    m_from = new QDateEdit(m_customRange);
+    m_from = new DateField(m_customRange);
     m_from->setObjectName(QStringLiteral("FromDate"));
     m_toLabel = new QLabel(m_customRange);
-    m_to = new QDateEdit(m_customRange);
+    m_to = new DateField(m_customRange);
     m_to->setObjectName(QStringLiteral("ToDate"));
-    for (QDateEdit *edit : {m_from, m_to}) {
-        edit->setCalendarPopup(true);
+    for (DateField *edit : {m_from, m_to}) {
         edit->setMinimumDate(QDate(1900, 1, 1));
         edit->setMaximumDate(QDate(9999, 12, 31));
     }
@@ -200,7 +199,17 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
         m_end = Calendar::startOfDay(day);
         refresh();
     });
-    connect(&m_model, &AppModel::dataChanged, this, &DashboardView::refresh);
+    connect(&m_model, &AppModel::dataChanged, this, [this] {
+        // Until the user picks a currency here, the screen shows the business's
+        // default one, also when it changes while the screen is open (the
+        // first-run setup over it, settings saved, a restore).
+        const Currency stored = m_model.data().business.currency;
+        if (!m_currencyChosen && stored != m_currency) {
+            m_currency = stored;
+            m_currencyPicker->setCurrentIndex(m_currencyPicker->findData(int(m_currency)));
+        }
+        refresh();
+    });
     connect(&m_model, &AppModel::languageChanged, this, &DashboardView::retranslate);
     retranslate();
 }
@@ -223,6 +232,7 @@ void DashboardView::choosePeriod(int index)
 void DashboardView::chooseCurrency(int index)
 {
     m_currency = Currency(m_currencyPicker->itemData(index).toInt());
+    m_currencyChosen = true;
     refresh();
 }
 
@@ -241,8 +251,12 @@ void DashboardView::refresh()
     const Language language = m_model.language();
     const std::array<const Decimal *, 4> values{&figures.invoiced, &figures.received, &figures.outstanding,
                                                 &figures.overdue};
-    for (std::size_t i = 0; i < m_amounts.size(); ++i)
-        m_amounts[i].value->setText(Money::format(*values[i], m_currency, language));
+    for (std::size_t i = 0; i < m_amounts.size(); ++i) {
+        Amount &amount = m_amounts[i];
+        amount.value->setText(Money::format(*values[i], m_currency, language));
+        // Read as one: the caption alone would say "Invoiced" twice and never the amount.
+        amount.value->setAccessibleName(amount.caption->text() + QStringLiteral(": ") + amount.value->text());
+    }
     // Plain digits and no singular: "1 unpaid invoices".
     m_unpaid->setText(QString::number(figures.unpaidCount) + u' ' + m_model.text(QStringLiteral("unpaid invoices")));
     m_active->setText(QString::number(figures.activeClients) + u' ' + m_model.text(QStringLiteral("active clients")));
@@ -251,7 +265,7 @@ void DashboardView::refresh()
     m_chart->setVisible(hasMonths);
     m_empty->setVisible(!hasMonths);
     if (hasMonths)
-        m_chart->setChart(DashboardFigures::monthlyChart(figures, m_start, m_end));
+        m_chart->setChart(DashboardFigures::monthlyChart(figures, m_start, m_end), m_currency);
 
     m_clients->setRows(figures.clients, m_currency);
     m_categories->setRows(figures.categories, m_currency);
@@ -266,15 +280,15 @@ void DashboardView::retranslate()
                                            : QStringLiteral("Everything in perspective")));
     m_subtitle->setText(m_model.text(QStringLiteral("Invoiced amounts and money received, shown separately.")));
     m_periodLabel->setText(m_model.text(QStringLiteral("Period")));
+    for (DateField *edit : {m_from, m_to})
+        edit->setLanguage(m_model.language());
     for (int i = 0; i < m_periodPicker->count(); ++i)
         m_periodPicker->setItemText(i, m_model.text(m_periodPicker->itemData(i).toString()));
-    m_currencyPicker->setAccessibleName(m_model.text(QStringLiteral("Currency")));
+    Accessibility::label(m_currencyPicker, m_model.text(QStringLiteral("Currency")));
     m_fromLabel->setText(m_model.text(QStringLiteral("From")));
     m_toLabel->setText(m_model.text(QStringLiteral("To")));
-    for (Amount &amount : m_amounts) {
+    for (Amount &amount : m_amounts)
         amount.caption->setText(m_model.text(QString::fromLatin1(amount.title)));
-        amount.value->setAccessibleName(amount.caption->text());
-    }
     m_modeButton->setText(m_model.text(m_report ? QStringLiteral("Export report CSV") : QStringLiteral("View invoices")));
     m_footnote->setText(m_model.text(QStringLiteral("Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.")));
     m_chart->retranslate();

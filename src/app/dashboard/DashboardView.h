@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DateField.h"
+
 #include "Enums.h"
 #include "Reports.h"
 #include "Timestamp.h"
@@ -11,7 +13,6 @@
 #include <vector>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -51,8 +52,8 @@ public:
     QComboBox *periodPicker() const { return m_periodPicker; }
     QComboBox *currencyPicker() const { return m_currencyPicker; }
     QWidget *customRange() const { return m_customRange; }
-    QDateEdit *fromEdit() const { return m_from; }
-    QDateEdit *toEdit() const { return m_to; }
+    DateField *fromEdit() const { return m_from; }
+    DateField *toEdit() const { return m_to; }
     // Invoiced, payments received, outstanding, overdue.
     QLabel *amountLabel(int index) const { return m_amounts.at(std::size_t(index)).value; }
     QLabel *unpaidLabel() const { return m_unpaid; }
@@ -81,6 +82,7 @@ private:
     AppModel &m_model;
     const bool m_report;
     Currency m_currency = Currency::GBP;
+    bool m_currencyChosen = false; // by the user, in this screen
     QString m_period;
     Timestamp m_start = 0;
     Timestamp m_end = 0;
@@ -94,8 +96,8 @@ private:
     QWidget *m_customRange = nullptr;
     QLabel *m_fromLabel = nullptr;
     QLabel *m_toLabel = nullptr;
-    QDateEdit *m_from = nullptr;
-    QDateEdit *m_to = nullptr;
+    DateField *m_from = nullptr;
+    DateField *m_to = nullptr;
     std::array<Amount, 4> m_amounts{{{"Invoiced"}, {"Payments received"}, {"Outstanding"}, {"Overdue"}}};
     QLabel *m_unpaid = nullptr;
     QLabel *m_active = nullptr;

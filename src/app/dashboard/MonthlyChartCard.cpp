@@ -1,6 +1,7 @@
 #include "MonthlyChartCard.h"
 
 #include "AppModel.h"
+#include "Money.h"
 #include "ScreenParts.h"
 #include "Theme.h"
 
@@ -120,8 +121,11 @@ MonthlyChartCard::MonthlyChartCard(AppModel &model, QWidget *parent)
     retranslate();
 }
 
-void MonthlyChartCard::setChart(const DashboardFigures::MonthlyChart &chart)
+void MonthlyChartCard::setChart(const DashboardFigures::MonthlyChart &chart, Currency currency)
 {
+    m_shown = chart;
+    m_currency = currency;
+    describe();
     m_months->clear();
     m_months->append(chart.months);
     m_invoiced->remove(0, m_invoiced->count());
@@ -149,6 +153,20 @@ void MonthlyChartCard::retranslate()
     m_invoicedLegend->setText(invoiced);
     m_receivedLegend->setText(received);
     m_view->setAccessibleName(m_model.text(QStringLiteral("By month")));
+    describe();
+}
+
+void MonthlyChartCard::describe()
+{
+    const QString invoiced = m_model.text(QStringLiteral("Invoiced"));
+    const QString received = m_model.text(QStringLiteral("Payments received"));
+    QStringList months;
+    for (qsizetype i = 0; i < m_shown.months.size(); ++i)
+        months.append(m_shown.months[i] + QStringLiteral(": ") + invoiced + u' '
+                      + Money::format(m_shown.invoicedAmounts.at(std::size_t(i)), m_currency, m_model.language())
+                      + QStringLiteral(", ") + received + u' '
+                      + Money::format(m_shown.receivedAmounts.at(std::size_t(i)), m_currency, m_model.language()));
+    m_view->setAccessibleDescription(months.join(QStringLiteral("; ")));
 }
 
 } // namespace tavix

@@ -27,7 +27,8 @@ class MonthlyChartCard : public Card
 public:
     explicit MonthlyChartCard(AppModel &model, QWidget *parent = nullptr);
 
-    void setChart(const DashboardFigures::MonthlyChart &chart);
+    // The bars of `chart`, whose amounts are in `currency`.
+    void setChart(const DashboardFigures::MonthlyChart &chart, Currency currency);
     void retranslate();
 
     // The chart's model: the month categories and the two bar sets.
@@ -37,7 +38,12 @@ public:
     QBarSet *receivedSet() const { return m_received; }
 
 private:
+    // What a screen reader reads for the chart: each month with both amounts.
+    void describe();
+
     AppModel &m_model;
+    DashboardFigures::MonthlyChart m_shown;
+    Currency m_currency = Currency::GBP;
     QLabel *m_title = nullptr;
     QLabel *m_invoicedLegend = nullptr;
     QLabel *m_receivedLegend = nullptr;

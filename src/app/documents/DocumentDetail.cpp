@@ -71,6 +71,7 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 20);
+    header->setSpacing(8); // else it takes the column's spacing of 0 and the buttons touch
     m_number = new QLabel(m_content);
     m_number->setObjectName(QStringLiteral("DocumentNumber"));
     m_number->setTextFormat(Qt::PlainText);
@@ -85,7 +86,6 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
     for (const char *key : buttonKeys) {
         auto *button = new QPushButton(m_content);
         button->setObjectName(QString::fromLatin1(key).remove(u' ') + QStringLiteral("Button"));
-        button->setAutoDefault(false);
         header->addWidget(button);
         m_buttons.append({QString::fromLatin1(key), button});
     }
@@ -187,6 +187,8 @@ void InvoiceDetailView::refresh()
     const Invoice *shown = invoice();
     m_stack->setCurrentWidget(shown ? m_content : m_missing);
     m_panel->setDocument(shown);
+    // The window is named after the document it shows.
+    setWindowTitle(shown ? shown->number : m_notFound->text());
     if (!shown)
         return;
     m_number->setText(shown->number);
@@ -230,7 +232,7 @@ void presentDocumentDetail(QWidget *window, AppModel &model, const QUuid &invoic
     auto *sheet = new Sheet(view, true, window);
     sheet->setObjectName(QStringLiteral("DocumentDetailSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setFixedSize(1030, 800);
+    sheet->setPreferredSize(InvoiceDetailView::sheetSize, QSize(860, 520));
     QObject::connect(view, &InvoiceDetailView::dismissRequested, sheet, &Sheet::dismiss);
     sheet->open();
 }

@@ -32,6 +32,9 @@ class InvoiceDetailView : public QWidget
     Q_OBJECT
 
 public:
+    // The size of the sheet where the screen has room for it.
+    static constexpr QSize sheetSize{1030, 800};
+
     InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QWidget *parent = nullptr);
 
     // The shown document: the one named at opening, or the invoice linked to

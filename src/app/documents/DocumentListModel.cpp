@@ -1,9 +1,12 @@
 #include "DocumentListModel.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "DocumentList.h"
 #include "LocaleFormat.h"
 #include "Money.h"
+
+#include <algorithm>
 
 namespace tavix {
 
@@ -26,6 +29,19 @@ DocumentListModel::DocumentListModel(AppModel &model, QObject *parent)
 
 void DocumentListModel::setRows(std::vector<DocumentRow> rows)
 {
+    // The same documents in the same order, as after an autosave's reload:
+    // rows change in place, so the view keeps its current row and screen
+    // readers are not handed a new list (and its focused row) each time.
+    const bool sameDocuments = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
+                                          [](const DocumentRow &a, const DocumentRow &b) { return a.id == b.id; });
+    if (sameDocuments) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!(rows[i] == m_rows[i])) {
+                m_rows[i] = std::move(rows[i]);
+                emit dataChanged(index(int(i)), index(int(i)));
+            }
+        return;
+    }
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
@@ -69,7 +85,7 @@ QVariant DocumentListModel::data(const QModelIndex &index, int role) const
         parts.append(LocaleFormat::mediumDate(row.dueDate, language));
         parts.append(m_model.text(row.status));
         parts.append(Money::format(row.total, row.currency, language));
-        return parts.join(QStringLiteral(", "));
+        return Accessibility::rowText(parts);
     }
     case DocumentIDRole:
         return row.id;

@@ -32,6 +32,7 @@ struct DocumentRow
     Currency currency = Currency::GBP;
 
     static DocumentRow from(const Invoice &invoice, const QString &status);
+    bool operator==(const DocumentRow &) const = default;
 };
 
 // Document rows for a list view: the invoice and pro forma lists, a client's

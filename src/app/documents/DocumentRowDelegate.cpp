@@ -67,6 +67,20 @@ QSize DocumentRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
             2 * verticalPadding + qMax(first, second)};
 }
 
+DocumentRowDelegate::Columns DocumentRowDelegate::columns(const QRect &row)
+{
+    // From the left: number, customer (the remaining width), then the fixed ones.
+    Columns c;
+    const int right = row.right() + 1 - sidePadding;
+    c.total = QRect(right - totalWidth, row.top(), totalWidth, row.height());
+    c.status = QRect(c.total.left() - spacing - statusWidth, row.top(), statusWidth, row.height());
+    c.due = QRect(c.status.left() - spacing - dueWidth, row.top(), dueWidth, row.height());
+    c.number = QRect(row.left() + sidePadding, row.top(), numberWidth, row.height());
+    const int customerLeft = c.number.right() + 1 + spacing;
+    c.customer = QRect(customerLeft, row.top(), qMax(0, c.due.left() - spacing - customerLeft), row.height());
+    return c;
+}
+
 void DocumentRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const DocumentRow *row = rowOf(index);
@@ -84,16 +98,12 @@ void DocumentRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->fillRect(bounds.adjusted(8, 2, -8, -2), QColor(255, 255, 255, selected ? 22 : 11));
     }
 
-    // Columns from the left: number, customer (the remaining width), then the fixed ones.
-    const int left = bounds.left() + sidePadding;
-    const int right = bounds.right() + 1 - sidePadding;
-    const QRect totalColumn(right - totalWidth, bounds.top(), totalWidth, bounds.height());
-    const QRect statusColumn(totalColumn.left() - spacing - statusWidth, bounds.top(), statusWidth, bounds.height());
-    const QRect dueColumn(statusColumn.left() - spacing - dueWidth, bounds.top(), dueWidth, bounds.height());
-    const QRect numberColumn(left, bounds.top(), numberWidth, bounds.height());
-    const int customerLeft = numberColumn.right() + 1 + spacing;
-    const QRect customerColumn(customerLeft, bounds.top(), qMax(0, dueColumn.left() - spacing - customerLeft),
-                               bounds.height());
+    const Columns columns = DocumentRowDelegate::columns(bounds);
+    const QRect &numberColumn = columns.number;
+    const QRect &customerColumn = columns.customer;
+    const QRect &dueColumn = columns.due;
+    const QRect &statusColumn = columns.status;
+    const QRect &totalColumn = columns.total;
 
     const QFont title = titleFont(option.font);
     const QFont body = bodyFont(option.font);

@@ -20,6 +20,14 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // Where the five columns of a row drawn in `row` lie: number, customer
+    // (the remaining width), due date, status and total.
+    struct Columns
+    {
+        QRect number, customer, due, status, total;
+    };
+    static Columns columns(const QRect &row);
+
     // Column geometry, shared with the list's column header.
     static constexpr int sidePadding = 30;
     static constexpr int verticalPadding = 19;

@@ -2,6 +2,8 @@
 
 #include "AppModel.h"
 #include "Buttons.h"
+#include "Focus.h"
+#include "GrowingTextEdit.h"
 #include "LocaleFormat.h"
 #include "Money.h"
 #include "SectionHeading.h"
@@ -160,10 +162,9 @@ DocumentSidePanel::DocumentSidePanel(AppModel &model, QWidget *parent)
     layout->addWidget(divider(this));
     m_notesTitle = textLabel(this, 13, QFont::DemiBold);
     layout->addWidget(m_notesTitle);
-    m_note = new QPlainTextEdit(this);
+    // One line while empty, growing with the note to eight, then scrolling.
+    m_note = new GrowingTextEdit(1, 8, this);
     m_note->setObjectName(QStringLiteral("NoteField"));
-    m_note->setTabChangesFocus(true);
-    m_note->setFixedHeight(72);
     layout->addWidget(m_note);
     m_saveNote = new QPushButton(this);
     m_saveNote->setObjectName(QStringLiteral("SaveNoteButton"));
@@ -201,8 +202,8 @@ QString DocumentSidePanel::convertLabel() const
 void DocumentSidePanel::updateButtons()
 {
     // A running change keeps its button busy until the store has answered.
-    m_saveNote->setEnabled(!m_note->toPlainText().trimmed().isEmpty() && !m_model.changeRunning(noteLabel()));
-    m_convert->setEnabled(!m_model.changeRunning(convertLabel()));
+    Focus::setEnabled(m_saveNote, !m_note->toPlainText().trimmed().isEmpty() && !m_model.changeRunning(noteLabel()));
+    Focus::setEnabled(m_convert, !m_model.changeRunning(convertLabel()));
 }
 
 void DocumentSidePanel::setDocument(const Invoice *invoice)

@@ -1,5 +1,6 @@
 #include "InvoicesView.h"
 
+#include "Alerts.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "DocumentDetail.h"
@@ -16,6 +17,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +28,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavix {
 
@@ -73,8 +77,14 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::ContextMenu
-            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        // Qt turns only the menu key into a context-menu event; Shift+F10 is
+        // the other key that asks for one.
+        const bool shiftF10 = event->type() == QEvent::KeyPress
+                              && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F10
+                              && static_cast<QKeyEvent *>(event)->modifiers() == Qt::ShiftModifier;
+        if (shiftF10
+            || (event->type() == QEvent::ContextMenu
+                && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)) {
             const QModelIndex current = m_list->currentIndex();
             if (current.isValid())
                 m_menu(current);
@@ -128,13 +138,18 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(DocumentRowDelegate::sidePadding, 0, DocumentRowDelegate::sidePadding, 10);
+    m_header = header; // its margins follow the rows (alignHeader)
     header->setSpacing(DocumentRowDelegate::spacing);
     m_numberHeader = headerLabel(m_listPage, DocumentRowDelegate::numberWidth);
     m_clientHeader = headerLabel(m_listPage, 0);
     m_dueHeader = headerLabel(m_listPage, DocumentRowDelegate::dueWidth);
     m_statusHeader = headerLabel(m_listPage, DocumentRowDelegate::statusWidth);
     m_totalHeader = headerLabel(m_listPage, DocumentRowDelegate::totalWidth, Qt::AlignRight);
+    m_numberHeader->setObjectName(QStringLiteral("NumberHeader"));
+    m_clientHeader->setObjectName(QStringLiteral("ClientHeader"));
+    m_dueHeader->setObjectName(QStringLiteral("DueHeader"));
+    m_statusHeader->setObjectName(QStringLiteral("StatusHeader"));
+    m_totalHeader->setObjectName(QStringLiteral("TotalHeader"));
     header->addWidget(m_numberHeader);
     header->addWidget(m_clientHeader, 1);
     header->addWidget(m_dueHeader);
@@ -156,6 +171,7 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->viewport()->installEventFilter(this);
     pageLayout->addWidget(m_list, 1);
     m_stack->addWidget(m_listPage);
     layout->addWidget(m_stack, 1);
@@ -182,7 +198,37 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
     connect(&m_model, &AppModel::languageChanged, this, &InvoicesView::retranslate);
     retranslate();
     refreshClients();
+    alignHeader();
+    setClock(Clock::now); // watches the day and lists the documents
+}
+
+void InvoicesView::setClock(DayWatch::Now now)
+{
+    m_now = std::move(now);
+    delete m_dayWatch;
+    // Statuses depend on today: a list left open past midnight turns its
+    // invoices overdue then, not at the next change of the data.
+    m_dayWatch = new DayWatch(m_now, this);
+    connect(m_dayWatch, &DayWatch::dayChanged, this, &InvoicesView::refresh);
     refresh();
+}
+
+bool InvoicesView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        alignHeader();
+    return QWidget::eventFilter(watched, event);
+}
+
+void InvoicesView::alignHeader()
+{
+    // The rows are drawn in the list's viewport, which the always-shown
+    // scroll bar narrows; the header's columns keep to the same edges.
+    const QWidget *viewport = m_list->viewport();
+    const int left = viewport->mapTo(m_listPage, QPoint(0, 0)).x();
+    const int right = m_listPage->width() - left - viewport->width();
+    m_header->setContentsMargins(left + DocumentRowDelegate::sidePadding, 0,
+                                 std::max(0, right) + DocumentRowDelegate::sidePadding, 10);
 }
 
 void InvoicesView::buildToolbar(QWidget *toolbar)
@@ -274,14 +320,12 @@ void InvoicesView::buildFilterPanel(QWidget *panel)
     m_byDate = new QCheckBox(panel);
     m_byDate->setObjectName(QStringLiteral("FilterByIssueDate"));
     m_fromLabel = new QLabel(panel);
-    m_from = new QDateEdit(m_filter.startDate, panel);
+    m_from = new DateField(m_filter.startDate, panel);
     m_from->setObjectName(QStringLiteral("FromDate"));
-    m_from->setCalendarPopup(true);
     m_fromLabel->setBuddy(m_from);
     m_toLabel = new QLabel(panel);
-    m_to = new QDateEdit(m_filter.endDate, panel);
+    m_to = new DateField(m_filter.endDate, panel);
     m_to->setObjectName(QStringLiteral("ToDate"));
-    m_to->setCalendarPopup(true);
     m_toLabel->setBuddy(m_to);
     m_from->setEnabled(false);
     m_to->setEnabled(false);
@@ -358,12 +402,8 @@ void InvoicesView::retranslate()
     m_byDate->setText(text("Filter by issue date"));
     m_fromLabel->setText(text("From"));
     m_toLabel->setText(text("To"));
-    const QLocale locale(m_model.language() == Language::pl ? QLocale::Polish : QLocale::English,
-                         m_model.language() == Language::pl ? QLocale::Poland : QLocale::UnitedKingdom);
-    for (QDateEdit *edit : {m_from, m_to}) {
-        edit->setLocale(locale);
-        edit->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
-    }
+    for (DateField *edit : {m_from, m_to})
+        edit->setLanguage(m_model.language());
 
     m_numberHeader->setText(text(m_filter.proformas ? "Pro forma" : "Invoice"));
     m_clientHeader->setText(text("Client"));
@@ -390,7 +430,7 @@ void InvoicesView::refreshClients()
 
 std::vector<ListedDocument> InvoicesView::filtered() const
 {
-    return DocumentList::derive(m_model.data(), m_filter, m_sort, Clock::now());
+    return DocumentList::derive(m_model.data(), m_filter, m_sort, m_now());
 }
 
 void InvoicesView::refresh()
@@ -494,21 +534,17 @@ void InvoicesView::convert(const QUuid &id)
 void InvoicesView::askForCredit(const QUuid &id)
 {
     delete m_creditConfirmation;
-    auto *dialog = new QMessageBox(window());
+    // It cannot be undone: drawn as a destructive action, with Cancel the default.
+    // clang-format off
+    QMessageBox *dialog = Alerts::confirmation(
+        window(), m_model.text(QStringLiteral("Create a full credit note?")),
+        m_model.text(QStringLiteral("The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.")),
+        m_model.text(QStringLiteral("Create credit note")), m_model.text(QStringLiteral("Cancel")), true);
+    // clang-format on
     m_creditConfirmation = dialog;
     dialog->setObjectName(QStringLiteral("CreditConfirmation"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setIcon(QMessageBox::Question);
-    dialog->setWindowTitle(m_model.text(QStringLiteral("Create a full credit note?")));
-    dialog->setText(m_model.text(QStringLiteral("Create a full credit note?")));
-    // clang-format off
-    dialog->setInformativeText(m_model.text(QStringLiteral("The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.")));
-    // clang-format on
-    QPushButton *create = dialog->addButton(m_model.text(QStringLiteral("Create credit note")), QMessageBox::AcceptRole);
+    QPushButton *create = Alerts::actionButton(dialog);
     create->setObjectName(QStringLiteral("CreateCreditButton"));
-    QPushButton *cancel = dialog->addButton(m_model.text(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-    dialog->setDefaultButton(cancel);
     connect(create, &QPushButton::clicked, this, [this, id] {
         m_model.runChange(
             AppModel::changeLabel(QStringLiteral("Create credit note"), id), this,

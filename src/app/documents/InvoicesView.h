@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DateField.h"
+#include "DayWatch.h"
 #include "DocumentList.h"
 
 #include <QPointer>
@@ -7,7 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -45,6 +47,10 @@ public:
     // The listed documents, derived afresh against the current moment.
     std::vector<ListedDocument> filtered() const;
 
+    // The clock the statuses are derived from and the day is watched on;
+    // the system clock unless a test sets its own.
+    void setClock(DayWatch::Now now);
+
     // Opens a listed document: a draft in the editor, else the detail sheet.
     void open(const Invoice &invoice);
     // Exports the listed documents as CSV.
@@ -72,9 +78,14 @@ private:
     void askForCredit(const QUuid &id);
     const Invoice *stored(const QUuid &id) const;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void alignHeader();
+
     AppModel &m_model;
     DocumentFilter m_filter;
     QString m_sort;
+    DayWatch::Now m_now = Clock::now;
+    DayWatch *m_dayWatch = nullptr;
 
     QLabel *m_statusLabel = nullptr;
     QComboBox *m_status = nullptr;
@@ -93,9 +104,9 @@ private:
     QCheckBox *m_showArchived = nullptr;
     QCheckBox *m_byDate = nullptr;
     QLabel *m_fromLabel = nullptr;
-    QDateEdit *m_from = nullptr;
+    DateField *m_from = nullptr;
     QLabel *m_toLabel = nullptr;
-    QDateEdit *m_to = nullptr;
+    DateField *m_to = nullptr;
 
     QStackedWidget *m_stack = nullptr;
     EmptyState *m_empty = nullptr;
@@ -105,6 +116,7 @@ private:
     QLabel *m_dueHeader = nullptr;
     QLabel *m_statusHeader = nullptr;
     QLabel *m_totalHeader = nullptr;
+    QHBoxLayout *m_header = nullptr;
     QListView *m_list = nullptr;
     DocumentListModel *m_rows = nullptr;
 

@@ -3,11 +3,11 @@
 #include "AppModel.h"
 #include "Buttons.h"
 #include "DecimalInput.h"
+#include "Focus.h"
 #include "Money.h"
 #include "SectionHeading.h"
 #include "Sheet.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,9 +46,8 @@ PaymentView::PaymentView(AppModel &model, const Invoice &invoice, QWidget *paren
     m_amountLabel->setBuddy(m_amount);
     form->addRow(m_amountLabel, m_amount);
     m_dateLabel = new QLabel(this);
-    m_date = new QDateEdit(QDate::currentDate(), this);
+    m_date = new DateField(QDate::currentDate(), this);
     m_date->setObjectName(QStringLiteral("PaymentDate"));
-    m_date->setCalendarPopup(true);
     m_dateLabel->setBuddy(m_date);
     form->addRow(m_dateLabel, m_date);
     m_referenceLabel = new QLabel(this);
@@ -64,10 +63,8 @@ PaymentView::PaymentView(AppModel &model, const Invoice &invoice, QWidget *paren
     auto *buttons = new QHBoxLayout;
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setAutoDefault(false);
     m_record = new QPushButton(this);
     m_record->setObjectName(QStringLiteral("RecordPaymentButton"));
-    m_record->setAutoDefault(false);
     Buttons::prominent(m_record);
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);
@@ -104,15 +101,13 @@ void PaymentView::showEvent(QShowEvent *event)
 void PaymentView::retranslate()
 {
     m_heading->setTitle(m_model.text(QStringLiteral("Record payment")));
+    setWindowTitle(m_heading->titleLabel()->text());
     // Always in English conventions, whatever the interface language.
     m_outstanding->setText(m_model.text(QStringLiteral("Outstanding")) + QStringLiteral(": ")
                            + Money::format(balance(), m_invoice.currency, Language::en));
     m_amountLabel->setText(m_model.text(QStringLiteral("Amount")));
     m_amount->setPlaceholderText(m_model.text(QStringLiteral("Amount")));
-    const bool polish = m_model.language() == Language::pl;
-    const QLocale locale(polish ? QLocale::Polish : QLocale::English, polish ? QLocale::Poland : QLocale::UnitedKingdom);
-    m_date->setLocale(locale);
-    m_date->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    m_date->setLanguage(m_model.language());
     m_amount->setAccessibleName(m_model.text(QStringLiteral("Amount")));
     m_dateLabel->setText(m_model.text(QStringLiteral("Payment date")));
     m_referenceLabel->setText(m_model.text(QStringLiteral("Payment reference")));
@@ -123,6 +118,10 @@ void PaymentView::retranslate()
 
 bool PaymentView::record()
 {
+    if (!m_date->holdsItsDate()) {
+        m_model.setError(m_model.text(DateField::refusedMessage));
+        return false;
+    }
     Payment payment;
     payment.invoiceID = m_invoice.id;
     payment.amount = m_amount->value();
@@ -156,7 +155,7 @@ QString PaymentView::changeLabel() const
 
 void PaymentView::updateButtons()
 {
-    m_record->setEnabled(!m_model.changeRunning(changeLabel()));
+    Focus::setEnabled(m_record, !m_model.changeRunning(changeLabel()));
 }
 
 Sheet *presentPayment(QWidget *window, AppModel &model, const Invoice &invoice)

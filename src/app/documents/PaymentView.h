@@ -1,11 +1,12 @@
 #pragma once
 
+#include "DateField.h"
+
 #include "Decimal.h"
 #include "Invoice.h"
 
 #include <QWidget>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +32,7 @@ public:
 
     const Decimal &amount() const;
     DecimalInput *amountField() const { return m_amount; }
-    QDateEdit *dateField() const { return m_date; }
+    DateField *dateField() const { return m_date; }
     QLineEdit *referenceField() const { return m_reference; }
     QPushButton *recordButton() const { return m_record; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -64,7 +65,7 @@ private:
     QLabel *m_amountLabel = nullptr;
     DecimalInput *m_amount = nullptr;
     QLabel *m_dateLabel = nullptr;
-    QDateEdit *m_date = nullptr;
+    DateField *m_date = nullptr;
     QLabel *m_referenceLabel = nullptr;
     QLineEdit *m_reference = nullptr;
     QLabel *m_method = nullptr;

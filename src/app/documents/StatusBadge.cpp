@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,6 +13,15 @@ namespace {
 constexpr int horizontalPadding = 9;
 constexpr int verticalPadding = 5;
 
+// The badge is text to read, not a container to pass by: screen readers
+// skip a widget with the default role, however it is named.
+QAccessibleInterface *badgeInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(StatusBadge::staticMetaObject.className()) && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
+    return nullptr;
+}
+
 } // namespace
 
 StatusBadge::StatusBadge(AppModel &model, const QString &status, QWidget *parent)
@@ -19,6 +29,11 @@ StatusBadge::StatusBadge(AppModel &model, const QString &status, QWidget *parent
 {
     setObjectName(QStringLiteral("StatusBadge"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    static const bool installed = [] {
+        QAccessible::installFactory(badgeInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
     relabel();
     connect(&m_model, &AppModel::languageChanged, this, &StatusBadge::relabel);
 }

@@ -3,8 +3,6 @@
 #include "Money.h"
 #include "Motion.h"
 
-#include <QPainter>
-#include <QStyle>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -12,7 +10,7 @@
 namespace tavix {
 
 CountingAmount::CountingAmount(QWidget *parent)
-    : QLabel(parent)
+    : AmountLabel(parent)
 {
     m_count = new QVariantAnimation(this);
     m_count->setDuration(countMilliseconds);
@@ -41,9 +39,7 @@ void CountingAmount::setAmount(const Decimal &amount, Currency currency, Languag
     if (!counts)
         return;
     m_from = from;
-    const QFontMetrics metrics(font());
-    m_extraWidth = std::max(0, metrics.horizontalAdvance(Money::format(from, currency, language))
-                                   - metrics.horizontalAdvance(text()));
+    m_startWidth = TabularDigits::width(QFontMetrics(font()), Money::format(from, currency, language));
     updateGeometry();
     showStep(0.0);
     m_count->start();
@@ -64,32 +60,15 @@ void CountingAmount::stopCounting()
     if (!isCounting())
         return;
     m_shown.clear();
-    m_extraWidth = 0;
+    m_startWidth = 0;
     updateGeometry();
     update();
 }
 
-QSize CountingAmount::sizeHint() const
+int CountingAmount::paintedWidth() const
 {
-    return QLabel::sizeHint() + QSize(m_extraWidth, 0);
-}
-
-QSize CountingAmount::minimumSizeHint() const
-{
-    return QLabel::minimumSizeHint() + QSize(m_extraWidth, 0);
-}
-
-void CountingAmount::paintEvent(QPaintEvent *event)
-{
-    if (!isCounting()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    style()->drawItemText(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
-                          isEnabled(), m_shown, foregroundRole());
+    // The widest figure on the way is the start or the end one.
+    return std::max(AmountLabel::paintedWidth(), m_startWidth);
 }
 
 } // namespace tavix

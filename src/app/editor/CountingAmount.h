@@ -3,7 +3,7 @@
 #include "Decimal.h"
 #include "Enums.h"
 
-#include <QLabel>
+#include "AmountLabel.h"
 
 #include <optional>
 
@@ -15,8 +15,9 @@ namespace tavix {
 // the new one. Its text is always the final amount at once: that is what a
 // screen reader and a test read; only the painted figure counts. A new
 // currency or language, reduced motion or a hidden label show the amount
-// without counting.
-class CountingAmount : public QLabel
+// without counting. Its digits are tabular, so the figure keeps its width
+// while it counts.
+class CountingAmount : public AmountLabel
 {
     Q_OBJECT
 
@@ -31,11 +32,9 @@ public:
     // What the label paints now: a figure on the way while counting, else its text.
     QString shownText() const { return isCounting() ? m_shown : text(); }
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    QString paintedText() const override { return shownText(); }
+    int paintedWidth() const override;
 
 private:
     void showStep(qreal progress);
@@ -47,7 +46,7 @@ private:
     Decimal m_from;           // where the count started
     Decimal m_shownAmount;    // the figure painted now
     QString m_shown;          // its text while counting
-    int m_extraWidth = 0;     // room the widest figure on the way needs beyond the text
+    int m_startWidth = 0;     // the width of the figure the count starts from
     QVariantAnimation *m_count = nullptr;
 };
 

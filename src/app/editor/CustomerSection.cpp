@@ -1,5 +1,6 @@
 #include "CustomerSection.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "Card.h"
@@ -108,7 +109,7 @@ void CustomerSection::retranslate()
     if (m_picker->count() == 0)
         m_picker->addItem(QString());
     m_picker->setItemText(0, m_model.text(QStringLiteral("Select a client")));
-    m_picker->setAccessibleName(m_model.text(QStringLiteral("Client")));
+    Accessibility::label(m_picker, m_model.text(QStringLiteral("Client")));
     Buttons::iconOnly(m_newClient, QStringLiteral("plus"), m_model.text(QStringLiteral("New client")));
 }
 

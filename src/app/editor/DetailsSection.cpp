@@ -4,11 +4,11 @@
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
+#include "FieldInput.h"
 #include "Timestamp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -20,14 +20,6 @@ namespace tavix {
 using namespace EditorWidgets;
 
 namespace {
-
-QDateEdit *datePicker(QWidget *parent)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return picker;
-}
 
 void showDate(QDateEdit *picker, Timestamp value)
 {
@@ -52,10 +44,10 @@ DetailsSection::DetailsSection(AppModel &model, DraftDocument &draft, QWidget *p
     m_currency = new QComboBox(this);
     for (const Currency currency : allCases<Currency>())
         m_currency->addItem(rawValue(currency), int(currency));
-    m_issueDate = datePicker(this);
-    m_serviceDate = datePicker(this);
-    m_dueDate = datePicker(this);
-    m_endDate = datePicker(this);
+    m_issueDate = new DateField(this);
+    m_serviceDate = new DateField(this);
+    m_dueDate = new DateField(this);
+    m_endDate = new DateField(this);
     m_currencyCaption = caption(m_currency, this);
     m_issueCaption = caption(m_issueDate, this);
     m_serviceCaption = caption(m_serviceDate, this);
@@ -101,7 +93,7 @@ DetailsSection::DetailsSection(AppModel &model, DraftDocument &draft, QWidget *p
             invoice.serviceEndDate = EditorRules::onDate(invoice.serviceEndDate.value_or(invoice.serviceDate), date);
         });
     });
-    connect(m_range, &QCheckBox::clicked, this, [this](bool on) {
+    FieldInput::onChecked(m_range, this, [this](bool on) {
         m_includeEndDate = on;
         // Switching on starts from the service date; switching off forgets the end date.
         m_draft.edit([&](Invoice &invoice) {
@@ -112,10 +104,10 @@ DetailsSection::DetailsSection(AppModel &model, DraftDocument &draft, QWidget *p
         });
         refresh();
     });
-    connect(m_project, &QLineEdit::textEdited, this, [this](const QString &text) {
+    FieldInput::onText(m_project, this, [this](const QString &text) {
         m_draft.edit([&](Invoice &invoice) { invoice.project = text; });
     });
-    connect(m_purchaseOrder, &QLineEdit::textEdited, this, [this](const QString &text) {
+    FieldInput::onText(m_purchaseOrder, this, [this](const QString &text) {
         m_draft.edit([&](Invoice &invoice) { invoice.purchaseOrder = text; });
     });
 
@@ -152,6 +144,8 @@ void DetailsSection::retranslate()
     captionText(m_dueCaption, m_model.text(QStringLiteral("Due date")));
     captionText(m_endCaption, m_model.text(QStringLiteral("Service end date")));
     m_range->setText(m_model.text(QStringLiteral("Service date range")));
+    for (DateField *field : {m_issueDate, m_serviceDate, m_dueDate, m_endDate})
+        field->setLanguage(m_model.language());
     name(m_project, m_model.text(QStringLiteral("Project")));
     name(m_purchaseOrder, m_model.text(QStringLiteral("Purchase order reference")));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "DateField.h"
+
 #include <QWidget>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -29,11 +30,11 @@ public:
     bool includesEndDate() const { return m_includeEndDate; }
 
     QComboBox *currencyPicker() const { return m_currency; }
-    QDateEdit *issueDate() const { return m_issueDate; }
-    QDateEdit *serviceDate() const { return m_serviceDate; }
-    QDateEdit *dueDate() const { return m_dueDate; }
+    DateField *issueDate() const { return m_issueDate; }
+    DateField *serviceDate() const { return m_serviceDate; }
+    DateField *dueDate() const { return m_dueDate; }
     QCheckBox *rangeToggle() const { return m_range; }
-    QDateEdit *serviceEndDate() const { return m_endDate; }
+    DateField *serviceEndDate() const { return m_endDate; }
     QLineEdit *projectField() const { return m_project; }
     QLineEdit *purchaseOrderField() const { return m_purchaseOrder; }
 
@@ -43,12 +44,12 @@ private:
     bool m_includeEndDate = false;
 
     QComboBox *m_currency = nullptr;
-    QDateEdit *m_issueDate = nullptr;
-    QDateEdit *m_serviceDate = nullptr;
-    QDateEdit *m_dueDate = nullptr;
+    DateField *m_issueDate = nullptr;
+    DateField *m_serviceDate = nullptr;
+    DateField *m_dueDate = nullptr;
     QCheckBox *m_range = nullptr;
     QWidget *m_endColumn = nullptr;
-    QDateEdit *m_endDate = nullptr;
+    DateField *m_endDate = nullptr;
     QLineEdit *m_project = nullptr;
     QLineEdit *m_purchaseOrder = nullptr;
     QLabel *m_currencyCaption = nullptr;

@@ -1,5 +1,7 @@
 #include "InvoiceEditor.h"
 
+#include "Accessibility.h"
+#include "Alerts.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "CustomerSection.h"
@@ -8,6 +10,7 @@
 #include "DraftWork.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
+#include "Focus.h"
 #include "Icons.h"
 #include "ItemsSection.h"
 #include "Money.h"
@@ -21,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,7 +50,6 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("InvoiceEditor"));
-    setMinimumSize(1050, 700);
     m_draft = new DraftDocument(model, invoice, this);
 
     m_autosave.setSingleShot(true);
@@ -79,10 +82,6 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WindowShortcut);
     connect(saveKey, &QShortcut::activated, this, &InvoiceEditor::saveDraft);
-    // Escape acts as "Close": the sheet is never dismissed without a save.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &InvoiceEditor::closeEditor);
 
     connect(m_draft, &DraftDocument::changed, this, &InvoiceEditor::followChange);
     connect(&m_model, &AppModel::dataChanged, this, &InvoiceEditor::refreshSections);
@@ -131,13 +130,9 @@ QWidget *InvoiceEditor::buildHeader()
     m_save = new QPushButton(header);
     m_close = new QPushButton(header);
     m_issue = new QPushButton(header);
-    // The seal keeps its own colours: drawn in black it would be a solid blot.
-    Buttons::prominent(m_issue);
-    m_issue->setIcon(Icons::symbol(QStringLiteral("checkmark.seal")));
-    for (QPushButton *button : {m_save, m_close, m_issue}) {
-        button->setAutoDefault(false);
+    Buttons::prominent(m_issue, QStringLiteral("checkmark.seal"));
+    for (QPushButton *button : {m_save, m_close, m_issue})
         layout->addWidget(button);
-    }
     connect(m_save, &QPushButton::clicked, this, &InvoiceEditor::saveDraft);
     connect(m_close, &QPushButton::clicked, this, &InvoiceEditor::closeEditor);
     connect(m_issue, &QPushButton::clicked, this, &InvoiceEditor::requestIssue);
@@ -226,6 +221,7 @@ void InvoiceEditor::retranslate()
 {
     const bool proforma = invoice().isProforma();
     m_title->setText(m_model.text(proforma ? QStringLiteral("New pro forma") : QStringLiteral("New Invoice")));
+    setWindowTitle(m_title->text());
     m_save->setText(m_model.text(QStringLiteral("Save draft")));
     m_close->setText(m_model.text(QStringLiteral("Close")));
     m_issue->setText(m_model.text(proforma ? QStringLiteral("Issue pro forma") : QStringLiteral("Issue invoice")));
@@ -234,7 +230,7 @@ void InvoiceEditor::retranslate()
     m_source->setText(m_model.text(QStringLiteral("Based on pro forma")) + QStringLiteral(": ")
                       + invoice().sourceProformaNumber.value_or(QString()));
     m_previewTitle->setText(m_model.text(QStringLiteral("LIVE PREVIEW")));
-    m_language->setAccessibleName(m_model.text(QStringLiteral("Invoice language")));
+    Accessibility::label(m_language, m_model.text(QStringLiteral("Invoice language")));
     m_form->setAccessibleName(m_model.text(QStringLiteral("Invoice details")));
     m_preview->setAccessibleName(m_model.text(QStringLiteral("Invoice preview")));
     m_customer->retranslate();
@@ -270,8 +266,12 @@ QString InvoiceEditor::statusSymbol() const
 
 void InvoiceEditor::setStatus(const QString &status)
 {
+    const bool problem = status == checkStatus && m_status != checkStatus;
     m_status = status;
     m_statusText->setText(m_model.text(status));
+    // A failed automatic save is reported only here: read it out at once.
+    if (problem)
+        Accessibility::announce(m_statusText);
     const int size = m_statusText->fontMetrics().height();
     m_statusIcon->setPixmap(Icons::symbol(statusSymbol()).pixmap(size, size));
 }
@@ -412,10 +412,10 @@ void InvoiceEditor::closeEditor()
     if (m_closing)
         return;
     m_closing = true;
-    m_close->setEnabled(false);
+    Focus::setEnabled(m_close, false);
     save(true, [this](bool succeeded) {
         m_closing = false;
-        m_close->setEnabled(true);
+        Focus::setEnabled(m_close, true);
         if (succeeded)
             emit closeRequested();
     });
@@ -423,6 +423,14 @@ void InvoiceEditor::closeEditor()
 
 void InvoiceEditor::requestIssue()
 {
+    // Never issue a date the user did not type: a refused one stops here.
+    for (DateField *field : m_details->findChildren<DateField *>()) {
+        if (field->isVisibleTo(m_details) && !field->holdsItsDate()) {
+            m_model.setError(m_model.text(DateField::refusedMessage));
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     save(true, [this](bool succeeded) {
         if (succeeded)
             showIssueConfirmation();
@@ -434,27 +442,18 @@ void InvoiceEditor::showIssueConfirmation()
     if (m_confirmation)
         return;
     const bool proforma = invoice().isProforma();
-    auto *box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("IssueConfirmation"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Question);
-    box->setTextFormat(Qt::PlainText);
-    const QString title =
-        m_model.text(proforma ? QStringLiteral("Issue this pro forma?") : QStringLiteral("Issue this invoice?"));
-    box->setWindowTitle(title);
-    box->setText(title);
-    box->setInformativeText(m_model.text(
-        proforma ? QStringLiteral("Issuing assigns a separate pro forma number and preserves its PDF. Create a linked "
-                                  "invoice when ready to invoice the sale.")
-                 : QStringLiteral("Check the client, tax treatment and payment details. Issuing assigns a permanent "
-                                  "number and locks the invoice and its PDF.")));
-    QPushButton *action = box->addButton(
+    QMessageBox *box = Alerts::confirmation(
+        this, m_model.text(proforma ? QStringLiteral("Issue this pro forma?") : QStringLiteral("Issue this invoice?")),
+        m_model.text(
+            proforma ? QStringLiteral("Issuing assigns a separate pro forma number and preserves its PDF. Create a "
+                                      "linked invoice when ready to invoice the sale.")
+                     : QStringLiteral("Check the client, tax treatment and payment details. Issuing assigns a "
+                                      "permanent number and locks the invoice and its PDF.")),
         m_model.text(proforma ? QStringLiteral("Issue pro forma") : QStringLiteral("Issue invoice")),
-        QMessageBox::AcceptRole);
+        m_model.text(QStringLiteral("Cancel")), false);
+    box->setObjectName(QStringLiteral("IssueConfirmation"));
+    QPushButton *action = Alerts::actionButton(box);
     action->setObjectName(QStringLiteral("IssueAction"));
-    QPushButton *cancel = box->addButton(m_model.text(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-    box->setDefaultButton(action);
-    box->setEscapeButton(cancel);
     connect(box, &QMessageBox::finished, this, [this, box, action] {
         const bool confirmed = box->clickedButton() == action;
         box->deleteLater();
@@ -473,11 +472,11 @@ void InvoiceEditor::issue()
         if (!saved)
             return; // already reported; the editor stays open on the draft
         m_issuing = true;
-        m_issue->setEnabled(false);
+        Focus::setEnabled(m_issue, false);
         const auto failed = [this](std::exception_ptr failure) {
             m_model.report([&] { std::rethrow_exception(failure); });
             m_issuing = false;
-            m_issue->setEnabled(true);
+            Focus::setEnabled(m_issue, true);
         };
         Store *store = m_model.store();
         if (!store) {
@@ -509,7 +508,7 @@ void InvoiceEditor::issue()
                     m_model.report([&] { std::rethrow_exception(outcome->loadFailure); });
                 }
                 m_issuing = false;
-                m_issue->setEnabled(true);
+                Focus::setEnabled(m_issue, true);
             },
             data);
     });
@@ -556,6 +555,17 @@ void InvoiceEditor::hideEvent(QHideEvent *event)
     m_autosave.stop();
     m_saveWhenIdle = false;
     save(false);
+}
+
+void InvoiceEditor::keyPressEvent(QKeyEvent *event)
+{
+    // Escape acts as "Close": the sheet is never dismissed without a save. A
+    // key event, not a shortcut, so an open drop-down takes its Escape first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeEditor();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool InvoiceEditor::eventFilter(QObject *watched, QEvent *event)

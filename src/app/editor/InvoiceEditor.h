@@ -49,6 +49,10 @@ class InvoiceEditor : public QWidget
 
 public:
     static constexpr int autosaveDelayMs = 450;
+    // The sheet's size where the screen has room for it, and the smallest
+    // that still shows the form beside the preview.
+    static constexpr QSize sheetSize{1180, 780};
+    static constexpr QSize minimumSheetSize{1050, 700};
 
     InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *parent = nullptr);
     // A save still running finishes on the controller's worker; the state it
@@ -116,6 +120,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,10 +1,12 @@
 #include "InvoiceLineEditor.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "DecimalInput.h"
 #include "DraftDocument.h"
 #include "EditorWidgets.h"
+#include "FieldInput.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -105,14 +107,14 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
     taxRow->addStretch(1);
     layout->addLayout(taxRow);
 
-    connect(m_title, &QLineEdit::textEdited, this, [this](const QString &text) {
+    FieldInput::onText(m_title, this, [this](const QString &text) {
         editLine([&](InvoiceLine &line) { line.title = text; });
     });
     connect(m_details, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_details->toPlainText();
         editLine([&](InvoiceLine &line) { line.details = text; });
     });
-    connect(m_unit, &QLineEdit::textEdited, this, [this](const QString &text) {
+    FieldInput::onText(m_unit, this, [this](const QString &text) {
         editLine([&](InvoiceLine &line) { line.unit = text; });
     });
     connect(m_quantity, &DecimalInput::valueChanged, this, [this](const Decimal &value) {
@@ -179,7 +181,7 @@ void InvoiceLineEditor::retranslate()
     name(m_price, m_model.text(QStringLiteral("Unit price")));
     name(m_discount, m_model.text(QStringLiteral("Discount %")));
     name(m_taxRate, m_model.text(QStringLiteral("Tax %")));
-    m_tax->setAccessibleName(m_model.text(QStringLiteral("Tax treatment")));
+    Accessibility::label(m_tax, m_model.text(QStringLiteral("Tax treatment")));
     for (int i = 0; i < m_tax->count(); ++i)
         m_tax->setItemText(i, m_model.text(rawValue(TaxTreatment(m_tax->itemData(i).toInt()))));
 }

@@ -1,10 +1,12 @@
 #include "ItemsSection.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Buttons.h"
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
+#include "Focus.h"
 #include "Icons.h"
 #include "InvoiceLineEditor.h"
 #include "Money.h"
@@ -18,7 +20,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavix {
@@ -69,10 +70,11 @@ ItemsSection::ItemsSection(AppModel &model, DraftDocument &draft, QWidget *paren
     auto *row = new QHBoxLayout;
     m_search = new QLineEdit(this);
     m_search->setClearButtonEnabled(true);
-    m_addService = new QToolButton(this);
+    // Push buttons with a menu: unlike tool buttons they leave room for the
+    // drop arrow beside the label instead of drawing it over the last letter.
+    m_addService = new QPushButton(this);
     m_addService->setIcon(Icons::symbol(QStringLiteral("plus")));
-    m_addService->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_addService->setPopupMode(QToolButton::InstantPopup);
+    m_addService->setAutoDefault(false);
     m_serviceMenu = new QMenu(m_addService);
     m_addService->setMenu(m_serviceMenu);
     m_custom = new QPushButton(this);
@@ -87,8 +89,8 @@ ItemsSection::ItemsSection(AppModel &model, DraftDocument &draft, QWidget *paren
     m_quickAddLayout->setSpacing(6);
     layout->addWidget(m_quickAdd);
 
-    m_recent = new QToolButton(this);
-    m_recent->setPopupMode(QToolButton::InstantPopup);
+    m_recent = new QPushButton(this);
+    m_recent->setAutoDefault(false);
     m_recentMenu = new QMenu(m_recent);
     m_recent->setMenu(m_recentMenu);
     layout->addWidget(m_recent, 0, Qt::AlignLeft);
@@ -169,6 +171,8 @@ void ItemsSection::refreshOffers()
     }
     m_quickAdd->setVisible(!m_rows.isEmpty());
     m_recent->setVisible(!EditorRules::recentItems(m_model.data(), invoice).empty());
+    if (!m_rows.isEmpty())
+        Focus::followLayout(this); // new rows would come last in the Tab order
 }
 
 void ItemsSection::refreshCards()
@@ -190,12 +194,14 @@ void ItemsSection::refreshCards()
             kept.insert(card->lineID(), card);
     }
     m_cards.clear();
+    bool added = false;
     int place = 0; // the layout position after the previous line's card
     for (const InvoiceLine &line : invoice.lines) {
         InvoiceLineEditor *card = kept.value(line.id);
         if (!card) {
             card = new InvoiceLineEditor(m_model, m_draft, line.id, invoice.currency, this);
             m_cardLayout->insertWidget(place, card);
+            added = true;
             if (!rebuild)
                 Motion::appear(card, addMilliseconds, QEasingCurve::InOutQuad);
         }
@@ -204,6 +210,9 @@ void ItemsSection::refreshCards()
         m_cards.append(card);
     }
     showHint(invoice.lines.empty(), !rebuild);
+    // A new card would come last in the Tab order, after the preview.
+    if (added)
+        Focus::followLayout(this);
 }
 
 void ItemsSection::showHint(bool shown, bool animated)
@@ -244,6 +253,7 @@ void ItemsSection::retranslate()
     m_heading->setTitle(m_model.text(QStringLiteral("The work")));
     m_heading->setSubtitle(m_model.text(QStringLiteral("Add a saved service or create a custom item.")));
     name(m_search, m_model.text(QStringLiteral("Find a service")));
+    Accessibility::nameClearButton(m_search, m_model.text(QStringLiteral("Clear search")));
     m_addService->setText(m_model.text(QStringLiteral("Add service")));
     m_addService->setAccessibleName(m_model.text(QStringLiteral("Add service")));
     Buttons::iconOnly(m_custom, QStringLiteral("plus.square"), m_model.text(QStringLiteral("Custom item")));

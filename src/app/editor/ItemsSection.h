@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
 class QVBoxLayout;
 
 namespace tavix {
@@ -40,10 +39,10 @@ public:
     void retranslate();
 
     QLineEdit *searchField() const { return m_search; }
-    QToolButton *addServiceButton() const { return m_addService; }
+    QPushButton *addServiceButton() const { return m_addService; }
     QMenu *addServiceMenu() const { return m_serviceMenu; }
     QPushButton *customItemButton() const { return m_custom; }
-    QToolButton *recentButton() const { return m_recent; }
+    QPushButton *recentButton() const { return m_recent; }
     QMenu *recentMenu() const { return m_recentMenu; }
     // The quick-add rows shown now, in order.
     QList<QPushButton *> quickAddRows() const { return m_rows; }
@@ -63,13 +62,13 @@ private:
     DraftDocument &m_draft;
     SectionHeading *m_heading = nullptr;
     QLineEdit *m_search = nullptr;
-    QToolButton *m_addService = nullptr;
+    QPushButton *m_addService = nullptr;
     QMenu *m_serviceMenu = nullptr;
     QPushButton *m_custom = nullptr;
     QWidget *m_quickAdd = nullptr;
     QVBoxLayout *m_quickAddLayout = nullptr;
     QList<QPushButton *> m_rows;
-    QToolButton *m_recent = nullptr;
+    QPushButton *m_recent = nullptr;
     QMenu *m_recentMenu = nullptr;
     QVBoxLayout *m_cardLayout = nullptr;
     QList<InvoiceLineEditor *> m_cards;

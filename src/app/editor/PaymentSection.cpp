@@ -4,6 +4,7 @@
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
+#include "FieldInput.h"
 #include "SectionHeading.h"
 
 #include <QCheckBox>
@@ -70,7 +71,7 @@ PaymentSection::PaymentSection(AppModel &model, DraftDocument &draft, QWidget *p
         m_draft.edit([&](Invoice &invoice) { invoice.bank = bank; });
     });
     const auto bindText = [this](QLineEdit *field, QString Invoice::*member) {
-        connect(field, &QLineEdit::textEdited, this, [this, member](const QString &text) {
+        FieldInput::onText(field, this, [this, member](const QString &text) {
             m_draft.edit([&](Invoice &invoice) { invoice.*member = text; });
         });
     };
@@ -84,17 +85,17 @@ PaymentSection::PaymentSection(AppModel &model, DraftDocument &draft, QWidget *p
     bindLong(m_notes, &Invoice::notes);
     bindLong(m_taxReason, &Invoice::taxReason);
     const auto bindKSeF = [this](QLineEdit *field, QString KSeFRecord::*member) {
-        connect(field, &QLineEdit::textEdited, this, [this, member](const QString &text) {
+        FieldInput::onText(field, this, [this, member](const QString &text) {
             m_draft.edit([&](Invoice &invoice) { invoice.ksef.*member = text; });
         });
     };
     bindKSeF(m_reason, &KSeFRecord::nonApplicableReason);
     bindKSeF(m_reference, &KSeFRecord::reference);
     bindKSeF(m_verification, &KSeFRecord::verificationURL);
-    connect(m_reviewed, &QCheckBox::clicked, this, [this](bool on) {
+    FieldInput::onChecked(m_reviewed, this, [this](bool on) {
         m_draft.edit([&](Invoice &invoice) { invoice.ksef.applicabilityReviewed = on; });
     });
-    connect(m_required, &QCheckBox::clicked, this, [this](bool on) {
+    FieldInput::onChecked(m_required, this, [this](bool on) {
         m_draft.edit([&](Invoice &invoice) { invoice.ksef.required = on; });
     });
 

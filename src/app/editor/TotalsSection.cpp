@@ -1,5 +1,6 @@
 #include "TotalsSection.h"
 
+#include "AmountLabel.h"
 #include "AppModel.h"
 #include "DraftDocument.h"
 #include "EditorWidgets.h"
@@ -24,7 +25,7 @@ QWidget *totalRow(QLabel *&label, QLabel *&amount, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     label = new QLabel(row);
     secondary(label);
-    amount = new QLabel(row);
+    amount = new AmountLabel(row);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(label);

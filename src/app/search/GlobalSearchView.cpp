@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "RowChoice.h"
+#include "SearchIndex.h"
 #include "SearchResultDelegate.h"
 #include "SearchResultsModel.h"
 #include "clients/ClientDetailView.h"
@@ -58,10 +59,7 @@ GlobalSearchView::GlobalSearchView(AppModel &model, QWidget *parent) : QWidget(p
     layout->addWidget(m_list, 1);
 
     connect(&m_model, &AppModel::searchChanged, this, &GlobalSearchView::refresh);
-    connect(&m_model, &AppModel::dataChanged, this, [this] {
-        m_results->reindex();
-        refresh();
-    });
+    connect(&SearchIndex::of(m_model), &SearchIndex::changed, this, &GlobalSearchView::refresh);
     connect(&m_model, &AppModel::languageChanged, this, &GlobalSearchView::retranslate);
     retranslate();
 }

@@ -66,15 +66,31 @@ int textWidth(int rowWidth)
 
 } // namespace
 
+int SearchResultDelegate::subtitleLineCount(const QString &text, const QFont &font, int width) const
+{
+    if (text.isEmpty() || width <= 0)
+        return 0;
+    if (width != m_countedWidth || font != m_countedFont) {
+        m_lineCounts.clear();
+        m_countedWidth = width;
+        m_countedFont = font;
+    }
+    const auto counted = m_lineCounts.constFind(text);
+    if (counted != m_lineCounts.cend())
+        return *counted;
+    const int lines = int(subtitleLines(text, font, width).size());
+    m_lineCounts.insert(text, lines);
+    return lines;
+}
+
 QSize SearchResultDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int width = option.rect.width() > 0 ? option.rect.width() : 600;
     if (isGroup(index))
         return {width, QFontMetrics(headlineFont(option.font)).height() + spacing};
     const QFont subtitle = subtitleFont(option.font);
-    const int lines = int(subtitleLines(index.data(SearchResultsModel::SubtitleRole).toString(), subtitle,
-                                        textWidth(width))
-                              .size());
+    const int lines =
+        subtitleLineCount(index.data(SearchResultsModel::SubtitleRole).toString(), subtitle, textWidth(width));
     const int height = 2 * padding + QFontMetrics(titleFont(option.font)).height()
                        + (lines > 0 ? 5 + lines * QFontMetrics(subtitle).height() : 0);
     return {width, height + spacing};

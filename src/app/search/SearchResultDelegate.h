@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 namespace tavix {
@@ -20,6 +22,16 @@ public:
     static constexpr int spacing = 24;
     static constexpr int padding = 16;
     static constexpr int symbolWidth = 24;
+
+private:
+    // How many lines (0 to 2) a subtitle takes at a width. Remembered per
+    // text, since the list measures every row it has made again whenever a
+    // page of rows is added.
+    int subtitleLineCount(const QString &text, const QFont &font, int width) const;
+
+    mutable QHash<QString, int> m_lineCounts;
+    mutable QFont m_countedFont;
+    mutable int m_countedWidth = -1;
 };
 
 } // namespace tavix

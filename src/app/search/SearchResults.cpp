@@ -33,21 +33,40 @@ QString documentText(const Invoice &invoice)
                               invoice.notes, lines.join(u' ')});
 }
 
-namespace {
-
-template<class Record, class TextOf>
-std::vector<QString> keys(const std::vector<Record> &records, TextOf textOf, const QLocale &locale)
+Texts texts(const AppData &data)
 {
-    std::vector<QString> folded;
-    folded.reserve(records.size());
-    for (const Record &record : records)
-        folded.push_back(TextMatch::searchKey(textOf(record), locale));
-    return folded;
+    Texts all;
+    all.clients.reserve(data.clients.size());
+    for (const Client &client : data.clients)
+        all.clients.push_back(clientText(client));
+    all.invoices.reserve(data.invoices.size());
+    for (const Invoice &invoice : data.invoices)
+        all.invoices.push_back(documentText(invoice));
+    all.services.reserve(data.services.size());
+    for (const Service &service : data.services)
+        all.services.push_back(serviceText(service));
+    return all;
 }
 
-std::vector<std::size_t> matching(const std::vector<QString> &keys, const QString &needle)
+namespace {
+
+std::vector<QString> folded(std::vector<QString> texts, const QLocale &locale)
+{
+    for (QString &text : texts)
+        text = TextMatch::searchKey(text, locale);
+    return texts;
+}
+
+std::vector<std::size_t> matching(const std::vector<QString> &keys, const QString &needle,
+                                  const std::vector<std::size_t> *among)
 {
     std::vector<std::size_t> hits;
+    if (among) {
+        for (const std::size_t i : *among)
+            if (i < keys.size() && keys[i].contains(needle))
+                hits.push_back(i);
+        return hits;
+    }
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (keys[i].contains(needle))
             hits.push_back(i);
@@ -56,21 +75,32 @@ std::vector<std::size_t> matching(const std::vector<QString> &keys, const QStrin
 
 } // namespace
 
-Index::Index(const AppData &data)
-    : m_clients(keys(data.clients, clientText, m_locale)), m_invoices(keys(data.invoices, documentText, m_locale)),
-      m_services(keys(data.services, serviceText, m_locale))
+Index::Index(const AppData &data) : Index(texts(data)) {}
+
+Index::Index(Texts texts)
+    : m_clients(folded(std::move(texts.clients), m_locale)), m_invoices(folded(std::move(texts.invoices), m_locale)),
+      m_services(folded(std::move(texts.services), m_locale))
 {
+}
+
+QString Index::needle(const QString &query) const
+{
+    return query.isEmpty() ? QString() : TextMatch::searchKey(query, m_locale);
 }
 
 Results Index::find(const QString &query) const
 {
+    return findNeedle(needle(query));
+}
+
+Results Index::findNeedle(const QString &needle, const Results *among) const
+{
     Results results;
-    if (query.isEmpty())
+    if (needle.isEmpty())
         return results;
-    const QString needle = TextMatch::searchKey(query, m_locale);
-    results.clients = matching(m_clients, needle);
-    results.invoices = matching(m_invoices, needle);
-    results.services = matching(m_services, needle);
+    results.clients = matching(m_clients, needle, among ? &among->clients : nullptr);
+    results.invoices = matching(m_invoices, needle, among ? &among->invoices : nullptr);
+    results.services = matching(m_services, needle, among ? &among->services : nullptr);
     return results;
 }
 

@@ -36,6 +36,17 @@ struct Results
     bool empty() const { return clients.empty() && invoices.empty() && services.empty(); }
 };
 
+// The search texts of every record of a data, in the order of its lists.
+// Taking them is quick and must happen where the data lives; folding them
+// (the Index) can then run anywhere.
+struct Texts
+{
+    std::vector<QString> clients;
+    std::vector<QString> invoices;
+    std::vector<QString> services;
+};
+Texts texts(const AppData &data);
+
 // The folded search texts of every record, made once per load of the data
 // so that each keystroke only compares. Positions follow the data's lists.
 class Index
@@ -43,10 +54,21 @@ class Index
 public:
     Index() = default;
     explicit Index(const AppData &data);
+    explicit Index(Texts texts);
+
+    // The form of a query that is compared with the folded texts; empty for
+    // an empty query.
+    QString needle(const QString &query) const;
 
     // Matches by caseless containment under the system locale (TextMatch); an
     // empty query finds nothing.
     Results find(const QString &query) const;
+
+    // The records whose folded text holds `needle`. A record can only hold a
+    // needle if it holds every part of it, so when `among` are the results of
+    // a needle that this one holds, only they need testing; the results are
+    // the same as those of a full search.
+    Results findNeedle(const QString &needle, const Results *among = nullptr) const;
 
 private:
     QLocale m_locale = QLocale::system();

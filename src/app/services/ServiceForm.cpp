@@ -3,6 +3,8 @@
 #include "AppModel.h"
 #include "Buttons.h"
 #include "DecimalInput.h"
+#include "FieldInput.h"
+#include "Focus.h"
 #include "Money.h"
 #include "Sheet.h"
 #include "UuidText.h"
@@ -39,7 +41,6 @@ ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *paren
     : QWidget(parent), m_model(model), m_service(service)
 {
     setObjectName(QStringLiteral("ServiceForm"));
-    setFixedSize(sheetWidth, sheetHeight);
 
     SheetForm form(this);
     m_title = form.title();
@@ -89,9 +90,9 @@ ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *paren
             refresh();
         };
     };
-    connect(m_name, &QLineEdit::textEdited, this, edited(&Service::name));
-    connect(m_category, &QLineEdit::textEdited, this, edited(&Service::category));
-    connect(m_unit, &QLineEdit::textEdited, this, edited(&Service::unit));
+    FieldInput::onText(m_name, this, edited(&Service::name));
+    FieldInput::onText(m_category, this, edited(&Service::category));
+    FieldInput::onText(m_unit, this, edited(&Service::unit));
     connect(m_details, &QPlainTextEdit::textChanged, this, [this] { m_service.details = m_details->toPlainText(); });
     connect(m_price, &DecimalInput::valueChanged, this, [this](const Decimal &value) { m_service.price = value; });
     connect(m_taxRate, &DecimalInput::valueChanged, this,
@@ -145,7 +146,7 @@ void ServiceForm::fillClientPicker()
 
 void ServiceForm::refresh()
 {
-    m_save->setEnabled(SheetForm::isFilledIn(m_service.name) && !m_model.changeRunning(changeLabel()));
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_service.name) && !m_model.changeRunning(changeLabel()));
     const bool standard = m_service.tax == TaxTreatment::standard;
     if (auto *layout = qobject_cast<QFormLayout *>(m_taxRate->parentWidget()->layout()))
         layout->setRowVisible(m_taxRate, standard);
@@ -252,6 +253,7 @@ bool ServiceForm::save()
 void ServiceForm::retranslate()
 {
     m_title->setText(m_model.text(QStringLiteral("Service details")));
+    setWindowTitle(m_title->text());
     m_cancel->setText(m_model.text(QStringLiteral("Cancel")));
     m_save->setText(m_model.text(QStringLiteral("Save")));
     const char *sections[] = {"Service", "Client-specific prices"};
@@ -273,6 +275,7 @@ void presentServiceForm(QWidget *window, AppModel &model, const Service &service
     auto *form = new ServiceForm(model, service);
     auto *sheet = new Sheet(form, true, window);
     sheet->setObjectName(QStringLiteral("ServiceFormSheet"));
+    sheet->setPreferredSize(QSize(ServiceForm::sheetWidth, ServiceForm::sheetHeight));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(form, &ServiceForm::closeRequested, sheet, &Sheet::dismiss);
     sheet->open();

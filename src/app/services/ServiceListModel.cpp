@@ -1,5 +1,6 @@
 #include "services/ServiceListModel.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "Money.h"
 #include "services/ServiceListing.h"
@@ -105,9 +106,8 @@ QVariant ServiceListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return s->name;
     case Qt::AccessibleTextRole:
-        return QStringList({s->name, s->details, s->category, data(index, PriceRole).toString(),
-                            data(index, UnitRole).toString()})
-            .join(QStringLiteral(", "));
+        return Accessibility::rowText({s->name, s->details, s->category, data(index, PriceRole).toString(),
+                                       s->unit.trimmed().isEmpty() ? QString() : data(index, UnitRole).toString()});
     case DetailsRole:
         return s->details;
     case CategoryRole:

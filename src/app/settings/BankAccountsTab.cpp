@@ -161,6 +161,7 @@ void BankAccountsTab::edit(const BankAccount &account)
     });
     auto *sheet = new Sheet(form, true, window());
     sheet->setObjectName(QStringLiteral("BankSheet"));
+    sheet->setPreferredSize(BankForm::sheetSize);
     connect(form, &BankForm::finished, sheet, &Sheet::dismiss);
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     m_sheet = sheet;

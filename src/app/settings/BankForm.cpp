@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "Buttons.h"
+#include "FieldInput.h"
 #include "GrowingTextEdit.h"
 #include "ProfileRules.h"
 
@@ -22,33 +23,30 @@ BankForm::BankForm(AppModel &model, const BankAccount &bank, std::function<void(
     : QWidget(parent), m_labels(model), m_bank(bank), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("BankForm"));
-    setFixedSize(580, 660);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(24, 24, 24, 24);
+    header->setSpacing(8); // else it takes the column's spacing of 0 and the buttons touch
     auto *title = new QLabel;
     QFont titleFont = title->font();
     titleFont.setPixelSize(22);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     m_labels.text(title, QStringLiteral("Bank account"));
+    m_labels.add([this, title] { setWindowTitle(title->text()); });
     header->addWidget(title);
     header->addStretch(1);
     m_cancel = new QPushButton;
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setAutoDefault(false);
     m_labels.text(m_cancel, QStringLiteral("Cancel"));
     connect(m_cancel, &QPushButton::clicked, this, &BankForm::finished);
     header->addWidget(m_cancel);
     m_save = new QPushButton;
     m_save->setObjectName(QStringLiteral("SaveButton"));
     Buttons::prominent(m_save);
-    // Return in a field saves, whichever button had the focus before.
-    m_save->setDefault(true);
-    m_save->setAutoDefault(false);
     m_labels.text(m_save, QStringLiteral("Save"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (!ProfileRules::hasDisplayName(m_bank))
@@ -84,7 +82,7 @@ BankForm::BankForm(AppModel &model, const BankAccount &bank, std::function<void(
     m_default = new QCheckBox;
     m_default->setChecked(m_bank.isDefault);
     m_labels.text(m_default, QStringLiteral("Default account for this currency"));
-    connect(m_default, &QCheckBox::clicked, this, [this](bool on) { m_bank.isDefault = on; });
+    FieldInput::onChecked(m_default, this, [this](bool on) { m_bank.isDefault = on; });
     form->addRow(m_default);
 
     m_instructions = new GrowingTextEdit(2, 4);
@@ -102,7 +100,7 @@ BankForm::BankForm(AppModel &model, const BankAccount &bank, std::function<void(
 QLineEdit *BankForm::line(QString BankAccount::*field)
 {
     auto *edit = new QLineEdit(m_bank.*field);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+    FieldInput::onText(edit, this, [this, field](const QString &text) {
         m_bank.*field = text;
         updateSave();
     });

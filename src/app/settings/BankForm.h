@@ -25,6 +25,9 @@ class BankForm : public QWidget
     Q_OBJECT
 
 public:
+    // The size of the sheet where the screen has room for it.
+    static constexpr QSize sheetSize{580, 660};
+
     BankForm(AppModel &model, const BankAccount &bank, std::function<void(const BankAccount &)> onSave,
              QWidget *parent = nullptr);
 

@@ -4,6 +4,8 @@
 #include "BankAccountsTab.h"
 #include "BrandWordmark.h"
 #include "Buttons.h"
+#include "FieldInput.h"
+#include "Focus.h"
 #include "GrowingTextEdit.h"
 #include "Logo.h"
 #include "LogoPreview.h"
@@ -60,7 +62,7 @@ const QStringList BusinessSettingsView::tabTitles{
     QStringLiteral("General"), QStringLiteral("About")};
 
 BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_business(model.data().business), m_labels(model)
+    : QWidget(parent), m_model(model), m_business(model.data().business), m_base(m_business), m_labels(model)
 {
     setObjectName(QStringLiteral("BusinessSettingsView"));
     auto *layout = new QVBoxLayout(this);
@@ -89,7 +91,7 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
     m_labels.text(m_save, QStringLiteral("Save changes"));
     connect(m_save, &QPushButton::clicked, this, &BusinessSettingsView::save);
     connect(&m_model, &AppModel::changesRunningChanged, this,
-            [this] { m_save->setEnabled(!m_model.changeRunning(saveLabel)); });
+            [this] { Focus::setEnabled(m_save, !m_model.changeRunning(saveLabel)); });
     header->addWidget(m_save);
     layout->addLayout(header);
 
@@ -116,6 +118,25 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
         const QSignalBlocker blocker(m_language);
         m_language->setCurrentIndex(m_language->findData(int(m_model.language())));
     });
+    connect(&m_model, &AppModel::dataChanged, this, &BusinessSettingsView::followStore);
+    load();
+}
+
+void BusinessSettingsView::followStore()
+{
+    // The stored profile can change while this screen stays open (the
+    // first-run setup over it, a restore, a save elsewhere). The copy moves
+    // onto it: the fields the user changed here keep the user's values,
+    // every other field shows what is stored now, so that "Save changes"
+    // never writes back what the store has moved past.
+    const Business &stored = m_model.data().business;
+    if (stored == m_base)
+        return;
+    const Business moved = Records::rebased(stored, m_base, m_business);
+    m_base = stored;
+    if (moved == m_business)
+        return;
+    m_business = moved;
     load();
 }
 
@@ -162,7 +183,7 @@ QWidget *BusinessSettingsView::businessSection()
         m_taxID->setAccessibleName(text);
     };
     m_labels.add(labelTaxID);
-    connect(country, &QLineEdit::textEdited, this, labelTaxID);
+    connect(country, &QLineEdit::textChanged, this, labelTaxID);
     m_load.push_back(labelTaxID);
     tax->addRow(m_taxLabel, m_taxID);
     tax->addRow(toggle(&Business::vatRegistered, QStringLiteral("VAT registered")));
@@ -200,8 +221,8 @@ QWidget *BusinessSettingsView::businessSection()
         m_preview->setText(ProfileRules::numberPreview(m_business.numberPrefix, m_business.yearlyReset,
                                                        QDate::currentDate().year()));
     };
-    connect(prefix, &QLineEdit::textEdited, this, showPreview);
-    connect(yearly, &QCheckBox::clicked, this, showPreview);
+    connect(prefix, &QLineEdit::textChanged, this, showPreview);
+    connect(yearly, &QCheckBox::toggled, this, showPreview);
     m_load.push_back(showPreview);
     defaults->addRow(m_preview);
 
@@ -310,6 +331,7 @@ QWidget *BusinessSettingsView::generalSection()
     m_labels.name(path, QStringLiteral("Data folder"));
     data->addRow(path);
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10); // a row nested in the form gets no spacing of its own
     m_openFolder = new QPushButton;
     m_openFolder->setObjectName(QStringLiteral("OpenDataFolderButton"));
     m_labels.text(m_openFolder, QStringLiteral("Open Data Folder"));
@@ -365,10 +387,8 @@ QWidget *BusinessSettingsView::aboutSection()
 QLineEdit *BusinessSettingsView::line(QString Business::*field)
 {
     auto *edit = new QLineEdit;
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
-        m_business.*field = text;
-    });
-    m_load.push_back([this, edit, field] { edit->setText(m_business.*field); });
+    FieldInput::onText(edit, this, [this, field](const QString &text) { m_business.*field = text; });
+    m_load.push_back([this, edit, field] { FieldInput::show(edit, m_business.*field); });
     return edit;
 }
 
@@ -388,10 +408,8 @@ QCheckBox *BusinessSettingsView::toggle(bool Business::*field, const QString &ke
 {
     auto *box = new QCheckBox;
     m_labels.text(box, key);
-    connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
-        m_business.*field = on;
-    });
-    m_load.push_back([this, box, field] { box->setChecked(m_business.*field); });
+    FieldInput::onChecked(box, this, [this, field](bool on) { m_business.*field = on; });
+    m_load.push_back([this, box, field] { FieldInput::show(box, m_business.*field); });
     return box;
 }
 

@@ -29,7 +29,9 @@ class Stepper;
 // The screen of the "Settings" section: the business profile in five tabs.
 // It works on a copy of the stored profile taken when the window installs the
 // screen; every control, bank accounts and logo included, changes only that
-// copy, and "Save changes" stores it whole. Leaving the screen drops the copy.
+// copy, and "Save changes" stores it whole. When the stored profile changes
+// while the screen is open, the copy follows it except where the user has
+// edited. Leaving the screen drops the copy.
 // The interface language of the General tab is the one control that acts at
 // once: it is no part of the profile.
 class BusinessSettingsView : public QWidget
@@ -90,10 +92,12 @@ private:
     QComboBox *picker(Value Business::*field, const std::vector<Choice<Value>> &rows);
 
     void load();
+    void followStore();
     void showLogo();
 
     AppModel &m_model;
     Business m_business;
+    Business m_base; // the stored profile the copy was last taken from
     QString m_tab = QStringLiteral("My Business");
     Labels m_labels;
     std::vector<std::function<void()>> m_load;

@@ -3,6 +3,8 @@
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "Buttons.h"
+#include "FieldInput.h"
+#include "Focus.h"
 #include "GrowingTextEdit.h"
 #include "Icons.h"
 #include "Logo.h"
@@ -57,7 +59,6 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
     : QWidget(parent), m_model(model), m_business(model.data().business), m_labels(model)
 {
     setObjectName(QStringLiteral("SetupView"));
-    setFixedSize(650, 650);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(38, 38, 38, 38);
     layout->setSpacing(24);
@@ -92,13 +93,11 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
     auto *navigation = new QHBoxLayout;
     m_restore = new QPushButton;
     m_restore->setObjectName(QStringLiteral("RestoreButton"));
-    m_restore->setAutoDefault(false);
     m_labels.text(m_restore, QStringLiteral("Restore from Backup"));
     connect(m_restore, &QPushButton::clicked, this, &SetupView::restoreFromBackup);
     navigation->addWidget(m_restore);
     m_back = new QPushButton;
     m_back->setObjectName(QStringLiteral("BackButton"));
-    m_back->setAutoDefault(false);
     m_labels.text(m_back, QStringLiteral("Back"));
     connect(m_back, &QPushButton::clicked, this, &SetupView::back);
     navigation->addWidget(m_back);
@@ -106,14 +105,11 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
     m_main = new QPushButton;
     m_main->setObjectName(QStringLiteral("MainButton"));
     Buttons::prominent(m_main);
-    // Return in any field presses it: the one default button of the sheet,
-    // which no other button takes over when it gets the focus.
-    m_main->setDefault(true);
-    m_main->setAutoDefault(false);
     connect(m_main, &QPushButton::clicked, this, &SetupView::proceed);
     navigation->addWidget(m_main);
     layout->addLayout(navigation);
 
+    m_labels.add([this] { setWindowTitle(m_model.text(QStringLiteral("Set up Tavix"))); });
     m_labels.add([this] { update(); });
     m_labels.apply();
     connect(&m_model, &AppModel::languageChanged, this, [this] { m_labels.apply(); });
@@ -139,7 +135,7 @@ template<class Record>
 QLineEdit *SetupView::line(Record &record, QString Record::*field)
 {
     auto *edit = new QLineEdit(record.*field);
-    connect(edit, &QLineEdit::textEdited, this, [this, &record, field](const QString &text) {
+    FieldInput::onText(edit, this, [this, &record, field](const QString &text) {
         record.*field = text;
         update();
     });
@@ -156,6 +152,7 @@ QWidget *SetupView::welcomeStep()
     QLabel *welcome = new QLabel;
     welcome->setFont(withSize(font(), 30, QFont::DemiBold));
     m_labels.text(welcome, QStringLiteral("Welcome to Tavix"));
+    m_labels.add([this, welcome] { setWindowTitle(welcome->text()); });
     column->addWidget(welcome);
     QLabel *intro = FormKit::note();
     intro->setFont(withSize(font(), 18));
@@ -223,7 +220,7 @@ QWidget *SetupView::businessStep()
     auto *vat = new QCheckBox;
     vat->setChecked(m_business.vatRegistered);
     m_labels.text(vat, QStringLiteral("VAT registered"));
-    connect(vat, &QCheckBox::clicked, this, [this](bool on) { m_business.vatRegistered = on; });
+    FieldInput::onChecked(vat, this, [this](bool on) { m_business.vatRegistered = on; });
     form->addRow(vat);
     return page;
 }
@@ -243,7 +240,6 @@ QWidget *SetupView::defaultsStep()
     column->addWidget(m_logo);
     m_pickLogo = new QPushButton;
     m_pickLogo->setObjectName(QStringLiteral("PickLogoButton"));
-    m_pickLogo->setAutoDefault(false);
     m_labels.text(m_pickLogo, QStringLiteral("Upload logo"));
     connect(m_pickLogo, &QPushButton::clicked, this, &SetupView::pickLogo);
     column->addWidget(m_pickLogo, 0, Qt::AlignLeft);
@@ -307,9 +303,8 @@ QWidget *SetupView::summaryStep()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
-    // The seal keeps its own colours: tinted in one colour its check mark would vanish.
     auto *seal = new QLabel;
-    seal->setPixmap(Icons::symbol(QStringLiteral("checkmark.seal")).pixmap(QSize(45, 45)));
+    seal->setPixmap(Icons::symbol(QStringLiteral("checkmark.seal"), Theme::cyan()).pixmap(QSize(45, 45)));
     column->addWidget(seal);
     column->addWidget(title(QStringLiteral("Ready for your first invoice")));
     for (QLabel *&line : m_summary) {
@@ -361,7 +356,7 @@ void SetupView::update()
     m_restore->setVisible(m_step == 0);
     m_back->setVisible(m_step >= 1 && m_step <= 4);
     m_main->setText(m_model.text(m_step == 4 ? QStringLiteral("Start using Tavix") : QStringLiteral("Continue")));
-    m_main->setEnabled(ProfileRules::canContinue(m_step, m_business) && !m_model.changeRunning(finishLabel));
+    Focus::setEnabled(m_main, ProfileRules::canContinue(m_step, m_business) && !m_model.changeRunning(finishLabel));
 }
 
 void SetupView::proceed()

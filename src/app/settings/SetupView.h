@@ -34,6 +34,8 @@ class SetupView : public QWidget
 
 public:
     static constexpr int stepCount = 5;
+    // The size of the sheet where the screen has room for it.
+    static constexpr QSize sheetSize{650, 650};
 
     explicit SetupView(AppModel &model, QWidget *parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "Backup.h"
 #include "CSV.h"
+#include "LocaleFormat.h"
 #include "Card.h"
 #include "Stepper.h"
 #include "TestDecimal.h"
@@ -463,6 +464,33 @@ private slots:
         QVERIFY(!model->backupRunning());
     }
 
+    // The schedule's switch toggled through the accessibility interface, as
+    // switch access or a screen reader does, is what "Save schedule" stores.
+    void automaticSwitchThroughTheAccessibilityInterface()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        folderAnswer = path(QStringLiteral("Automatic"));
+        QVERIFY(QDir().mkpath(*folderAnswer));
+        QTest::mouseClick(view.automaticFolderButton(), Qt::LeftButton);
+        test::toggleAccessibly(view.automaticToggle());
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
+        QVERIFY(!model->error());
+        QVERIFY(model->store()->load().backupSchedule.enabled);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 30000);
+
+        test::toggleAccessibly(view.automaticToggle());
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
+        QVERIFY(!model->error());
+        QVERIFY(!model->store()->load().backupSchedule.enabled);
+        QCOMPARE(model->store()->load().backupSchedule.folder, *folderAnswer);
+    }
+
     void automaticBackupRunsAndKeepsTheNewest()
     {
         start();
@@ -507,7 +535,9 @@ private slots:
         QVERIFY(QFile::exists(backups + QStringLiteral("/notes.txt")));
         QVERIFY(model->data().backupSchedule.lastSuccess);
         QVERIFY(view.lastAutomaticLabel()->isVisible());
-        QVERIFY(view.lastAutomaticLabel()->text().startsWith(QStringLiteral("Last automatic backup: ")));
+        QCOMPARE(view.lastAutomaticLabel()->text(),
+                 QStringLiteral("Last automatic backup: ")
+                     + LocaleFormat::mediumDateTime(*model->data().backupSchedule.lastSuccess, Language::en));
     }
 
     void savingKeepsTheStoredLastSuccess()
@@ -529,6 +559,61 @@ private slots:
         const BackupSchedule stored = model->store()->load().backupSchedule;
         QCOMPARE(stored.retentionCount, qint64(11));
         QCOMPARE(stored.lastSuccess, std::optional<Timestamp>(finished));
+    }
+
+    // Numbers typed into the steppers are stored as typed, within their limits.
+    void typedScheduleNumbersAreStored()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        const auto type = [](Stepper *stepper, const QString &text) {
+            stepper->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(stepper, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(stepper, text);
+            QTest::keyClick(stepper, Qt::Key_Return);
+        };
+        type(view.intervalStepper(), QStringLiteral("8760"));
+        type(view.retentionStepper(), QStringLiteral("4000")); // the last 0 is refused: at most 365
+        QCOMPARE(view.intervalStepper()->text(), QStringLiteral("Every 8760 hours"));
+        QCOMPARE(view.retentionStepper()->text(), QStringLiteral("Keep 40 copies"));
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
+        QVERIFY(!model->error());
+        const BackupSchedule stored = model->store()->load().backupSchedule;
+        QCOMPARE(stored.intervalHours, qint64(8760));
+        QCOMPARE(stored.retentionCount, qint64(40));
+    }
+
+    // A schedule stored while the screen is open (another window, a run)
+    // shows at once; what the user changed here stays and is saved with it.
+    void aScheduleStoredUnderneathIsFollowed()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        view.retentionStepper()->setFocus();
+        QTest::keyClick(view.retentionStepper(), Qt::Key_Up); // 11, not saved yet
+
+        BackupSchedule elsewhere = model->store()->load().backupSchedule;
+        elsewhere.intervalHours = 48;
+        model->store()->saveBackupSchedule(elsewhere);
+        model->reload();
+        QCOMPARE(view.intervalStepper()->value(), 48);
+        QCOMPARE(view.retentionStepper()->value(), 11);
+
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
+        QVERIFY(!model->error());
+        const BackupSchedule stored = model->store()->load().backupSchedule;
+        QCOMPARE(stored.intervalHours, qint64(48));
+        QCOMPARE(stored.retentionCount, qint64(11));
     }
 
     void steppersStopAtTheirLimitsAndKeepStoredValues()

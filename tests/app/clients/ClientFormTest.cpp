@@ -176,6 +176,35 @@ private slots:
     }
 
     // The editor's callback may close the sheet, and the form with it, at once.
+    // A screen reader or dictation sets fields and toggles boxes through the
+    // accessibility interface: "Save" follows, and what it set is stored.
+    void accessibilityEditsAreStored()
+    {
+        fixture->start();
+        ClientForm form(model(), model().newClientTemplate());
+        const std::vector<std::pair<const char *, QString Client::*>> texts = {
+            {"name", &Client::name},     {"contact", &Client::contact}, {"email", &Client::email},
+            {"phone", &Client::phone},   {"website", &Client::website}, {"country", &Client::country},
+            {"taxID", &Client::taxID},   {"tags", &Client::tags},       {"address", &Client::address},
+            {"notes", &Client::notes},
+        };
+        QVERIFY(!form.saveButton()->isEnabled());
+        for (const auto &[name, member] : texts)
+            test::setTextAccessibly(form.findChild<QWidget *>(QString::fromLatin1(name)),
+                                    QStringLiteral("Łódź ") + QString::fromLatin1(name));
+        test::toggleAccessibly(field<QCheckBox>(form, "archived"));
+        QVERIFY(form.saveButton()->isEnabled());
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QVERIFY2(!model().error(), qPrintable(fixture->error()));
+
+        const std::vector<Client> clients = stored();
+        QCOMPARE(clients.size(), std::size_t(1));
+        for (const auto &[name, member] : texts)
+            QCOMPARE(clients.front().*member, QStringLiteral("Łódź ") + QString::fromLatin1(name));
+        QVERIFY(clients.front().archived);
+    }
+
     void callbackMayDeleteTheForm()
     {
         fixture->start();
@@ -305,6 +334,43 @@ private slots:
         if (key)
             QTest::keyClick(form.paymentDaysStepper(), Qt::Key(key));
         QCOMPARE(form.paymentDaysStepper()->text(), label);
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QVERIFY2(!model().error(), qPrintable(fixture->error()));
+        QCOMPARE(this->stored().front().paymentDays, qint64(saved));
+    }
+
+    // A typed number replaces the terms, within 0 to 365 days; above that the
+    // refused digit never enters, and an emptied field keeps the terms.
+    void paymentDaysTakeTypedNumbers_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("in range") << 30 << QStringLiteral("45") << 45;
+        QTest::newRow("zero") << 30 << QStringLiteral("0") << 0;
+        QTest::newRow("over a stored value above the range") << 400 << QStringLiteral("7") << 7;
+        QTest::newRow("above the range") << 30 << QStringLiteral("999") << 99;
+        QTest::newRow("emptied") << 30 << QString() << 30;
+    }
+
+    void paymentDaysTakeTypedNumbers()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, typed);
+        QFETCH(int, saved);
+        Client c = client(QStringLiteral("Acme"));
+        c.paymentDays = stored;
+        fixture->start({c});
+        ClientForm form(model(), this->stored().front());
+        form.show();
+        Stepper *days = form.paymentDaysStepper();
+        days->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(days, Qt::Key_Backspace);
+        QTest::keyClicks(days, typed);
+        QTest::keyClick(days, Qt::Key_Return);
+        QCOMPARE(days->text(), QStringLiteral("Payment terms: %1 days").arg(saved));
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
         QVERIFY(test::settle(model()));
         QVERIFY2(!model().error(), qPrintable(fixture->error()));

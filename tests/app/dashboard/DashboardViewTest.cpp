@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TypedDates.h"
 
 #include "AppModel.h"
 #include "CSV.h"
@@ -370,6 +371,36 @@ private slots:
 
         QTest::mouseClick(view.modeButton(), Qt::LeftButton);
         QCOMPARE(model->section(), QStringLiteral("Invoices"));
+    }
+
+    // The custom period's dates read a typed date whole; a refused text
+    // leaves the period as it was.
+    void typedCustomPeriodDates_data() { test::addTypedDateRows(); }
+
+    void typedCustomPeriodDates()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        start();
+        DashboardView view(*model, true);
+        view.resize(1200, 2400);
+        view.show();
+        pick(view.periodPicker(), QStringLiteral("Custom"));
+        model->setLanguage(language);
+        const std::vector<std::pair<DateField *, Timestamp (DashboardView::*)() const>> fields{
+            {view.fromEdit(), &DashboardView::start}, {view.toEdit(), &DashboardView::end}};
+        for (const auto &[field, bound] : fields) {
+            const Timestamp before = (view.*bound)();
+            test::typeDate(field, typed);
+            QCOMPARE(field->isRefused(), date.isNull());
+            if (date.isNull()) {
+                QCOMPARE((view.*bound)(), before);
+                QCOMPARE(field->text(), typed);
+            } else {
+                QCOMPARE(Calendar::localDate((view.*bound)()), date);
+            }
+        }
     }
 };
 

@@ -167,6 +167,27 @@ private slots:
         QVERIFY(panel->activityTexts().constFirst().startsWith(fixture->model->text(QStringLiteral("note.added"))
                                                                + QStringLiteral("\n  Called about the PO  \n")));
 
+        // The field grows with the note, up to a limit, and shrinks back once it is stored.
+        QPlainTextEdit *field = panel->noteField();
+        const int empty = field->height();
+        QTest::keyClicks(field, QStringLiteral("Called about the PO"));
+        QCOMPARE(field->height(), empty);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("They pay on Friday"));
+        const int twoLines = field->height();
+        QVERIFY2(twoLines > empty, qPrintable(QStringLiteral("%1 -> %2").arg(empty).arg(twoLines)));
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClicks(field, QStringLiteral("More"));
+        }
+        const int longest = field->height();
+        QVERIFY(longest > twoLines);
+        QVERIFY(longest < 20 * field->fontMetrics().lineSpacing()); // then it scrolls
+        QTest::mouseClick(panel->saveNoteButton(), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
+        QCOMPARE(fixture->model->data().audit.back().detail.count(u'\n'), 21);
+        QCOMPARE(field->height(), empty);
+
         // A note being typed survives a reload.
         QTest::keyClicks(panel->noteField(), QStringLiteral("Second"));
         fixture->model->reload();

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
+#include "TypedDates.h"
 
 #include "DocumentsFixture.h"
 #include "documents/DocumentDetail.h"
 #include "documents/DocumentListModel.h"
+#include "documents/DocumentRowDelegate.h"
 #include "documents/InvoicesView.h"
 #include "documents/PaymentView.h"
 #include "Money.h"
@@ -10,10 +12,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -32,6 +38,7 @@ using Setup = std::function<Invoice(DocumentsFixture &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(tavix::Language)
 
 class InvoicesViewTest : public QObject
 {
@@ -255,6 +262,52 @@ private slots:
         QVERIFY(menu && menu->findChild<QAction *>(QStringLiteral("Create credit note")));
     }
 
+    // Rows by keyboard and screen reader: Shift+F10 opens the current row's
+    // menu like the menu key.
+    void rowsByKeyboardAndScreenReader()
+    {
+        const Invoice issued = fixture->issued();
+        const Invoice draft = fixture->draft("50");
+        openView("Invoices");
+        view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(issued.id)));
+        QTest::keyClick(view->list(), Qt::Key_F10, Qt::ShiftModifier);
+        QMenu *menu = view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
+        QVERIFY(menu && menu->findChild<QAction *>(QStringLiteral("Create credit note")));
+        menu->hide();
+
+        // A row reads its texts, the empty ones left out.
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view->list());
+        QVERIFY(list);
+        QAccessibleInterface *row = list->child(view->rows()->indexOf(draft.id));
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name),
+                 view->rows()->data(view->rows()->index(view->rows()->indexOf(draft.id)), Qt::AccessibleTextRole)
+                     .toString());
+        QVERIFY(!row->text(QAccessible::Name).contains(QStringLiteral(", ,")));
+    }
+
+    // A reload with the same documents (an autosave behind the editor)
+    // changes rows in place: the list is not rebuilt and keeps its row.
+    void aReloadKeepsTheListAndItsCurrentRow()
+    {
+        fixture->issued();
+        const Invoice draft = fixture->draft("50"); // the newest: an edit keeps the order
+        openView("Invoices");
+        const QModelIndex current = view->rows()->index(view->rows()->indexOf(draft.id));
+        view->list()->setCurrentIndex(current);
+        QSignalSpy resets(view->rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(view->rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy moves(view->list()->selectionModel(), &QItemSelectionModel::currentChanged);
+        Invoice edited = *fixture->stored(draft.id);
+        edited.project = QStringLiteral("Renamed");
+        fixture->store().saveDraft(edited);
+        fixture->model->reload();
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(view->list()->currentIndex().row(), current.row());
+    }
+
     void conversionOpensTheLinkedInvoiceOnce()
     {
         const Invoice proforma = fixture->issued("80", true);
@@ -391,6 +444,99 @@ private slots:
                  qPrintable(text));
     }
 
+    // Each column title stands over its column, whatever the width; the
+    // always-shown scroll bar narrows the rows, not the titles' places.
+    void columnHeaderLinesUpWithTheRows_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("width");
+        QTest::newRow("invoices, narrow") << "Invoices" << 820;
+        QTest::newRow("invoices, wide") << "Invoices" << 1400;
+        QTest::newRow("pro formas") << "Pro formas" << 1100;
+    }
+
+    void columnHeaderLinesUpWithTheRows()
+    {
+        QFETCH(QString, section);
+        QFETCH(int, width);
+        fixture->issued("100", section == QLatin1String("Pro formas"));
+        openView(qPrintable(section));
+        view->resize(width, 700);
+        QTRY_COMPARE(view->list()->viewport()->width() + view->list()->verticalScrollBar()->width(),
+                     view->list()->width());
+        QVERIFY(view->list()->verticalScrollBar()->isVisible());
+
+        QListView *list = view->list();
+        const QRect row = list->visualRect(view->rows()->index(0));
+        const DocumentRowDelegate::Columns columns = DocumentRowDelegate::columns(row);
+        const auto global = [](const QWidget *widget, const QRect &rect) {
+            return QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
+        };
+        const std::pair<const char *, QRect> expected[] = {{"NumberHeader", columns.number},
+                                                           {"ClientHeader", columns.customer},
+                                                           {"DueHeader", columns.due},
+                                                           {"StatusHeader", columns.status},
+                                                           {"TotalHeader", columns.total}};
+        for (const auto &[name, column] : expected) {
+            auto *header = view->findChild<QLabel *>(QString::fromLatin1(name));
+            QVERIFY2(header && header->isVisible(), name);
+            const QRect title = global(header, header->rect());
+            const QRect under = global(list->viewport(), column);
+            QVERIFY2(title.left() == under.left() && title.right() == under.right(),
+                     qPrintable(QStringLiteral("%1: title %2..%3, column %4..%5")
+                                    .arg(QString::fromLatin1(name))
+                                    .arg(title.left())
+                                    .arg(title.right())
+                                    .arg(under.left())
+                                    .arg(under.right())));
+        }
+    }
+
+    // The sort picker names its orders in the interface language, never by key.
+    void sortPickerLabels_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("English") << Language::en
+                                 << QStringList{"Newest", "Oldest", "Client", "Amount", "Due date", "Status"};
+        QTest::newRow("Polish") << Language::pl
+                                << QStringList{"Najnowsze", "Najstarsze", "Klient", "Kwota", "Termin płatności",
+                                               "Status"};
+    }
+
+    void sortPickerLabels()
+    {
+        QFETCH(Language, language);
+        QFETCH(QStringList, labels);
+        openView("Invoices");
+        fixture->model->setLanguage(language);
+        auto *sort = view->findChild<QComboBox *>(QStringLiteral("SortPicker"));
+        QStringList shown, keys;
+        for (int i = 0; i < sort->count(); ++i) {
+            shown.append(sort->itemText(i));
+            keys.append(sort->itemData(i).toString());
+        }
+        QCOMPARE(shown, labels);
+        QCOMPARE(keys, DocumentList::sortKeys());
+    }
+
+    // A list left open past midnight turns an invoice due yesterday overdue
+    // then, although nothing else changed.
+    void statusesFollowTheDayWithoutAChange()
+    {
+        const Invoice issued = fixture->issued();
+        // A clock that reaches the end of the due day a moment from now.
+        const Timestamp lastMoment = Calendar::startOfDay(Calendar::localDate(issued.dueDate).addDays(1)) - 0.3;
+        const Timestamp started = Clock::now();
+        openView("Invoices");
+        view->setClock([=] { return lastMoment + (Clock::now() - started); });
+        QCOMPARE(view->rows()->row(0).status, QStringLiteral("issued"));
+
+        QSignalSpy reloads(fixture->model.get(), &AppModel::dataChanged);
+        QTRY_COMPARE_WITH_TIMEOUT(view->rows()->row(0).status, QStringLiteral("overdue"), 3000);
+        QCOMPARE(reloads.count(), 0);
+    }
+
     void emptyListOffersANewDocument()
     {
         openView("Pro formas");
@@ -511,6 +657,32 @@ private slots:
             Sheet *payment = presentPayment(view.get(), *fixture->model, *fixture->stored(overdue.id));
             save(payment, QStringLiteral("payment") + suffix);
             payment->dismiss();
+        }
+    }
+
+    // The issue-date filter reads a typed date whole; a refused text leaves
+    // the filter's date as it was.
+    void typedFilterDates_data() { addTypedDateRows(); }
+
+    void typedFilterDates()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        fixture->model->setLanguage(language);
+        openView("Invoices");
+        auto *byDate = view->findChild<QCheckBox *>(QStringLiteral("FilterByIssueDate"));
+        byDate->setFocus();
+        QTest::keyClick(byDate, Qt::Key_Space);
+        const std::vector<std::pair<const char *, QDate DocumentFilter::*>> fields{
+            {"FromDate", &DocumentFilter::startDate}, {"ToDate", &DocumentFilter::endDate}};
+        for (const auto &[name, bound] : fields) {
+            auto *field = view->findChild<DateField *>(QString::fromLatin1(name));
+            QVERIFY(field && field->isEnabled());
+            const QDate before = view->filter().*bound;
+            typeDate(field, typed);
+            QCOMPARE(field->isRefused(), date.isNull());
+            QCOMPARE(view->filter().*bound, date.isNull() ? before : date);
         }
     }
 };

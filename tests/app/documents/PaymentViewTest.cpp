@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TypedDates.h"
 
 #include "DecimalInput.h"
 #include "DocumentsFixture.h"
@@ -128,6 +129,22 @@ private slots:
         }
     }
 
+    // Amount and reference set through the accessibility interface, as a
+    // screen reader or dictation does, are what is recorded.
+    void accessibilityEditsAreRecorded()
+    {
+        PaymentView *view = present();
+        setTextAccessibly(view->amountField(), QStringLiteral("40,25"));
+        setTextAccessibly(view->referenceField(), QStringLiteral("Przelew 7"));
+        QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
+        QVERIFY(!fixture->model->error());
+        const std::vector<Payment> payments = paymentsOf(invoice);
+        QCOMPARE(payments.size(), std::size_t(2));
+        QCOMPARE(payments.back().amount, *Decimal::parse("40.25"));
+        QCOMPARE(payments.back().reference, QStringLiteral("Przelew 7"));
+    }
+
     void fullyPaidInvoiceStartsAtZeroAndIsRefused()
     {
         fixture->pay(invoice, "150");
@@ -150,6 +167,33 @@ private slots:
         QCOMPARE(payment.method, QStringLiteral("Bank Transfer"));
         QCOMPARE(Calendar::localDate(payment.date), QDate(2026, 3, 2));
         QCOMPARE(payment.amount, Decimal(150));
+    }
+
+    // A typed payment date is stored as typed, in the interface's format; any
+    // other text is marked and records nothing, rather than today's date.
+    void typedPaymentDates_data() { addTypedDateRows(); }
+
+    void typedPaymentDates()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        fixture->model->setLanguage(language);
+        PaymentView *view = present();
+        QCOMPARE(view->dateField()->text(), QDate::currentDate().toString(DateField::format(language)));
+        typeDate(view->dateField(), typed);
+        QCOMPARE(view->dateField()->isRefused(), date.isNull());
+        QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
+        if (date.isNull()) {
+            QCOMPARE(paymentsOf(invoice).size(), std::size_t(1)); // only the one paid before
+            QCOMPARE(fixture->model->error(), std::optional<QString>(L::text(DateField::refusedMessage, language)));
+            QCOMPARE(view->dateField()->text(), typed);
+        } else {
+            QVERIFY2(!fixture->model->error(), qPrintable(fixture->model->error().value_or(QString())));
+            QCOMPARE(paymentsOf(invoice).size(), std::size_t(2));
+            QCOMPARE(Calendar::localDate(paymentsOf(invoice).back().date), date);
+        }
     }
 
     void cancelStoresNothing()

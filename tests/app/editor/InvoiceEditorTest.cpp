@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TypedDates.h"
 
 #include "AppModel.h"
 #include "CustomerSection.h"
@@ -493,6 +494,47 @@ private slots:
         QCOMPARE(editor->invoice(), before);
     }
 
+    // Every date field of the editor reads a typed date whole; a refused text
+    // is marked, leaves the stored date alone and stops the issue.
+    void typedDatesInEveryDateField_data() { test::addTypedDateRows(); }
+
+    void typedDatesInEveryDateField()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        model->setLanguage(language);
+        open();
+        DetailsSection *details = editor->detailsSection();
+        QTest::keyClick(details->rangeToggle(), Qt::Key_Space);
+        settle();
+        const Invoice before = storedDraft();
+        const std::vector<std::pair<DateField *, std::function<Timestamp(const Invoice &)>>> fields{
+            {details->issueDate(), [](const Invoice &invoice) { return invoice.issuedAt; }},
+            {details->serviceDate(), [](const Invoice &invoice) { return invoice.serviceDate; }},
+            {details->dueDate(), [](const Invoice &invoice) { return invoice.dueDate; }},
+            {details->serviceEndDate(), [](const Invoice &invoice) { return invoice.serviceEndDate.value_or(0); }},
+        };
+        for (const auto &[field, storedDate] : fields) {
+            test::typeDate(field, typed);
+            settle();
+            QCOMPARE(field->isRefused(), date.isNull());
+            if (date.isNull()) {
+                QCOMPARE(field->text(), typed); // kept as typed, never another date
+                QCOMPARE(storedDate(storedDraft()), storedDate(before));
+            } else {
+                QCOMPARE(Calendar::localDate(storedDate(storedDraft())), date);
+                QCOMPARE(field->date(), date);
+            }
+        }
+        if (date.isNull()) {
+            QTest::mouseClick(editor->issueButton(), Qt::LeftButton);
+            QCOMPARE(model->error(), std::optional<QString>(L::text(DateField::refusedMessage, language)));
+            QVERIFY(!editor->issueConfirmation());
+            QCOMPARE(storedDraft().state, DocumentState::draft);
+        }
+    }
+
     void theServiceDateRange()
     {
         open();
@@ -618,6 +660,8 @@ private slots:
     void aDraftFromAProFormaNamesItsSource()
     {
         model->newInvoice(std::nullopt, false);
+        QVERIFY(test::settle(*model));
+        QVERIFY(model->editor());
         Invoice draft = *model->editor();
         draft.sourceProformaNumber = QStringLiteral("PF-2026-0007");
         openOn(draft);
@@ -694,6 +738,59 @@ private slots:
         QTest::keyClick(payment->requiredToggle(), Qt::Key_Space);
         QVERIFY(payment->reasonField()->isVisible());
         QCOMPARE(payment->reasonField()->text(), QStringLiteral("B2C sale"));
+    }
+
+    // What a screen reader or dictation sets through the accessibility
+    // interface is the draft's: it stays through later changes and is saved.
+    void accessibilityEditsAreSaved()
+    {
+        business.country = QStringLiteral("pl");
+        store().saveBusiness(business);
+        model->reload();
+        open();
+        QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+        QCOMPARE(editor->itemsSection()->cards().size(), 1);
+        InvoiceLineEditor *line = editor->itemsSection()->cards().at(0);
+        PaymentSection *payment = editor->paymentSection();
+        DetailsSection *details = editor->detailsSection();
+
+        struct Case
+        {
+            QWidget *field;
+            QString text;
+            std::function<QString(const Invoice &)> stored;
+        };
+        const std::vector<Case> cases = {
+            {details->projectField(), QStringLiteral("Łódź rebrand"), [](const Invoice &i) { return i.project; }},
+            {details->purchaseOrderField(), QStringLiteral("PO-7"), [](const Invoice &i) { return i.purchaseOrder; }},
+            {payment->termsField(), QStringLiteral("7 days"), [](const Invoice &i) { return i.paymentTerms; }},
+            {payment->notesField(), QStringLiteral("Thanks"), [](const Invoice &i) { return i.notes; }},
+            {payment->reasonField(), QStringLiteral("B2C sale"),
+             [](const Invoice &i) { return i.ksef.nonApplicableReason; }},
+            {payment->referenceField(), QStringLiteral("KSEF-1"), [](const Invoice &i) { return i.ksef.reference; }},
+            {payment->verificationField(), QStringLiteral("https://ksef.example/1"),
+             [](const Invoice &i) { return i.ksef.verificationURL; }},
+            {line->titleField(), QStringLiteral("Hosting"), [](const Invoice &i) { return i.lines.at(0).title; }},
+            {line->unitField(), QStringLiteral("month"), [](const Invoice &i) { return i.lines.at(0).unit; }},
+            {line->detailsField(), QStringLiteral("May"), [](const Invoice &i) { return i.lines.at(0).details; }},
+        };
+        for (const Case &one : cases)
+            test::setTextAccessibly(one.field, one.text);
+        test::toggleAccessibly(payment->reviewedToggle());
+        test::toggleAccessibly(payment->requiredToggle());
+        test::toggleAccessibly(details->rangeToggle());
+        QVERIFY(details->serviceEndDate()->isVisible());
+        retype(line->quantityInput(), QStringLiteral("2")); // a later change redraws every field
+        settle();
+
+        const Invoice saved = storedDraft();
+        for (const Case &one : cases) {
+            QCOMPARE(one.stored(saved), one.text);
+            QCOMPARE(QAccessible::queryAccessibleInterface(one.field)->text(QAccessible::Value), one.text);
+        }
+        QVERIFY(saved.ksef.applicabilityReviewed);
+        QVERIFY(saved.ksef.required);
+        QCOMPARE(saved.serviceEndDate, std::optional<Timestamp>(saved.serviceDate));
     }
 
     void keysSaveAndClose()

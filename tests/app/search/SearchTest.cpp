@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace tavix;
 
@@ -127,6 +128,144 @@ private slots:
         QCOMPARE(results.clients, clients);
         QCOMPARE(results.invoices, invoices);
         QCOMPARE(results.services, services);
+    }
+
+    // The results as the screen lists them, every page made.
+    static QStringList allTitles(SearchResultsModel *results)
+    {
+        while (results->canFetchMore(QModelIndex()))
+            results->fetchMore(QModelIndex());
+        QStringList titles;
+        for (const SearchRow &row : results->rows())
+            titles.append(row.title);
+        return titles;
+    }
+
+    // The titles a full search of the data finds, in the screen's order.
+    static QStringList expectedTitles(const AppData &data, const QString &typed)
+    {
+        const Search::Results found = Search::find(data, Search::query(typed));
+        QStringList titles;
+        if (!found.clients.empty())
+            titles.append(QStringLiteral("Clients"));
+        for (const std::size_t i : found.clients)
+            titles.append(data.clients[i].name);
+        if (!found.invoices.empty())
+            titles.append(QStringLiteral("Invoices"));
+        for (const std::size_t i : found.invoices)
+            titles.append(data.invoices[i].number.isEmpty() ? QStringLiteral("Draft") : data.invoices[i].number);
+        if (!found.services.empty())
+            titles.append(QStringLiteral("Services"));
+        for (const std::size_t i : found.services)
+            titles.append(data.services[i].name);
+        return titles;
+    }
+
+    // Each keystroke shows exactly what a full search of the typed text
+    // finds, although typing on only tests the records the last key found.
+    void everyKeystrokeFindsWhatAFullSearchFinds_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // "<-" is a backspace
+        QTest::newRow("typing on") << QStringList{"n", "o", "w", "a", "k"};
+        QTest::newRow("back and on again") << QStringList{"s", "t", "u", "<-", "<-", "h", "o"};
+        QTest::newRow("a combining accent makes a new letter")
+            << QStringList{"z", QString::fromUtf8("̇"), "o"};
+        QTest::newRow("capitals after small letters") << QStringList{"p", "O", "-", "7"};
+        QTest::newRow("a space, then a word across two fields") << QStringList{"a", "k", " ", "p", "i"};
+    }
+
+    void everyKeystrokeFindsWhatAFullSearchFinds()
+    {
+        QFETCH(QStringList, keys);
+        test::ScreenFixture fixture;
+        fixture.start();
+        AppData data = sample();
+        data.business = test::ScreenFixture::business();
+        fixture.model->setData(data);
+        MainWindow window(*fixture.model);
+        window.show();
+        QString typed;
+        for (const QString &key : keys) {
+            if (key == QLatin1String("<-")) {
+                QTest::keyClick(window.searchField(), Qt::Key_Backspace);
+                typed.chop(1);
+            } else {
+                test::typeText(window.searchField(), key);
+                typed += key;
+            }
+            QCOMPARE(window.searchField()->text(), typed);
+            auto *results = qobject_cast<GlobalSearchView *>(window.screen());
+            QVERIFY(results);
+            QCOMPARE(allTitles(results->results()), expectedTitles(data, typed));
+        }
+    }
+
+    // Thousands of hits: the list makes a page of rows at first and the
+    // rest as it is scrolled, until every hit is there, in order.
+    void rowsAreMadeAsTheListScrolls()
+    {
+        test::ScreenFixture fixture;
+        fixture.start();
+        AppData data;
+        data.business = test::ScreenFixture::business();
+        for (int i = 0; i < 3 * SearchResultsModel::pageSize; ++i) {
+            Client client;
+            client.name = QStringLiteral("Studio %1").arg(i);
+            client.email = QStringLiteral("hello@studio%1.test").arg(i);
+            data.clients.push_back(client);
+            Service service;
+            service.name = QStringLiteral("Studio hour %1").arg(i);
+            data.services.push_back(service);
+        }
+        fixture.model->setData(data);
+        MainWindow window(*fixture.model);
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        test::typeText(window.searchField(), QStringLiteral("studio"));
+        auto *screen = qobject_cast<GlobalSearchView *>(window.screen());
+        QVERIFY(screen);
+        SearchResultsModel *results = screen->results();
+        const int total = results->totalRows();
+        QCOMPARE(total, 2 + 6 * SearchResultsModel::pageSize);
+        QTRY_VERIFY(results->rowCount() > 0);
+        QVERIFY(results->rowCount() < total);
+
+        // Scrolling to the end, as the user does with the scroll bar, makes more rows.
+        QScrollBar *bar = screen->list()->verticalScrollBar();
+        for (int tries = 0; results->rowCount() < total && tries < 100; ++tries) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(results->rowCount(), total);
+        QStringList titles;
+        for (const SearchRow &row : results->rows())
+            titles.append(row.title);
+        QCOMPARE(titles, expectedTitles(data, QStringLiteral("studio")));
+
+        // The next keystroke starts from one page again.
+        test::typeText(window.searchField(), QStringLiteral(" 1"));
+        QVERIFY(results->rowCount() <= SearchResultsModel::pageSize);
+        QCOMPARE(allTitles(results), expectedTitles(data, QStringLiteral("studio 1")));
+    }
+
+    // A change of the data shows in the open results at once, and the next
+    // keystroke searches the new data.
+    void resultsFollowTheData()
+    {
+        test::ScreenFixture fixture;
+        fixture.start({test::client(QStringLiteral("Anna Nowak"))});
+        MainWindow window(*fixture.model);
+        window.show();
+        test::typeText(window.searchField(), QStringLiteral("ann"));
+        auto *screen = qobject_cast<GlobalSearchView *>(window.screen());
+        QCOMPARE(allTitles(screen->results()), (QStringList{"Clients", "Anna Nowak"}));
+
+        fixture.model->requireStore().saveClient(test::client(QStringLiteral("Annabel Lee")));
+        fixture.model->reload();
+        QCOMPARE(allTitles(screen->results()), (QStringList{"Clients", "Anna Nowak", "Annabel Lee"}));
+        test::typeText(window.searchField(), QStringLiteral("ab"));
+        QCOMPARE(allTitles(screen->results()), (QStringList{"Clients", "Annabel Lee"}));
     }
 
     // The header's field drives the results; each row opens what it names;

@@ -228,6 +228,36 @@ private slots:
         QCOMPARE(shownNames(*screen), QStringList{"Workshop"});
     }
 
+    // Fields set and boxes toggled through the accessibility interface, as a
+    // screen reader or dictation does, are what is stored.
+    void accessibilityEditsAreStored()
+    {
+        fixture->start();
+        ServiceForm form(model(), Service());
+        form.show(); // the amount fields show their values
+        const std::vector<std::pair<const char *, QString Service::*>> texts = {
+            {"name", &Service::name}, {"details", &Service::details},
+            {"category", &Service::category}, {"unit", &Service::unit},
+        };
+        QVERIFY(!form.saveButton()->isEnabled());
+        for (const auto &[name, member] : texts)
+            test::setTextAccessibly(form.findChild<QWidget *>(QString::fromLatin1(name)),
+                                    QStringLiteral("Łódź ") + QString::fromLatin1(name));
+        test::setTextAccessibly(field<DecimalInput>(form, "price"), QStringLiteral("12.50"));
+        test::toggleAccessibly(form.findChild<QCheckBox *>(QStringLiteral("archived")));
+        QVERIFY(form.saveButton()->isEnabled());
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QVERIFY2(!model().error(), qPrintable(fixture->error()));
+
+        QCOMPARE(stored().size(), std::size_t(1));
+        const Service saved = stored().front();
+        for (const auto &[name, member] : texts)
+            QCOMPARE(saved.*member, QStringLiteral("Łódź ") + QString::fromLatin1(name));
+        QCOMPARE(saved.price, dec("12.50"));
+        QVERIFY(saved.archived);
+    }
+
     void saveRuleAndRefusals_data()
     {
         QTest::addColumn<QString>("name");

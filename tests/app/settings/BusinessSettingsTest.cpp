@@ -153,6 +153,64 @@ private slots:
         QCOMPARE(model->data().business, business);
     }
 
+    // A screen reader, dictation or switch access changes fields through the
+    // accessibility interface, without key presses or clicks: what it sets is
+    // what is saved, the bank form's included.
+    void accessibilityEditsAreStored()
+    {
+        Business business = profile();
+        business.yearlyReset = true;
+        seed(business);
+        open();
+        const std::vector<std::pair<const char *, QString Business::*>> texts = {
+            {"Legal business name", &Business::legalName},
+            {"Trading name", &Business::tradingName},
+            {"Email", &Business::email},
+            {"Company registration number", &Business::registrationNumber},
+            {"VAT / Tax ID", &Business::taxID},
+            {"Invoice prefix", &Business::numberPrefix},
+            {"Country code", &Business::country},
+        };
+        const std::vector<std::pair<const char *, bool Business::*>> boxes = {
+            {"VAT registered", &Business::vatRegistered},
+            {"Restart numbering each year", &Business::yearlyReset},
+        };
+        const QStringList values = {QStringLiteral("Łódź Design"), QStringLiteral("Nowak"),
+                                    QStringLiteral("a@nowak.example"), QStringLiteral("KRS 1"),
+                                    QStringLiteral("5260250274"), QStringLiteral("FV"), QStringLiteral("PL")};
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            setTextAccessibly(control<QLineEdit>(texts[i].first), values[int(i)]);
+        for (const auto &[name, field] : boxes)
+            toggleAccessibly(control<QCheckBox>(name));
+        // What depends on the fields follows them too.
+        QCOMPARE(view->findChild<QLabel *>(QStringLiteral("NumberPreview"))->text(), QStringLiteral("FV-001"));
+        QVERIFY(named<QLineEdit>(view.get(), QStringLiteral("NIP")));
+
+        selectTab(QStringLiteral("Payment Details"));
+        QTest::mouseClick(view->bankTab()->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(view->bankTab()->form());
+        BankForm *form = view->bankTab()->form();
+        setTextAccessibly(form->nameField(), QStringLiteral("Konto główne"));
+        setTextAccessibly(named<QLineEdit>(form, QStringLiteral("IBAN")), QStringLiteral("PL61109010140000071219812874"));
+        QVERIFY(form->saveButton()->isEnabled());
+        toggleAccessibly(form->defaultToggle()); // the first account starts as the default
+        QVERIFY(!form->defaultToggle()->isChecked());
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!view->bankTab()->sheet());
+
+        save();
+        QCOMPARE(model->error(), std::nullopt);
+        const Business saved = stored();
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            QCOMPARE(saved.*(texts[i].second), values[int(i)]);
+        for (const auto &[name, field] : boxes)
+            QCOMPARE(saved.*field, !(business.*field));
+        QCOMPARE(saved.banks.size(), std::size_t(1));
+        QCOMPARE(saved.banks[0].name, QStringLiteral("Konto główne"));
+        QCOMPARE(saved.banks[0].iban, QStringLiteral("PL61109010140000071219812874"));
+        QVERIFY(!saved.banks[0].isDefault);
+    }
+
     void refusedPrefixStoresNothing_data()
     {
         QTest::addColumn<QString>("prefix");
@@ -355,7 +413,9 @@ private slots:
             QVERIFY(form->saveButton()->isEnabled());
             QLineEdit *ibanField = named<QLineEdit>(form, QStringLiteral("IBAN"));
             retype(ibanField, iban);
-            QTest::keyClick(ibanField, Qt::Key_Return); // Return saves, as the prominent button does
+            QTest::keyClick(ibanField, Qt::Key_Return); // Return in a field presses nothing
+            QVERIFY(tab->sheet() && tab->sheet()->isVisible());
+            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
             QTRY_VERIFY(!tab->sheet());
         };
         add(QStringLiteral("  Main GBP  "), QStringLiteral("GB29NWBK60161331926819"));

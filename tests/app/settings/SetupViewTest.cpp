@@ -3,10 +3,14 @@
 #include "AppModel.h"
 #include "Theme.h"
 #include "MainWindow.h"
+#include "Money.h"
 #include "Sheet.h"
+#include "dashboard/DashboardView.h"
+#include "settings/BusinessSettingsView.h"
 #include "settings/LogoPreview.h"
 #include "settings/SetupView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -132,7 +136,9 @@ private slots:
         QCOMPARE(view->step(), 3);
         retype(field("Bank name"), QStringLiteral("mBank"));
         retype(field("IBAN"), QStringLiteral("PL61109010140000071219812874"));
-        QTest::keyClick(field("IBAN"), Qt::Key_Return); // Return moves on like "Continue"
+        QTest::keyClick(field("IBAN"), Qt::Key_Return); // Return in a field presses nothing
+        QCOMPARE(view->step(), 3);
+        next();
 
         QCOMPARE(view->step(), 4);
         QCOMPARE(view->counter()->text(), QStringLiteral("5 / 5"));
@@ -167,6 +173,40 @@ private slots:
         window.reset();
         model = std::make_unique<AppModel>();
         QVERIFY(!model->showSetup());
+    }
+
+    // Fields set and boxes toggled through the accessibility interface, as a
+    // screen reader or dictation does, enable "Continue" and are stored.
+    void accessibilityEditsAreStored()
+    {
+        open();
+        next();
+        setTextAccessibly(field("Legal business name"), QStringLiteral("Nowak Design"));
+        setTextAccessibly(field("Trading name"), QStringLiteral("Nowak"));
+        setTextAccessibly(setup()->findChild<QPlainTextEdit *>(QStringLiteral("AddressField")),
+                          QStringLiteral("ul. Prosta 1"));
+        setTextAccessibly(field("Country code"), QStringLiteral("PL"));
+        QCheckBox *vat = named<QCheckBox>(setup(), QStringLiteral("VAT registered"));
+        const bool wasRegistered = vat->isChecked();
+        toggleAccessibly(vat);
+        QVERIFY(setup()->mainButton()->isEnabled());
+        next();
+        setTextAccessibly(field("Invoice prefix"), QStringLiteral("FV"));
+        next();
+        setTextAccessibly(field("Bank name"), QStringLiteral("mBank"));
+        setTextAccessibly(field("IBAN"), QStringLiteral("PL61109010140000071219812874"));
+        next();
+        next();
+        QTRY_VERIFY(!window->setupSheet());
+        const Business business = stored();
+        QVERIFY(business.setupComplete);
+        QCOMPARE(business.legalName, QStringLiteral("Nowak Design"));
+        QCOMPARE(business.tradingName, QStringLiteral("Nowak"));
+        QCOMPARE(business.address, QStringLiteral("ul. Prosta 1"));
+        QCOMPARE(business.vatRegistered, !wasRegistered);
+        QCOMPARE(business.numberPrefix, QStringLiteral("FV"));
+        QCOMPARE(business.banks.size(), std::size_t(1));
+        QCOMPARE(business.banks[0].name, QStringLiteral("mBank"));
     }
 
     void backKeepsTypedValues()
@@ -245,6 +285,97 @@ private slots:
         model->setShowSetup(true);
         QTRY_VERIFY(setup());
         QCOMPARE(setup()->step(), 0);
+    }
+
+    // A settings screen left open under the setup holds the profile as it was
+    // before; saving it afterwards must not undo the setup. The fields edited
+    // in it before the setup keep the user's values.
+    void settingsLeftOpenUnderTheSetupKeepsTheSetup_data()
+    {
+        QTest::addColumn<QString>("tradingName"); // typed in Settings before the setup; empty for none
+        QTest::addColumn<QString>("legalName");   // typed in Settings before the setup; empty for none
+        QTest::addColumn<QString>("storedLegalName");
+        QTest::newRow("no edits in Settings") << QString() << QString() << QStringLiteral("Example Creative Studio Ltd");
+        QTest::newRow("an untouched field follows the setup")
+            << QStringLiteral("Studio") << QString() << QStringLiteral("Example Creative Studio Ltd");
+        QTest::newRow("a field edited in both keeps the Settings value")
+            << QString() << QStringLiteral("Mine Ltd") << QStringLiteral("Mine Ltd");
+    }
+
+    void settingsLeftOpenUnderTheSetupKeepsTheSetup()
+    {
+        QFETCH(QString, tradingName);
+        QFETCH(QString, legalName);
+        QFETCH(QString, storedLegalName);
+        open();
+        QTest::mouseClick(setup()->restoreButton(), Qt::LeftButton); // the file dialog is cancelled
+        QTRY_VERIFY(!window->setupSheet());
+        model->setSection(QStringLiteral("Settings"));
+        auto *settings = window->findChild<BusinessSettingsView *>();
+        QVERIFY(settings);
+        if (!tradingName.isEmpty())
+            retype(named<QLineEdit>(settings, QStringLiteral("Trading name")), tradingName);
+        if (!legalName.isEmpty())
+            retype(named<QLineEdit>(settings, QStringLiteral("Legal business name")), legalName);
+
+        QTest::mouseClick(window->newInvoiceButton(), Qt::LeftButton);
+        QTRY_VERIFY(setup());
+        throughBusiness();
+        QComboBox *currency = setup()->findChild<QComboBox *>(QStringLiteral("CurrencyPicker"));
+        currency->setFocus();
+        QTest::keyClick(currency, Qt::Key_Down);
+        QTest::keyClick(currency, Qt::Key_Down); // PLN
+        retype(field("Invoice prefix"), QStringLiteral("FV"));
+        next();
+        retype(field("Bank name"), QStringLiteral("mBank"));
+        retype(field("IBAN"), QStringLiteral("PL61109010140000071219812874"));
+        next();
+        next();
+        QTRY_VERIFY(!window->setupSheet());
+        QVERIFY(stored().setupComplete);
+
+        QCOMPARE(window->findChild<BusinessSettingsView *>(), settings); // still the same screen
+        QTest::mouseClick(settings->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
+        QCOMPARE(model->error(), std::nullopt);
+        const Business business = stored();
+        QVERIFY(business.setupComplete);
+        QCOMPARE(business.legalName, storedLegalName);
+        QCOMPARE(business.tradingName, tradingName);
+        QCOMPARE(business.address, QStringLiteral("1 High St"));
+        QCOMPARE(business.currency, Currency::PLN);
+        QCOMPARE(business.numberPrefix, QStringLiteral("FV"));
+        QCOMPARE(business.banks.size(), std::size_t(1));
+        QCOMPARE(business.banks[0].name, QStringLiteral("mBank"));
+        QVERIFY(!model->showSetup());
+        QVERIFY(!window->setupSheet());
+        // What the screen shows is what was stored.
+        QCOMPARE(named<QLineEdit>(settings, QStringLiteral("Legal business name"))->text(), storedLegalName);
+        QCOMPARE(named<QLineEdit>(settings, QStringLiteral("Invoice prefix"))->text(), QStringLiteral("FV"));
+        QCOMPARE(settings->business(), business);
+    }
+
+    // The dashboard under the setup shows the currency chosen in it at once.
+    void theDashboardFollowsTheCurrencyChosenInTheSetup()
+    {
+        open();
+        auto *dashboard = window->findChild<DashboardView *>();
+        QVERIFY(dashboard);
+        QCOMPARE(dashboard->currencyPicker()->currentText(), QStringLiteral("GBP"));
+        throughBusiness();
+        QComboBox *currency = setup()->findChild<QComboBox *>(QStringLiteral("CurrencyPicker"));
+        currency->setFocus();
+        QTest::keyClick(currency, Qt::Key_Down);
+        QTest::keyClick(currency, Qt::Key_Down); // PLN
+        next();
+        next();
+        next();
+        QTRY_VERIFY(!window->setupSheet());
+        QCOMPARE(stored().currency, Currency::PLN);
+        QCOMPARE(window->findChild<DashboardView *>(), dashboard);
+        QCOMPARE(dashboard->currency(), Currency::PLN);
+        QCOMPARE(dashboard->currencyPicker()->currentText(), QStringLiteral("PLN"));
+        QCOMPARE(dashboard->amountLabel(0)->text(), Money::format(Decimal(), Currency::PLN, Language::en));
     }
 
     void logoOnTheDefaultsStep()

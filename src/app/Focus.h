@@ -1,0 +1,30 @@
+#pragma once
+
+class QWidget;
+
+namespace tavix {
+
+// Where the keyboard focus goes, so that keyboard and screen-reader users
+// are never left without a focused control or sent through a form out of
+// its visual order.
+namespace Focus {
+
+// The first control under `root`, in Tab order, where the user types or
+// chooses a value (a text field, picker, date field or stepper) that is shown
+// and enabled; null when there is none.
+QWidget *firstField(QWidget *root);
+
+// Enables or disables `control`. Disabling the control that has its window's
+// focus passes the focus on or drops it (while a dialog is up); enabling it
+// again gives the focus back, unless the focus was put somewhere else in the
+// meantime.
+void setEnabled(QWidget *control, bool enabled);
+
+// Puts the controls under `root` in the Tab order of its layouts, from top to
+// bottom and leading to trailing, right after the control that comes before
+// `root`. Controls created after their window was built otherwise come last.
+void followLayout(QWidget *root);
+
+} // namespace Focus
+
+} // namespace tavix

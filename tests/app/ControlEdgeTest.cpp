@@ -1,0 +1,143 @@
+#include "TestSupport.h"
+
+#include "Card.h"
+#include "Theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleOptionButton>
+
+#include <cmath>
+#include <functional>
+
+using namespace tavix;
+
+namespace {
+
+// WCAG 2 relative luminance of an sRGB colour.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+using Make = std::function<QWidget *()>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Make)
+
+// The edge of every control a user types into or ticks stands out from what
+// it lies on by at least 3:1 (WCAG's minimum for the parts of a control), on
+// every background the screens use. Measured on the drawn pixels.
+class ControlEdgeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Theme::applyDarkAppearance(*qApp); }
+
+    void edgesStandOut_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QString>("ground");
+
+        const std::vector<std::pair<const char *, Make>> controls{
+            {"field", [] { return new QLineEdit; }},
+            {"picker", [] {
+                 auto *box = new QComboBox;
+                 box->addItem(QStringLiteral("GBP"));
+                 return box;
+             }},
+            {"editable picker", [] {
+                 auto *box = new QComboBox;
+                 box->setEditable(true);
+                 return box;
+             }},
+            {"number", [] { return new QSpinBox; }},
+            {"date", [] { return new QDateEdit(QDate(2026, 12, 17)); }},
+            {"text area", [] {
+                 auto *area = new QPlainTextEdit;
+                 area->setFixedHeight(60);
+                 return area;
+             }},
+            {"unticked check box", [] { return new QCheckBox(QStringLiteral("Archived")); }},
+            {"unticked radio button", [] { return new QRadioButton(QStringLiteral("Archived")); }},
+        };
+        for (const auto &[name, make] : controls)
+            for (const char *ground : {"window", "section screen", "card on the window", "card on a section screen"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 on the %2").arg(QLatin1String(name), QLatin1String(ground))))
+                    << make << QString::fromLatin1(ground);
+    }
+
+    void edgesStandOut()
+    {
+        QFETCH(Make, make);
+        QFETCH(QString, ground);
+
+        QWidget host;
+        host.setAutoFillBackground(true);
+        QPalette palette = host.palette();
+        if (ground.contains(QLatin1String("section screen")))
+            palette.setColor(QPalette::Window, Theme::contentBackground());
+        host.setPalette(palette);
+        auto *outer = new QHBoxLayout(&host);
+        outer->setContentsMargins(16, 16, 16, 16);
+        QWidget *parent = &host;
+        if (ground.startsWith(QLatin1String("card"))) {
+            auto *card = new Card(0.05, 10);
+            outer->addWidget(card);
+            parent = card;
+            auto *inner = new QHBoxLayout(card);
+            inner->setContentsMargins(14, 12, 14, 12);
+        }
+        QWidget *control = make();
+        parent->layout()->addWidget(control);
+        host.resize(260, 120);
+        // The edge at rest: the focus stays on the host.
+        host.setFocusPolicy(Qt::StrongFocus);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        host.setFocus();
+        QTRY_VERIFY(!control->hasFocus());
+        const QImage image = host.grab().toImage();
+
+        // The edge's left side, halfway down, and the ground just left of it.
+        QRect edge = QRect(control->mapTo(&host, QPoint(0, 0)), control->size());
+        if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const auto element = qobject_cast<QCheckBox *>(control) ? QStyle::SE_CheckBoxIndicator
+                                                                    : QStyle::SE_RadioButtonIndicator;
+            edge = button->style()->subElementRect(element, &option, button).translated(edge.topLeft());
+        }
+        const int y = edge.center().y();
+        const QColor background = image.pixelColor(edge.left() - 3, y);
+        // The edge may be drawn a pixel in (a rounded corner, a circle): take the strongest.
+        double strongest = 0;
+        for (int x = edge.left(); x <= edge.left() + 1; ++x)
+            strongest = std::max(strongest, contrast(image.pixelColor(x, y), background));
+        QVERIFY2(strongest >= 3.0, qPrintable(QStringLiteral("%1 against %2: %3:1")
+                                                  .arg(image.pixelColor(edge.left(), y).name(), background.name())
+                                                  .arg(strongest, 0, 'f', 2)));
+    }
+};
+
+TAVIX_APP_TEST_MAIN(ControlEdgeTest)
+
+#include "ControlEdgeTest.moc"

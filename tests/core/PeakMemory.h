@@ -1,0 +1,50 @@
+#pragma once
+
+// Peak resident memory of this process, for tests that bound what a reader or
+// a backup may hold: read from /proc, so Linux only.
+
+#include <QFile>
+
+#include <functional>
+
+namespace tavix::testing {
+
+// A field of /proc/self/status in bytes, or -1.
+inline qint64 statusBytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLongLong() * 1024;
+    return -1;
+}
+
+// How far the peak resident size rises above the size before `work`.
+inline qint64 peakRise(const std::function<void()> &work)
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1) // forget the peak so far
+        return -1;
+    refs.close();
+    const qint64 before = statusBytes("VmRSS:");
+    work();
+    const qint64 peak = statusBytes("VmHWM:");
+    return before < 0 || peak < 0 ? -1 : peak - before;
+}
+
+// AddressSanitizer's shadow memory and quarantine make peaks meaningless.
+inline bool underSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+} // namespace tavix::testing
