@@ -12,8 +12,8 @@ namespace tavix {
 // technology could select a row but never open it.
 namespace RowListAccessible {
 
-// Gives `list` this interface; whenRowChosen calls it. Call it before the
-// list is shown: a screen reader may already hold Qt's interface after.
+// Gives `list` this interface; whenRowChosen calls it. An interface Qt
+// made for the list before is dropped.
 void install(QListView *list);
 
 } // namespace RowListAccessible
