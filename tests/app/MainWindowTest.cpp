@@ -201,8 +201,9 @@ private slots:
                 QVERIFY(window->screen());
                 QCOMPARE(QString::fromLatin1(window->screen()->metaObject()->className()),
                          screenClasses.at(int(&section - MainWindow::sections.data())));
-                QVERIFY2(test::unnamedControls(window->screen()).isEmpty(),
-                         qPrintable(section.title + QStringLiteral(": ") + test::unnamedControls(window->screen()).join(u',')));
+                // The whole window: the screen, and the sidebar and header around it.
+                QVERIFY2(test::unnamedControls(window.get()).isEmpty(),
+                         qPrintable(section.title + QStringLiteral(": ") + test::unnamedControls(window.get()).join(u',')));
             }
         }
     }
@@ -306,6 +307,11 @@ private slots:
         QCOMPARE(model->section(), QStringLiteral("Help"));
 
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        // While the draft is stored the commands that start one wait.
+        QVERIFY(!window->newInvoiceButton()->isEnabled());
+        QVERIFY(!window->newProformaAction()->isEnabled());
+        QVERIFY(test::settle(*model));
+        QVERIFY(window->newInvoiceButton()->isEnabled());
         QVERIFY(model->editor());
         QCOMPARE(model->editor()->kind, std::optional<InvoiceKind>(InvoiceKind::proforma));
         QVERIFY(window->editorSheet());

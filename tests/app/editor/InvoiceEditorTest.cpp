@@ -149,6 +149,7 @@ class InvoiceEditorTest : public QObject
     void open(bool proforma = false, const std::function<void(Invoice &)> &adjust = {})
     {
         model->newInvoice(std::nullopt, proforma);
+        QVERIFY(test::settle(*model));
         QVERIFY(model->editor());
         Invoice draft = *model->editor();
         if (adjust) {
@@ -313,6 +314,32 @@ private slots:
         QCOMPARE(editor->invoice().paymentTerms, QStringLiteral("Net 14"));
     }
 
+    // How each save ends is read out wherever the focus is: it becomes the
+    // description of the editor's window, whose change screen readers
+    // present; "Saving…" with every key is not.
+    void theSaveStatusReachesScreenReaders()
+    {
+        open();
+        QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+        settle();
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(editor->window());
+        QVERIFY(window);
+        QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Draft saved"));
+
+        QLineEdit *quantity = editor->itemsSection()->cards().at(0)->quantityInput();
+        retype(quantity, QStringLiteral("0"));
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Saving\u2026"));
+        QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Draft saved"));
+        settle();
+        QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Check invoice values"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor->statusLabel())->text(QAccessible::Name),
+                 QStringLiteral("Check invoice values"));
+
+        retype(quantity, QStringLiteral("2"));
+        settle();
+        QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Draft saved"));
+    }
+
     void aLineWithQuantityZero()
     {
         open();
@@ -475,6 +502,7 @@ private slots:
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("Brand New Client"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         QCOMPARE(editor->invoice().customer.name, QStringLiteral("Brand New Client"));
         QVERIFY(editor->invoice().clientID);
@@ -658,6 +686,8 @@ private slots:
     void aDraftFromAProFormaNamesItsSource()
     {
         model->newInvoice(std::nullopt, false);
+        QVERIFY(test::settle(*model));
+        QVERIFY(model->editor());
         Invoice draft = *model->editor();
         draft.sourceProformaNumber = QStringLiteral("PF-2026-0007");
         openOn(draft);
