@@ -1,6 +1,5 @@
 #include "Accessibility.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,10 +83,11 @@ void nameClearButton(QLineEdit *field, const QString &name)
     }
 }
 
-void announce(QWidget *label)
+void announce(QLabel *status)
 {
-    QAccessibleEvent event(label, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
+    QWidget *window = status->window();
+    if (window->accessibleDescription() != status->text())
+        window->setAccessibleDescription(status->text());
 }
 
 } // namespace Accessibility

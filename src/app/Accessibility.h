@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -25,9 +26,14 @@ QString rowText(const QStringList &parts);
 // Names the clear button of a field whose clear button is enabled.
 void nameClearButton(QLineEdit *field, const QString &name);
 
-// Tells screen readers that a label now shows something to hear at once
-// (its text changing alone is read only when the user moves onto it).
-void announce(QWidget *label);
+// Has screen readers read out at once what a status line now shows,
+// wherever the focus is in its window (a label's text changing alone is
+// read only when the user moves onto it). Qt 6.4's AT-SPI bridge drops
+// alert events and knows no live regions or announcements; what it passes
+// on, and screen readers present for an ancestor of the focus, is a change
+// of accessible description: the text becomes the window's description.
+// The same text again is not read twice.
+void announce(QLabel *status);
 
 } // namespace Accessibility
 

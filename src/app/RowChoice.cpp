@@ -1,6 +1,7 @@
 #include "RowChoice.h"
 
 #include "InputGuard.h"
+#include "RowListAccessible.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -19,7 +20,12 @@ public:
     ReturnKeyFilter(QAbstractItemView *view, std::function<void(const QModelIndex &)> choose)
         : QObject(view), m_view(view), m_choose(std::move(choose))
     {
+        setObjectName(QString::fromLatin1(objectNameText));
     }
+
+    static constexpr const char *objectNameText = "RowChooser";
+
+    void choose(const QModelIndex &index) { m_choose(index); }
 
     QPointF releasedAt;
     quint64 releaseTime = 0;
@@ -65,6 +71,18 @@ void whenRowChosen(QAbstractItemView *view, std::function<void(const QModelIndex
             InputGuard::swallowRestOfClick(filter->releasedAt, filter->releaseTime);
         choose(index);
     });
+    if (auto *list = qobject_cast<QListView *>(view))
+        RowListAccessible::install(list);
+}
+
+bool chooseRow(QAbstractItemView *view, const QModelIndex &index)
+{
+    auto *chooser = view->findChild<QObject *>(QString::fromLatin1(ReturnKeyFilter::objectNameText),
+                                               Qt::FindDirectChildrenOnly);
+    if (!chooser || !index.isValid())
+        return false;
+    static_cast<ReturnKeyFilter *>(chooser)->choose(index);
+    return true;
 }
 
 void setUpRowList(QListView *list)

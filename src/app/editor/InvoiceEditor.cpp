@@ -310,11 +310,13 @@ QString InvoiceEditor::statusSymbol() const
 
 void InvoiceEditor::setStatus(const QString &status)
 {
-    const bool problem = status == checkStatus && m_status != checkStatus;
     m_status = status;
     m_statusText->setText(m_model.text(status));
-    // A failed automatic save is reported only here: read it out at once.
-    if (problem)
+    // Screen readers hear how a save ended ("Draft saved", or "Check invoice
+    // values" for a failed automatic save, reported only here), once per
+    // change, once the editor is shown in its window; "Saving…", which
+    // comes with every key, is left out.
+    if (status != savingStatus && isVisible())
         Accessibility::announce(m_statusText);
     const int size = m_statusText->fontMetrics().height();
     m_statusIcon->setPixmap(Icons::symbol(statusSymbol()).pixmap(size, size));

@@ -313,6 +313,32 @@ private slots:
         QCOMPARE(editor->invoice().paymentTerms, QStringLiteral("Net 14"));
     }
 
+    // How each save ends is read out wherever the focus is: it becomes the
+    // description of the editor's window, whose change screen readers
+    // present; "Saving…" with every key is not.
+    void theSaveStatusReachesScreenReaders()
+    {
+        open();
+        QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+        settle();
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(editor->window());
+        QVERIFY(window);
+        QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Draft saved"));
+
+        QLineEdit *quantity = editor->itemsSection()->cards().at(0)->quantityInput();
+        retype(quantity, QStringLiteral("0"));
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Saving\u2026"));
+        QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Draft saved"));
+        settle();
+        QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Check invoice values"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor->statusLabel())->text(QAccessible::Name),
+                 QStringLiteral("Check invoice values"));
+
+        retype(quantity, QStringLiteral("2"));
+        settle();
+        QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Draft saved"));
+    }
+
     void aLineWithQuantityZero()
     {
         open();

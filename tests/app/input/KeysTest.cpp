@@ -443,22 +443,24 @@ private slots:
             }
         } presses;
 
-        // As the window system delivers a double-click: each event to the
-        // window under the pointer at that moment.
+        // As the window system delivers a click: both events to the window
+        // under the pointer at that moment, at the given time.
+        const auto clickAt = [&global](QWindow *window, ulong time) {
+            const QPointF local = window->mapFromGlobal(global);
+            qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                                Qt::NoModifier, time);
+            qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                                Qt::NoModifier, time + 60);
+        };
+
+        // A double-click: the first click opens the editor, the second lands on it.
         int time = QTest::lastMouseTimestamp + 10000;
-        QWindow *listWindow = f.window->windowHandle();
-        qt_handleMouseEvent(listWindow, listWindow->mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton,
-                            QEvent::MouseButtonPress, Qt::NoModifier, time);
-        qt_handleMouseEvent(listWindow, listWindow->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
-                            QEvent::MouseButtonRelease, Qt::NoModifier, time + 60);
+        clickAt(f.window->windowHandle(), time);
         QTRY_VERIFY(f.window->editorSheet() && f.window->editorSheet()->isVisible());
         QWindow *editorWindow = f.window->editorSheet()->windowHandle();
         QVERIFY(editorWindow->geometry().contains(global));
         qApp->installEventFilter(&presses);
-        qt_handleMouseEvent(editorWindow, editorWindow->mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton,
-                            QEvent::MouseButtonPress, Qt::NoModifier, time + 140);
-        qt_handleMouseEvent(editorWindow, editorWindow->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
-                            QEvent::MouseButtonRelease, Qt::NoModifier, time + 200);
+        clickAt(editorWindow, time + 140);
         QTest::lastMouseTimestamp = time + 1000;
         qApp->removeEventFilter(&presses);
         QCOMPARE(presses.count, 0);
@@ -466,10 +468,7 @@ private slots:
 
         // A click of its own, later, reaches the editor as usual.
         qApp->installEventFilter(&presses);
-        qt_handleMouseEvent(editorWindow, editorWindow->mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton,
-                            QEvent::MouseButtonPress, Qt::NoModifier, time + 2000);
-        qt_handleMouseEvent(editorWindow, editorWindow->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
-                            QEvent::MouseButtonRelease, Qt::NoModifier, time + 2060);
+        clickAt(editorWindow, time + 2000);
         QTest::lastMouseTimestamp = time + 3000;
         qApp->removeEventFilter(&presses);
         QVERIFY(presses.count > 0);
