@@ -60,6 +60,10 @@
         <translation>Search clients, invoices and services</translation>
     </message>
     <message>
+        <source>Sections</source>
+        <translation>Sections</translation>
+    </message>
+    <message>
         <source>Search</source>
         <translation>Search</translation>
     </message>

@@ -60,6 +60,10 @@
         <translation>Szukaj klientów, faktur i usług</translation>
     </message>
     <message>
+        <source>Sections</source>
+        <translation>Sekcje</translation>
+    </message>
+    <message>
         <source>Search</source>
         <translation>Szukaj</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "Icons.h"
 #include "InputGuard.h"
 #include "QtTranslations.h"
+#include "RowChoice.h"
 #include "ScreenFit.h"
 #include "Screens.h"
 #include "search/SearchIndex.h"
@@ -215,6 +216,9 @@ QWidget *MainWindow::buildSidebar()
         if (item)
             m_model.setSection(item->data(Qt::UserRole).toString());
     });
+    // A section opens as its row becomes current; choosing the row, as the
+    // accessibility action does too, makes it current.
+    whenRowChosen(m_sectionList, [this](const QModelIndex &index) { m_sectionList->setCurrentRow(index.row()); });
     layout->addWidget(m_sectionList, 1);
 
     auto *footer = new QWidget;
@@ -326,6 +330,7 @@ void MainWindow::relabel()
     m_tagline->setText(text("YOUR BUSINESS, IN BALANCE"));
     m_newInvoiceButton->setText(text("New Invoice"));
     m_newProformaButton->setText(text("New pro forma"));
+    m_sectionList->setAccessibleName(text("Sections"));
     for (int row = 0; row < m_sectionList->count(); ++row) {
         QListWidgetItem *item = m_sectionList->item(row);
         item->setText(m_model.text(item->data(Qt::UserRole).toString()));

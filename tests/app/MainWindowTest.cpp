@@ -201,8 +201,9 @@ private slots:
                 QVERIFY(window->screen());
                 QCOMPARE(QString::fromLatin1(window->screen()->metaObject()->className()),
                          screenClasses.at(int(&section - MainWindow::sections.data())));
-                QVERIFY2(test::unnamedControls(window->screen()).isEmpty(),
-                         qPrintable(section.title + QStringLiteral(": ") + test::unnamedControls(window->screen()).join(u',')));
+                // The whole window: the screen, and the sidebar and header around it.
+                QVERIFY2(test::unnamedControls(window.get()).isEmpty(),
+                         qPrintable(section.title + QStringLiteral(": ") + test::unnamedControls(window.get()).join(u',')));
             }
         }
     }

@@ -20,6 +20,7 @@
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 
 #include <functional>
 
@@ -206,6 +207,26 @@ private slots:
         const QString opens = c.opens(f);
         row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY2(openSheets(f).contains(opens), qPrintable(openSheets(f).join(u'|')));
+    }
+
+    // The sidebar's rows open their section by the default action too;
+    // Toggle alone leaves the section as it is.
+    void aSidebarRowOpensItsSection()
+    {
+        InputFixture f;
+        QListWidget *sidebar = f.window->sectionList();
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(sidebar);
+        QVERIFY(list);
+        QVERIFY(!list->text(QAccessible::Name).isEmpty());
+        QCOMPARE(f.model->section(), QStringLiteral("Dashboard"));
+        QAccessibleInterface *clients = list->child(3);
+        QVERIFY(clients && clients->actionInterface());
+        QCOMPARE(clients->text(QAccessible::Name), QStringLiteral("Clients"));
+        clients->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(f.model->section(), QStringLiteral("Dashboard"));
+        clients->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(f.model->section(), QStringLiteral("Clients"));
+        QCOMPARE(sidebar->currentRow(), 3);
     }
 
     // A group title of the search results is read, not chosen.
