@@ -151,13 +151,31 @@ struct BackupOutcome
 
 } // namespace
 
+// One change on the worker, from its start until its outcome is applied.
+struct AppModel::ChangeJob
+{
+    QString label;
+    QFuture<void> future;
+    std::function<void()> apply;
+    bool finished = false;
+};
+
 AppModel::AppModel(QObject *parent)
     : QObject(parent), m_desktop(systemDesktop())
 {
+    // One thread kept for the program's life: changes run one after another,
+    // and the PDF renderer's fonts are set up once.
+    m_worker.setMaxThreadCount(1);
+    m_worker.setExpiryTimeout(-1);
     start();
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    // A change that is still running finishes before the store closes: quitting
+    // never loses what the user saved.
+    waitForChanges();
+}
 
 QString AppModel::defaultDirectory()
 {
@@ -289,6 +307,59 @@ void AppModel::reload()
     setData(requireStore().load());
 }
 
+void AppModel::reportFailure(std::exception_ptr failure)
+{
+    setError(L::text(failureText(failure), m_language));
+}
+
+QString AppModel::changeLabel(const QString &action, const QUuid &id)
+{
+    return action + u' ' + UuidText::format(id);
+}
+
+bool AppModel::changeRunning(const QString &label) const
+{
+    return std::any_of(m_changes.begin(), m_changes.end(),
+                       [&](const std::unique_ptr<ChangeJob> &job) { return job->label == label; });
+}
+
+bool AppModel::runInOrder(const QString &label, std::function<void()> work, std::function<void()> apply)
+{
+    if (!label.isEmpty() && changeRunning(label))
+        return false;
+    auto job = std::make_unique<ChangeJob>();
+    job->label = label;
+    job->apply = std::move(apply);
+    job->future = QtConcurrent::run(&m_worker, std::move(work));
+    auto *watcher = new QFutureWatcher<void>(this);
+    ChangeJob *raw = job.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, raw] {
+        watcher->deleteLater();
+        raw->finished = true;
+        changeFinished();
+    });
+    watcher->setFuture(job->future);
+    m_changes.push_back(std::move(job));
+    emit changesRunningChanged();
+    return true;
+}
+
+void AppModel::changeFinished()
+{
+    // Outcomes are applied strictly in the order the changes were started.
+    while (!m_changes.empty() && m_changes.front()->finished) {
+        std::unique_ptr<ChangeJob> job = std::move(m_changes.front());
+        m_changes.pop_front();
+        job->apply();
+        emit changesRunningChanged();
+    }
+}
+
+void AppModel::waitForChanges()
+{
+    m_worker.waitForDone();
+}
+
 void AppModel::finishOperation(const QString &successMessage)
 {
     reload();
@@ -333,14 +404,15 @@ void AppModel::finishBackupRun(bool wrote, std::exception_ptr failure)
 {
     if (failure) {
         setError(L::text(failureText(failure), m_language));
-    } else {
-        report([&] {
-            reload();
-            if (wrote)
-                notify(QStringLiteral("Automatic backup created"));
-        });
+        m_backupRunning = false;
+        return;
     }
-    m_backupRunning = false;
+    // The reload waits its turn behind the changes started meanwhile, so the
+    // data never goes back to an older state.
+    runChange(
+        QString(), this, [](Store &) {},
+        [this](const std::optional<bool> &) { m_backupRunning = false; },
+        wrote ? QStringLiteral("Automatic backup created") : QString());
 }
 
 Client AppModel::newClientTemplate() const
@@ -390,8 +462,12 @@ void AppModel::newInvoice(const std::optional<Client> &client, bool proforma)
     if (chosen != banks.end())
         draft.bank = *chosen;
 
-    if (perform([&](Store &store) { store.saveDraft(draft); }))
-        setEditor(draft);
+    // One new draft at a time: a second press while the first is stored does nothing.
+    runChange(newDraftLabel, this, [draft](Store &store) { store.saveDraft(draft); },
+              [this, draft](const std::optional<bool> &saved) {
+                  if (saved)
+                      setEditor(draft);
+              });
 }
 
 // Document commands
@@ -492,13 +568,12 @@ void AppModel::sharePDF(const Invoice &invoice)
 
 void AppModel::duplicate(const Invoice &invoice)
 {
-    report([&] {
-        Store &store = requireStore();
-        Invoice draft = store.duplicate(invoice.id);
-        // The editor opens before the reload, so a failed reload leaves it open.
-        setEditor(std::move(draft));
-        reload();
-    });
+    // The editor opens before the reload, so a failed reload leaves it open.
+    const QUuid id = invoice.id;
+    runChange(
+        changeLabel(QStringLiteral("Duplicate"), id), this,
+        [id](Store &store) { return store.duplicate(id); }, {}, QString(),
+        [this](const Invoice &draft) { setEditor(draft); });
 }
 
 void AppModel::exportText(QString text, const QString &name)
@@ -506,6 +581,8 @@ void AppModel::exportText(QString text, const QString &name)
     const std::optional<QString> path = m_desktop.chooseSaveLocation(FileKind::CSV, name);
     if (!path)
         return;
+    // Writing one file is quick, and the reload hands out the state the store
+    // holds already: this one stays on the main thread.
     perform([&](Store &) { FileSystem::writePrivateFile(*path, text.toUtf8()); }, QStringLiteral("Export complete"));
 }
 

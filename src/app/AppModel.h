@@ -6,13 +6,16 @@
 #include "Invoice.h"
 #include "L.h"
 #include "Store.h"
+#include "TavError.h"
 
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -24,6 +27,19 @@ class QTimer;
 template<class T> class QFutureWatcher;
 
 namespace tavix {
+
+class AppModel;
+
+// What a store change hands back: the operation's result, or true for an
+// operation without one.
+template<class Operation>
+struct ChangeTraits
+{
+    using Result = std::invoke_result_t<Operation, Store &>;
+    using Value = std::conditional_t<std::is_void_v<Result>, bool, Result>;
+};
+template<class Operation>
+using ChangeValue = typename ChangeTraits<Operation>::Value;
 
 // The application controller every screen shares. It owns the loaded business
 // state, the open store of the data folder, the window's navigation state, the
@@ -153,6 +169,39 @@ public:
         }
     }
 
+    // Store changes started from the window run off the main thread, so the
+    // window keeps answering while the whole business state is rewritten.
+    // `runChange` runs the store operation and the reload after it on the
+    // change worker: one job at a time, in the order they were started. The
+    // outcome is applied on the main thread in the same order: `stored` with
+    // the operation's value, the reloaded data, the toast `successMessage`,
+    // then `done` with the value (nothing after a failure, whose message is
+    // already in the alert). `stored` and `done` run only while `context`
+    // exists (when one is given); the data and the messages are applied in any
+    // case. A change whose `label` is still queued or running is refused:
+    // false, and nothing runs.
+    template<class Operation>
+    bool runChange(const QString &label, QObject *context, Operation operation,
+                   std::function<void(const std::optional<ChangeValue<Operation>> &)> done = {},
+                   const QString &successMessage = QString(),
+                   std::function<void(const ChangeValue<Operation> &)> stored = {});
+
+    // The label of an action on one record ("Mark as sent" and a document's
+    // identifier): the same action on another record may run meanwhile.
+    static QString changeLabel(const QString &action, const QUuid &id);
+    // Whether a change of that label is queued or running; whether any is.
+    bool changeRunning(const QString &label) const;
+    bool changesRunning() const { return !m_changes.empty(); }
+    // A new draft is being stored ("New Invoice" waits for it).
+    bool newInvoiceRunning() const { return changeRunning(newDraftLabel); }
+    // The lower level, shared with the editor's saves: `work` on the change
+    // worker after everything queued before, then `apply` on the main thread,
+    // in that same order. `apply` always runs (the caller guards its own
+    // objects). An empty label is never refused.
+    bool runInOrder(const QString &label, std::function<void()> work, std::function<void()> apply);
+    // Waits until the change worker is idle, without applying outcomes.
+    void waitForChanges();
+
     // The open store, or TavError::storage "Database is unavailable.".
     Store &requireStore() const;
     // Replaces `data` with a fresh load of the store.
@@ -216,6 +265,8 @@ signals:
     void showSetupChanged();
     void languageChanged();
     void manualBackupSettingsChanged();
+    // A change started or ended: screens show their actions busy meanwhile.
+    void changesRunningChanged();
 
 private:
     void start();
@@ -224,6 +275,13 @@ private:
     void finishBackupRun(bool wrote, std::exception_ptr failure);
     template<class Result, class Work, class Finish>
     void runInBackground(Work work, Finish finish);
+    void changeFinished();
+    static inline const QString newDraftLabel = QStringLiteral("New draft");
+    void reportFailure(std::exception_ptr failure);
+
+    struct ChangeJob;
+    QThreadPool m_worker; // one thread: changes run in the order they started
+    std::deque<std::unique_ptr<ChangeJob>> m_changes;
 
     AppData m_data;
     QString m_section = QStringLiteral("Dashboard");
@@ -241,5 +299,76 @@ private:
     QString m_directory;
     Desktop m_desktop;
 };
+
+template<class Operation>
+bool AppModel::runChange(const QString &label, QObject *context, Operation operation,
+                         std::function<void(const std::optional<ChangeValue<Operation>> &)> done,
+                         const QString &successMessage, std::function<void(const ChangeValue<Operation> &)> stored)
+{
+    using Value = ChangeValue<Operation>;
+    struct Outcome
+    {
+        std::optional<Value> value;
+        std::exception_ptr failure; // the operation failed: nothing was stored
+        std::optional<AppData> data;
+        std::exception_ptr loadFailure; // stored, but the reload failed
+    };
+    if (!label.isEmpty() && changeRunning(label))
+        return false;
+    const QPointer<QObject> target(context);
+    const bool targeted = context != nullptr;
+    const auto alive = [target, targeted] { return !targeted || target; };
+
+    const std::shared_ptr<Store> store = m_store;
+    if (!store) {
+        reportFailure(std::make_exception_ptr(TavError::storage(QStringLiteral("Database is unavailable."))));
+        if (done && alive())
+            done(std::nullopt);
+        return true;
+    }
+    auto outcome = std::make_shared<Outcome>();
+    return runInOrder(
+        label,
+        [store, operation = std::move(operation), outcome]() mutable {
+            try {
+                if constexpr (std::is_void_v<typename ChangeTraits<Operation>::Result>) {
+                    operation(*store);
+                    outcome->value = true;
+                } else {
+                    outcome->value.emplace(operation(*store));
+                }
+            } catch (...) {
+                outcome->failure = std::current_exception();
+                return;
+            }
+            try {
+                outcome->data.emplace(store->load());
+            } catch (...) {
+                outcome->loadFailure = std::current_exception();
+            }
+        },
+        [this, outcome, alive, done = std::move(done), stored = std::move(stored), successMessage] {
+            if (outcome->failure) {
+                reportFailure(outcome->failure);
+                if (done && alive())
+                    done(std::nullopt);
+                return;
+            }
+            if (stored && alive())
+                stored(*outcome->value);
+            if (outcome->loadFailure) {
+                reportFailure(outcome->loadFailure);
+                if (done && alive())
+                    done(std::nullopt);
+                return;
+            }
+            setData(std::move(*outcome->data));
+            outcome->data.reset();
+            if (!successMessage.isEmpty())
+                notify(successMessage);
+            if (done && alive())
+                done(outcome->value);
+        });
+}
 
 } // namespace tavix

@@ -99,33 +99,22 @@ void AppModel::inspectBackup(const QString &path, const std::optional<QString> &
 void AppModel::restoreBackup(const QString &path, const std::optional<QString> &password, QObject *receiver,
                              std::function<void(bool)> done)
 {
-    const std::shared_ptr<Store> store = m_store;
+    // The restore is a change like any other: it waits for the changes
+    // started before it, and the reload after it runs off the main thread.
     const QPointer<QObject> target(receiver);
-    const auto finish = [this, target, done](const Outcome<bool> &outcome) {
-        // The store is asked for again: the reload fails plainly without one.
-        const bool restored = report([&] {
-            if (outcome.failure)
-                std::rethrow_exception(outcome.failure);
-            reload();
+    const bool started = runChange(
+        QStringLiteral("Restore backup"), this, [path, password](Store &store) { Backup::restore(store, path, password); },
+        [this, target, done](const std::optional<bool> &restored) {
+            if (restored) {
+                setShowSetup(!m_data.business.setupComplete);
+                notify(QStringLiteral("Backup restored"));
+            }
+            if (target && done)
+                done(restored.has_value());
         });
-        if (restored) {
-            setShowSetup(!m_data.business.setupComplete);
-            notify(QStringLiteral("Backup restored"));
-        }
-        if (target && done)
-            done(restored);
-    };
-    if (!store) {
-        finish(Outcome<bool>{std::nullopt, std::make_exception_ptr(TavError::storage(
-                                                QStringLiteral("Database is unavailable.")))});
-        return;
-    }
-    runInBackground<bool>(
-        [store, path, password] {
-            Backup::restore(*store, path, password);
-            return true;
-        },
-        finish);
+    // A restore already on its way: this one is dropped.
+    if (!started && done)
+        done(false);
 }
 
 QString AppModel::manualBackupFolder()

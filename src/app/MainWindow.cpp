@@ -4,6 +4,7 @@
 #include "AppModel.h"
 #include "BrandWordmark.h"
 #include "FieldInput.h"
+#include "Focus.h"
 #include "Icons.h"
 #include "InputGuard.h"
 #include "QtTranslations.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
@@ -124,7 +126,22 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     root->setObjectName(QStringLiteral("Root"));
     auto *rootLayout = new QVBoxLayout(root);
     rootLayout->setContentsMargins(0, 0, 0, 0);
+    rootLayout->setSpacing(0);
+    // A thin running bar along the top while the store is busy with a change
+    // for more than a moment; the window keeps answering meanwhile.
+    m_changeProgress = new QProgressBar;
+    m_changeProgress->setObjectName(QStringLiteral("ChangeProgress"));
+    m_changeProgress->setRange(0, 0);
+    m_changeProgress->setTextVisible(false);
+    m_changeProgress->setFixedHeight(3);
+    m_changeProgress->hide();
+    rootLayout->addWidget(m_changeProgress);
     rootLayout->addWidget(splitter);
+    m_changeProgressDelay = new QTimer(this);
+    m_changeProgressDelay->setSingleShot(true);
+    m_changeProgressDelay->setInterval(changeProgressDelayMs);
+    connect(m_changeProgressDelay, &QTimer::timeout, this,
+            [this] { m_changeProgress->setVisible(m_model.changesRunning()); });
     setCentralWidget(root);
 
     m_toast = new Toast(m_model, root);
@@ -141,6 +158,7 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     connect(&m_model, &AppModel::editorChanged, this, &MainWindow::followEditor);
     connect(&m_model, &AppModel::showSetupChanged, this, &MainWindow::followSetup);
     connect(&m_model, &AppModel::errorChanged, this, &MainWindow::followError);
+    connect(&m_model, &AppModel::changesRunningChanged, this, &MainWindow::followChanges);
     connect(&m_model, &AppModel::languageChanged, this, [this] {
         applyLocale();
         relabel();
@@ -155,9 +173,15 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     followEditor();
     followSetup();
     followError();
+    followChanges();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The sheets closing below may still start a change (the editor saves as
+    // it goes): nothing of this window may follow it any more.
+    disconnect(&m_model, nullptr, this, nullptr);
+}
 
 QWidget *MainWindow::buildSidebar()
 {
@@ -330,6 +354,7 @@ void MainWindow::relabel()
     m_tagline->setText(text("YOUR BUSINESS, IN BALANCE"));
     m_newInvoiceButton->setText(text("New Invoice"));
     m_newProformaButton->setText(text("New pro forma"));
+    m_changeProgress->setAccessibleName(m_model.text(QStringLiteral("Saving…")));
     m_sectionList->setAccessibleName(text("Sections"));
     for (int row = 0; row < m_sectionList->count(); ++row) {
         QListWidgetItem *item = m_sectionList->item(row);
@@ -454,6 +479,22 @@ void MainWindow::closeSetupSheet()
     if (Sheet *sheet = m_setupSheet) {
         m_setupSheet = nullptr;
         sheet->dismiss();
+    }
+}
+
+void MainWindow::followChanges()
+{
+    // A new draft is being stored: the commands that start one wait for it.
+    const bool drafting = m_model.newInvoiceRunning();
+    Focus::setEnabled(m_newInvoiceButton, !drafting);
+    Focus::setEnabled(m_newProformaButton, !drafting);
+    m_newInvoice->setEnabled(!drafting);
+    m_newProforma->setEnabled(!drafting);
+    if (!m_model.changesRunning()) {
+        m_changeProgressDelay->stop();
+        m_changeProgress->hide();
+    } else if (m_changeProgress->isHidden() && !m_changeProgressDelay->isActive()) {
+        m_changeProgressDelay->start();
     }
 }
 

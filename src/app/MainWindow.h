@@ -14,7 +14,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace tavix {
@@ -59,6 +61,9 @@ public:
 
     AppModel &model() const { return m_model; }
 
+    // How long a change runs before the window shows its progress bar.
+    static constexpr int changeProgressDelayMs = 300;
+
     // Parts a test or a render reads.
     QListWidget *sectionList() const { return m_sectionList; }
     QLineEdit *searchField() const { return m_search; }
@@ -80,6 +85,8 @@ public:
     QAction *helpAction() const { return m_help; }
     QPushButton *newInvoiceButton() const { return m_newInvoiceButton; }
     QPushButton *newProformaButton() const { return m_newProformaButton; }
+    // Shown while a store change has been running for more than a moment.
+    QProgressBar *changeProgress() const { return m_changeProgress; }
 
 private:
     QWidget *buildSidebar();
@@ -94,6 +101,7 @@ private:
     void followSetup();
     void closeSetupSheet();
     void followError();
+    void followChanges();
     void route();
     void applyLocale();
 
@@ -114,6 +122,8 @@ private:
     QString m_screenSection;
 
     Toast *m_toast = nullptr;
+    QProgressBar *m_changeProgress = nullptr;
+    QTimer *m_changeProgressDelay = nullptr;
     QPointer<Sheet> m_editorSheet;
     QPointer<Sheet> m_setupSheet;
     QPointer<QMessageBox> m_alert;

@@ -4,8 +4,10 @@
 #include "TavError.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -272,6 +274,137 @@ private slots:
         QCOMPARE(*model->error(), QStringLiteral("disk full"));
     }
 
+    // Store changes run on the change worker; their outcomes are applied on
+    // the main thread in the order the changes started: the reloaded data,
+    // then the toast, then the caller's follow-up.
+    void changesRunOffTheMainThreadAndApplyInOrder()
+    {
+        seed(setUpBusiness());
+        const auto model = start();
+        QStringList events;
+        connect(model.get(), &AppModel::dataChanged, this, [&] {
+            events << QStringLiteral("data %1").arg(model->data().clients.size());
+        });
+        connect(model.get(), &AppModel::toastChanged, this, [&] {
+            if (model->toast())
+                events << QStringLiteral("toast ") + *model->toast();
+        });
+
+        // The operation waits for the main thread: were it run there, the
+        // event loop could not release it.
+        QSemaphore mainThreadAnswered;
+        bool waitedForTheWindow = false;
+        Client first;
+        first.name = QStringLiteral("First");
+        Client second;
+        second.name = QStringLiteral("Second");
+        QVERIFY(model->runChange(
+            QStringLiteral("first"), this,
+            [&, first](Store &store) {
+                waitedForTheWindow = mainThreadAnswered.tryAcquire(1, 10000);
+                store.saveClient(first);
+                return first.name;
+            },
+            [&](const std::optional<QString> &name) { events << QStringLiteral("done ") + name.value_or(QStringLiteral("-")); },
+            QStringLiteral("Export complete")));
+        QVERIFY(model->runChange(
+            QStringLiteral("second"), this, [second](Store &store) { store.saveClient(second); },
+            [&](const std::optional<bool> &saved) { events << QStringLiteral("done %1").arg(saved.has_value()); }));
+        // Nothing is applied before the event loop runs.
+        QVERIFY(model->changesRunning());
+        QVERIFY(model->changeRunning(QStringLiteral("first")));
+        QVERIFY(model->data().clients.empty());
+        QTimer::singleShot(0, this, [&] { mainThreadAnswered.release(); });
+
+        QVERIFY(test::settle(*model));
+        QVERIFY(waitedForTheWindow);
+        QVERIFY(!model->error());
+        QCOMPARE(events, QStringList({QStringLiteral("data 1"), QStringLiteral("toast Export complete"),
+                                      QStringLiteral("done First"), QStringLiteral("data 2"),
+                                      QStringLiteral("done 1")}));
+        QCOMPARE(model->store()->load().clients.size(), std::size_t(2));
+        QVERIFY(!model->changeRunning(QStringLiteral("first")));
+    }
+
+    void aChangeStartedTwiceWhileRunningStoresOnce()
+    {
+        seed(setUpBusiness());
+        const auto model = start();
+        QSignalSpy running(model.get(), &AppModel::changesRunningChanged);
+        const auto addService = [](Store &store) {
+            Service service;
+            service.name = QStringLiteral("Design hour");
+            store.saveService(service);
+        };
+        QVERIFY(model->runChange(QStringLiteral("Save service"), this, addService));
+        QVERIFY(!model->runChange(QStringLiteral("Save service"), this, addService));
+        QVERIFY(!model->runInOrder(QStringLiteral("Save service"), [] {}, [] {}));
+        // Another action runs meanwhile.
+        QVERIFY(model->runChange(QStringLiteral("Other"), this, [](Store &) {}));
+        QVERIFY(test::settle(*model));
+        QCOMPARE(model->store()->load().services.size(), std::size_t(1));
+        QCOMPARE(model->data().services.size(), std::size_t(1));
+        QVERIFY(running.count() >= 2);
+        // Once it is through, it can be started again.
+        QVERIFY(model->runChange(QStringLiteral("Save service"), this, addService));
+        QVERIFY(test::settle(*model));
+        QCOMPARE(model->store()->load().services.size(), std::size_t(2));
+    }
+
+    void aFailedChangeReachesTheAlertTranslated()
+    {
+        settings().setValue(QStringLiteral("interfaceLanguage"), QStringLiteral("pl"));
+        seed(setUpBusiness());
+        const auto model = start();
+        QSignalSpy reloaded(model.get(), &AppModel::dataChanged);
+        std::optional<std::optional<Invoice>> outcome;
+        bool storedCalled = false;
+        QVERIFY(model->runChange(
+            QStringLiteral("Duplicate"), this, [](Store &store) { return store.duplicate(QUuid::createUuid()); },
+            [&](const std::optional<Invoice> &draft) { outcome = draft; }, QStringLiteral("PDF saved"),
+            [&](const Invoice &) { storedCalled = true; }));
+        QVERIFY(test::settle(*model));
+        QCOMPARE(*model->error(), QStringLiteral("Nie znaleziono faktury lub nie można jej zduplikować."));
+        QVERIFY(outcome && !*outcome); // told, with nothing
+        QVERIFY(!storedCalled);
+        QCOMPARE(reloaded.count(), 0);
+        QVERIFY(!model->toast());
+    }
+
+    void aClosedScreenStillGetsItsChangeApplied()
+    {
+        seed(setUpBusiness());
+        const auto model = start();
+        auto screen = std::make_unique<QObject>();
+        bool followedUp = false;
+        Client client;
+        client.name = QStringLiteral("Kept");
+        model->runChange(
+            QStringLiteral("Save client"), screen.get(), [client](Store &store) { store.saveClient(client); },
+            [&](const std::optional<bool> &) { followedUp = true; }, QStringLiteral("Export complete"));
+        screen.reset(); // the sheet closed while the store worked
+        QVERIFY(test::settle(*model));
+        QVERIFY(!followedUp);
+        QCOMPARE(model->data().clients.size(), std::size_t(1));
+        QCOMPARE(*model->toast(), QStringLiteral("Export complete"));
+    }
+
+    void quittingWaitsForTheRunningChange()
+    {
+        seed(setUpBusiness());
+        Client client;
+        client.name = QStringLiteral("Saved on the way out");
+        {
+            const auto model = start();
+            model->runChange(QStringLiteral("Save client"), nullptr, [client](Store &store) {
+                QThread::msleep(200);
+                store.saveClient(client);
+            });
+        } // the controller goes with the program, before the change is through
+        Store store(dataFolder());
+        QCOMPARE(store.load().clients.size(), std::size_t(1));
+    }
+
     void toastsClearThreeSecondsAfterEachCall()
     {
         const auto model = start();
@@ -333,6 +466,7 @@ private slots:
 
         QSignalSpy opened(model.get(), &AppModel::editorChanged);
         model->newInvoice(client, false);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         QCOMPARE(opened.count(), 1);
         const Invoice &draft = *model->editor();
@@ -355,6 +489,7 @@ private slots:
         seed(setUpBusiness({account(Currency::PLN, true, "pln")}));
         const auto model = start();
         model->newInvoice(std::nullopt, true);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         const Invoice &draft = *model->editor();
         QCOMPARE(draft.kind, std::optional<InvoiceKind>(InvoiceKind::proforma));

@@ -330,6 +330,7 @@ private slots:
     void duplicatingOpensTheNewDraft()
     {
         model->duplicate(issued);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         QVERIFY(model->editor());
         const Invoice &draft = *model->editor();
@@ -341,6 +342,7 @@ private slots:
 
         model->setEditor(std::nullopt);
         model->duplicate(Invoice()); // never stored
+        QVERIFY(test::settle(*model));
         QCOMPARE(*model->error(), QStringLiteral("Invoice not found or cannot be duplicated."));
         QVERIFY(!model->editor());
     }
@@ -350,6 +352,7 @@ private slots:
         const QString target = folder->filePath(QStringLiteral("export.csv"));
         saveAnswer = target;
         model->exportCSV({QStringLiteral("Name"), QStringLiteral("Amount")}, {}, QStringLiteral("Tavix-Report.csv"));
+        QVERIFY(test::settle(*model));
         QCOMPARE(saveRequests.front().first, AppModel::FileKind::CSV);
         QCOMPARE(saveRequests.front().second, QStringLiteral("Tavix-Report.csv"));
         QCOMPARE(contents(target), QByteArray("\"Name\",\"Amount\"\r\n"));
@@ -359,6 +362,7 @@ private slots:
                          {{QStringLiteral("Żółć \"Creative\""), QStringLiteral("-12.50")},
                           {QStringLiteral("=SUM(A1)"), QStringLiteral("3")}},
                          QStringLiteral("Tavix-Report.csv"));
+        QVERIFY(test::settle(*model));
         QCOMPARE(QString::fromUtf8(contents(target)),
                  QStringLiteral("\"Name\",\"Amount\"\r\n\"Żółć \"\"Creative\"\"\",\"-12.50\"\r\n\"'=SUM(A1)\",\"3\"\r\n"));
     }

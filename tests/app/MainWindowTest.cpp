@@ -307,6 +307,11 @@ private slots:
         QCOMPARE(model->section(), QStringLiteral("Help"));
 
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        // While the draft is stored the commands that start one wait.
+        QVERIFY(!window->newInvoiceButton()->isEnabled());
+        QVERIFY(!window->newProformaAction()->isEnabled());
+        QVERIFY(test::settle(*model));
+        QVERIFY(window->newInvoiceButton()->isEnabled());
         QVERIFY(model->editor());
         QCOMPARE(model->editor()->kind, std::optional<InvoiceKind>(InvoiceKind::proforma));
         QVERIFY(window->editorSheet());

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -167,6 +168,17 @@ inline void choose(QMenu *menu, const QString &textStart)
             return;
         }
     QFAIL(qPrintable(QStringLiteral("no menu entry ") + textStart));
+}
+
+// Waits until every store change the window started has been applied (the
+// outcome, the reload, the messages); false when that takes over `timeoutMs`.
+template<class Model>
+bool settle(const Model &model, int timeoutMs = 20000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (model.changesRunning() && !deadline.hasExpired())
+        QTest::qWait(2);
+    return !model.changesRunning();
 }
 
 } // namespace tavix::test

@@ -109,6 +109,7 @@ BackupsView::BackupsView(AppModel &model, QWidget *parent)
         showLastAutomatic();
     });
     connect(&m_model, &AppModel::manualBackupSettingsChanged, this, &BackupsView::showSettings);
+    connect(&m_model, &AppModel::changesRunningChanged, this, &BackupsView::updateButtons);
 }
 
 QWidget *BackupsView::buildFullBackupCard()
@@ -428,6 +429,10 @@ void BackupsView::updateButtons()
     Focus::setEnabled(m_create, !m_busy && (!m_encrypt->isChecked() || longEnough));
     Focus::setEnabled(m_inspect, !m_busy);
     Focus::setEnabled(m_reviewRestore, !m_busy);
+    if (m_saveSchedule && m_exportPDFs) { // built after the backup card
+        Focus::setEnabled(m_saveSchedule, !m_model.changeRunning(QStringLiteral("Save backup schedule")));
+        Focus::setEnabled(m_exportPDFs, !m_model.changeRunning(QStringLiteral("Export all PDFs")));
+    }
 }
 
 void BackupsView::showSettings()
@@ -496,16 +501,18 @@ void BackupsView::chooseAutomaticFolder()
 
 void BackupsView::saveSchedule()
 {
-    m_model.perform(
-        [&](Store &store) {
+    // The automatic-backup check follows once the saved schedule is loaded.
+    AppModel *model = &m_model;
+    m_model.runChange(
+        QStringLiteral("Save backup schedule"), nullptr,
+        [edited = m_schedule](Store &store) {
             // The time of the last automatic backup is the store's: one written
             // while this screen was open is newer than the copy edited here.
-            BackupSchedule schedule = m_schedule;
+            BackupSchedule schedule = edited;
             schedule.lastSuccess = store.load().backupSchedule.lastSuccess;
             store.saveBackupSchedule(schedule);
         },
-        QStringLiteral("Settings saved"));
-    m_model.runScheduledBackup();
+        [model](const std::optional<bool> &) { model->runScheduledBackup(); }, QStringLiteral("Settings saved"));
 }
 
 void BackupsView::exportPDFs()
@@ -514,8 +521,10 @@ void BackupsView::exportPDFs()
         m_model.desktop().chooseFolder(m_model.text(QStringLiteral("Export all PDFs")), QString());
     if (!folder || folder->isEmpty())
         return;
-    m_model.perform([&](Store &) { PdfExport::writeAll(*folder, m_model.data().invoices); },
-                    QStringLiteral("Export complete"));
+    m_model.runChange(
+        QStringLiteral("Export all PDFs"), nullptr,
+        [folder = *folder, invoices = m_model.data().invoices](Store &) { PdfExport::writeAll(folder, invoices); },
+        {}, QStringLiteral("Export complete"));
 }
 
 void BackupsView::exportPayments()

@@ -4,6 +4,7 @@
 #include "Buttons.h"
 #include "Card.h"
 #include "FieldInput.h"
+#include "Focus.h"
 #include "Icons.h"
 #include "Sheet.h"
 #include "Stepper.h"
@@ -131,6 +132,7 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
         refresh();
     });
     connect(&m_model, &AppModel::languageChanged, this, &ClientForm::retranslate);
+    connect(&m_model, &AppModel::changesRunningChanged, this, &ClientForm::refresh);
 
     retranslate();
     refresh();
@@ -160,26 +162,37 @@ bool ClientForm::duplicate() const
     return false;
 }
 
+QString ClientForm::changeLabel() const
+{
+    return AppModel::changeLabel(QStringLiteral("Save client"), m_client.id);
+}
+
 bool ClientForm::save()
 {
     m_client.businessID = m_model.data().business.id;
-    const bool saved = m_model.perform([this](Store &store) { store.saveClient(m_client); });
-    if (!saved)
-        return false;
-    // The callback may close and delete this form: it runs on copies.
+    // The form stays open, busy, until the store has answered: it closes
+    // after a success, and a refusal leaves every edit in place.
     const Client client = m_client;
-    const auto onSave = m_onSave;
-    const QPointer<ClientForm> self(this);
-    if (onSave)
-        onSave(client);
-    if (self)
-        emit closeRequested();
-    return true;
+    const bool started = m_model.runChange(
+        changeLabel(), this, [client](Store &store) { store.saveClient(client); },
+        [this, client](const std::optional<bool> &saved) {
+            if (!saved)
+                return;
+            // The callback may close and delete this form: it runs on copies.
+            const auto onSave = m_onSave;
+            const QPointer<ClientForm> self(this);
+            if (onSave)
+                onSave(client);
+            if (self)
+                emit closeRequested();
+        });
+    refresh();
+    return started;
 }
 
 void ClientForm::refresh()
 {
-    m_save->setEnabled(SheetForm::isFilledIn(m_client.name));
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_client.name) && !m_model.changeRunning(changeLabel()));
     m_warningRow->setVisible(duplicate());
 }
 

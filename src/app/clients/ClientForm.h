@@ -49,8 +49,9 @@ public:
     QLabel *warningLabel() const { return m_warning; }
     Stepper *paymentDaysStepper() const { return m_paymentDays; }
 
-    // Stores the working copy; false, with the message in the alert, when it
-    // was refused.
+    // Starts storing the working copy; "Save" is busy until the store has
+    // answered. A refusal goes to the alert and keeps the form open. False
+    // when a save of this client is already on its way.
     bool save();
 
 signals:
@@ -60,6 +61,7 @@ signals:
 private:
     void retranslate();
     void refresh();
+    QString changeLabel() const;
 
     AppModel &m_model;
     Client m_client;

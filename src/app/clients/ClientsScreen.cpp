@@ -4,6 +4,7 @@
 #include "Buttons.h"
 #include "CSV.h"
 #include "EmptyState.h"
+#include "Focus.h"
 #include "RowChoice.h"
 #include "Icons.h"
 #include "TavError.h"
@@ -44,6 +45,8 @@ QString readUtf8File(const QString &path)
         throw TavError::invalid(QStringLiteral("The file is not UTF-8 text. Save it as UTF-8 and import it again."));
     return text;
 }
+
+const QString importLabel = QStringLiteral("Import clients");
 
 } // namespace
 
@@ -109,6 +112,9 @@ ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent)
     connect(&m_model, &AppModel::dataChanged, this, &ClientsScreen::refresh);
     connect(&m_model, &AppModel::searchChanged, this, &ClientsScreen::refresh);
     connect(&m_model, &AppModel::languageChanged, this, &ClientsScreen::retranslate);
+    const auto followImport = [this] { Focus::setEnabled(m_import, !m_model.changeRunning(importLabel)); };
+    connect(&m_model, &AppModel::changesRunningChanged, this, followImport);
+    followImport();
 
     retranslate();
     refresh();
@@ -224,12 +230,14 @@ void ClientsScreen::importCSV()
         m_model.text(QStringLiteral("Import clients CSV")), {QStringLiteral("*.csv *.CSV *.txt *.TXT")});
     if (!path)
         return;
-    m_model.perform(
-        [&](Store &store) {
-            const std::vector<Client> clients = CSV::importClients(readUtf8File(*path));
+    // Reading and checking the file belong to the change, off the main thread.
+    m_model.runChange(
+        importLabel, this,
+        [file = *path](Store &store) {
+            const std::vector<Client> clients = CSV::importClients(readUtf8File(file));
             store.importClients(clients);
         },
-        QStringLiteral("Clients imported"));
+        {}, QStringLiteral("Clients imported"));
 }
 
 void ClientsScreen::exportCSV()
@@ -241,7 +249,9 @@ void ClientsScreen::toggleArchived(const Client &client)
 {
     Client changed = client;
     changed.archived = !changed.archived;
-    m_model.perform([&](Store &store) { store.saveClient(changed); });
+    // Shares the client form's label: one change of a client at a time.
+    m_model.runChange(AppModel::changeLabel(QStringLiteral("Save client"), changed.id), this,
+                      [changed](Store &store) { store.saveClient(changed); });
 }
 
 } // namespace tavix

@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "Buttons.h"
+#include "Focus.h"
 #include "GrowingTextEdit.h"
 #include "LocaleFormat.h"
 #include "Money.h"
@@ -183,9 +184,26 @@ DocumentSidePanel::DocumentSidePanel(AppModel &model, QWidget *parent)
     connect(m_pay, &QPushButton::clicked, this, &DocumentSidePanel::paymentRequested);
     connect(m_copy, &QPushButton::clicked, this, &DocumentSidePanel::copyReference);
     connect(m_saveNote, &QPushButton::clicked, this, &DocumentSidePanel::saveNote);
-    connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
-        m_saveNote->setEnabled(!m_note->toPlainText().trimmed().isEmpty());
-    });
+    connect(m_note, &QPlainTextEdit::textChanged, this, &DocumentSidePanel::updateButtons);
+    connect(&m_model, &AppModel::changesRunningChanged, this, &DocumentSidePanel::updateButtons);
+}
+
+QString DocumentSidePanel::noteLabel() const
+{
+    return AppModel::changeLabel(QStringLiteral("Save note"), m_id);
+}
+
+QString DocumentSidePanel::convertLabel() const
+{
+    // The list's menu entry of the same name runs the same change.
+    return AppModel::changeLabel(QStringLiteral("Create or open linked invoice"), m_id);
+}
+
+void DocumentSidePanel::updateButtons()
+{
+    // A running change keeps its button busy until the store has answered.
+    Focus::setEnabled(m_saveNote, !m_note->toPlainText().trimmed().isEmpty() && !m_model.changeRunning(noteLabel()));
+    Focus::setEnabled(m_convert, !m_model.changeRunning(convertLabel()));
 }
 
 void DocumentSidePanel::setDocument(const Invoice *invoice)
@@ -241,6 +259,7 @@ void DocumentSidePanel::setDocument(const Invoice *invoice)
     m_saveNote->setText(text("Save note"));
     m_activityTitle->setText(text("Activity"));
     rebuildLists(*invoice);
+    updateButtons();
 }
 
 void DocumentSidePanel::rebuildLists(const Invoice &invoice)
@@ -293,14 +312,16 @@ QStringList DocumentSidePanel::activityTexts() const
 void DocumentSidePanel::convert()
 {
     const QUuid id = m_id;
-    m_model.report([&] {
-        const Invoice linked = m_model.requireStore().convertProforma(id);
-        if (linked.state == DocumentState::draft)
-            m_model.setEditor(linked);
-        else
-            emit showDocumentRequested(linked.id);
-        m_model.reload();
-    });
+    // The linked document opens before the reload, as soon as the store has it.
+    m_model.runChange(
+        convertLabel(), this, [id](Store &store) { return store.convertProforma(id); }, {}, QString(),
+        [this](const Invoice &linked) {
+            if (linked.state == DocumentState::draft)
+                m_model.setEditor(linked);
+            else
+                emit showDocumentRequested(linked.id);
+        });
+    updateButtons();
 }
 
 void DocumentSidePanel::copyReference()
@@ -315,11 +336,15 @@ void DocumentSidePanel::saveNote()
 {
     const QUuid id = m_id;
     const QString note = m_note->toPlainText(); // stored as typed, not trimmed
-    m_model.report([&] {
-        m_model.requireStore().addNote(id, note);
-        m_note->clear();
-        m_model.reload();
-    });
+    // The field empties once the note is stored, unless the user has typed
+    // on meanwhile; a refused note stays in it.
+    m_model.runChange(
+        noteLabel(), this, [id, note](Store &store) { store.addNote(id, note); }, {}, QString(),
+        [this, note](bool) {
+            if (m_note->toPlainText() == note)
+                m_note->clear();
+        });
+    updateButtons();
 }
 
 } // namespace tavix

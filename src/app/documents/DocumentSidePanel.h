@@ -45,6 +45,9 @@ public:
     void convert();
     void copyReference();
     void saveNote();
+    void updateButtons();
+    QString noteLabel() const;
+    QString convertLabel() const;
 
 signals:
     void paymentRequested();

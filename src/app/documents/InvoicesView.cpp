@@ -485,9 +485,11 @@ void InvoicesView::fillMenu(QMenu &menu, const Invoice &invoice)
     // Each entry acts on the document as listed: a copy, whose id the store checks.
     const Invoice document = invoice;
     const QUuid id = invoice.id;
-    const auto add = [this, &menu](const char *key, auto action) {
+    const auto add = [this, &menu, id](const char *key, auto action) {
         QAction *entry = menu.addAction(m_model.text(QString::fromUtf8(key)));
         entry->setObjectName(QString::fromUtf8(key));
+        // An action still running on this document is offered again once it is through.
+        entry->setEnabled(!m_model.changeRunning(AppModel::changeLabel(QString::fromUtf8(key), id)));
         connect(entry, &QAction::triggered, this, action);
         return entry;
     };
@@ -495,9 +497,12 @@ void InvoicesView::fillMenu(QMenu &menu, const Invoice &invoice)
     add("Duplicate", [this, document] { m_model.duplicate(document); });
     add("Save PDF", [this, document] { m_model.exportPDF(document); });
     add(invoice.archived ? "Unarchive" : "Archive",
-        [this, id] { storeStep(id, [](Store &store, const QUuid &id) { store.archiveInvoice(id); }); });
+        [this, id, key = invoice.archived ? "Unarchive" : "Archive"] {
+            storeStep(key, id, [](Store &store, const QUuid &id) { store.archiveInvoice(id); });
+        });
     if (invoice.state == DocumentState::issued)
-        add("Mark as sent", [this, id] { storeStep(id, [](Store &store, const QUuid &id) { store.markSent(id); }); });
+        add("Mark as sent",
+            [this, id] { storeStep("Mark as sent", id, [](Store &store, const QUuid &id) { store.markSent(id); }); });
     if (invoice.isProforma() && invoice.isIssuedOrSent())
         add("Create or open linked invoice", [this, id] { convert(id); });
     if (!invoice.isProforma() && invoice.isIssuedOrSent() && !invoice.isCredit) {
@@ -506,23 +511,24 @@ void InvoicesView::fillMenu(QMenu &menu, const Invoice &invoice)
     }
     if (invoice.state == DocumentState::draft) {
         add("Delete draft", [this, id] {
-            storeStep(id, [](Store &store, const QUuid &id) { store.deleteDraft(id); });
+            storeStep("Delete draft", id, [](Store &store, const QUuid &id) { store.deleteDraft(id); });
         });
     }
 }
 
-void InvoicesView::storeStep(const QUuid &id, void (*operation)(Store &, const QUuid &))
+void InvoicesView::storeStep(const char *action, const QUuid &id, void (*operation)(Store &, const QUuid &))
 {
-    m_model.perform([&](Store &store) { operation(store, id); });
+    m_model.runChange(AppModel::changeLabel(QString::fromUtf8(action), id), this,
+                      [operation, id](Store &store) { operation(store, id); });
 }
 
 void InvoicesView::convert(const QUuid &id)
 {
-    m_model.report([&] {
-        const Invoice linked = m_model.requireStore().convertProforma(id);
-        open(linked);
-        m_model.reload();
-    });
+    // The linked document opens before the reload, as soon as the store has it.
+    m_model.runChange(
+        AppModel::changeLabel(QStringLiteral("Create or open linked invoice"), id), this,
+        [id](Store &store) { return store.convertProforma(id); }, {}, QString(),
+        [this](const Invoice &linked) { open(linked); });
 }
 
 void InvoicesView::askForCredit(const QUuid &id)
@@ -540,11 +546,12 @@ void InvoicesView::askForCredit(const QUuid &id)
     QPushButton *create = Alerts::actionButton(dialog);
     create->setObjectName(QStringLiteral("CreateCreditButton"));
     connect(create, &QPushButton::clicked, this, [this, id] {
-        m_model.perform(
-            [&](Store &store) {
+        m_model.runChange(
+            AppModel::changeLabel(QStringLiteral("Create credit note"), id), this,
+            [id](Store &store) {
                 store.createCredit(id, [](const Invoice &credit) { return InvoicePDFCanvas(credit).make(); });
             },
-            QStringLiteral("Credit note created"));
+            {}, QStringLiteral("Credit note created"));
     });
     dialog->open();
 }

@@ -72,7 +72,8 @@ private:
     void refreshClients();
     void retranslate();
     void fillMenu(QMenu &menu, const Invoice &invoice);
-    void storeStep(const QUuid &id, void (*operation)(Store &, const QUuid &));
+    // A change of one document, run as the controller's change `action`.
+    void storeStep(const char *action, const QUuid &id, void (*operation)(Store &, const QUuid &));
     void convert(const QUuid &id);
     void askForCredit(const QUuid &id);
     const Invoice *stored(const QUuid &id) const;

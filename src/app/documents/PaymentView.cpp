@@ -3,6 +3,7 @@
 #include "AppModel.h"
 #include "Buttons.h"
 #include "DecimalInput.h"
+#include "Focus.h"
 #include "Money.h"
 #include "SectionHeading.h"
 #include "Sheet.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -73,6 +75,7 @@ PaymentView::PaymentView(AppModel &model, const Invoice &invoice, QWidget *paren
     connect(m_record, &QPushButton::clicked, this, &PaymentView::record);
     connect(&m_model, &AppModel::dataChanged, this, &PaymentView::retranslate);
     connect(&m_model, &AppModel::languageChanged, this, &PaymentView::retranslate);
+    connect(&m_model, &AppModel::changesRunningChanged, this, &PaymentView::updateButtons);
     retranslate();
     m_amount->setValue(balance());
 }
@@ -128,12 +131,31 @@ bool PaymentView::record()
     payment.reference = m_reference->text();
     payment.method = QStringLiteral("Bank Transfer");
 
-    return m_model.report([&] {
-        m_model.requireStore().recordPayment(payment);
-        m_model.notify(QStringLiteral("Payment recorded"));
-        emit dismissRequested();
-        m_model.reload();
-    });
+    // The sheet stays open, "Record payment" busy, until the store has
+    // answered: a refusal keeps what the user entered. The toast shows even
+    // when the sheet was cancelled meanwhile; the payment is stored then.
+    AppModel *model = &m_model;
+    const QPointer<PaymentView> self(this);
+    const bool started = m_model.runChange(
+        changeLabel(), nullptr, [payment](Store &store) { store.recordPayment(payment); }, {}, QString(),
+        [model, self](bool) {
+            model->notify(QStringLiteral("Payment recorded"));
+            if (self)
+                emit self->dismissRequested();
+        });
+    updateButtons();
+    return started;
+}
+
+QString PaymentView::changeLabel() const
+{
+    // The invoice list's menu entry of the same name waits for it too.
+    return AppModel::changeLabel(QStringLiteral("Record payment"), m_invoice.id);
+}
+
+void PaymentView::updateButtons()
+{
+    Focus::setEnabled(m_record, !m_model.changeRunning(changeLabel()));
 }
 
 Sheet *presentPayment(QWidget *window, AppModel &model, const Invoice &invoice)

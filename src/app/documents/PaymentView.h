@@ -39,7 +39,9 @@ public:
     QLabel *outstandingLabel() const { return m_outstanding; }
     SectionHeading *heading() const { return m_heading; }
 
-    // Stores the payment; true when it was recorded.
+    // Starts storing the payment; the sheet closes once it is recorded, and
+    // stays open with the entries after a refusal. False when a payment of
+    // this invoice is already on its way.
     bool record();
 
 signals:
@@ -51,6 +53,8 @@ protected:
 
 private:
     void retranslate();
+    void updateButtons();
+    QString changeLabel() const;
     Decimal balance() const;
 
     AppModel &m_model;

@@ -23,7 +23,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,9 +31,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
-#include <QThreadPool>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavix {
 
@@ -42,34 +39,12 @@ using namespace EditorWidgets;
 
 namespace {
 
-// One thread for every editor: jobs run one after another in the order they
-// were submitted, and the renderer's fonts are set up once.
-QThreadPool &worker()
-{
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(1);
-        pool.setExpiryTimeout(-1);
-        return true;
-    }();
-    Q_UNUSED(configured);
-    return pool;
-}
-
 const QString draftStatus = QStringLiteral("Draft");
 const QString savingStatus = QStringLiteral("Saving\u2026");
 const QString savedStatus = QStringLiteral("Draft saved");
 const QString checkStatus = QStringLiteral("Check invoice values");
 
 } // namespace
-
-struct InvoiceEditor::Job
-{
-    QFuture<void> future;
-    std::function<void()> apply;
-    std::shared_ptr<std::optional<AppData>> data; // what the job reloaded, if anything
-    bool finished = false;
-};
 
 InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *parent)
     : QWidget(parent), m_model(model)
@@ -109,33 +84,14 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     connect(saveKey, &QShortcut::activated, this, &InvoiceEditor::saveDraft);
 
     connect(m_draft, &DraftDocument::changed, this, &InvoiceEditor::followChange);
-    connect(&m_model, &AppModel::dataChanged, this, [this] {
-        if (!m_applyingData)
-            ++m_foreignReloads;
-        refreshSections();
-    });
+    connect(&m_model, &AppModel::dataChanged, this, &InvoiceEditor::refreshSections);
     connect(&m_model, &AppModel::languageChanged, this, &InvoiceEditor::retranslate);
 
     retranslate();
     refreshSections();
 }
 
-InvoiceEditor::~InvoiceEditor()
-{
-    // The worker's jobs read the store, which the controller owns: wait for
-    // them. The state the last one reloaded reaches the controller once the
-    // event loop runs again, not in the middle of tearing down the window.
-    std::shared_ptr<std::optional<AppData>> latest;
-    for (const auto &job : m_jobs) {
-        job->future.waitForFinished();
-        if (job->data && job->data->has_value())
-            latest = job->data;
-    }
-    if (latest) {
-        AppModel *model = &m_model;
-        QTimer::singleShot(0, model, [model, latest] { model->setData(std::move(**latest)); });
-    }
-}
+InvoiceEditor::~InvoiceEditor() = default;
 
 const Invoice &InvoiceEditor::invoice() const
 {
@@ -335,50 +291,31 @@ void InvoiceEditor::fail(std::exception_ptr failure, bool reportError)
         m_model.report([&] { std::rethrow_exception(failure); });
 }
 
-void InvoiceEditor::applyData(AppData data, int foreignReloads)
-{
-    m_applyingData = true;
-    if (foreignReloads == m_foreignReloads) {
-        m_model.setData(std::move(data));
-    } else {
-        // Someone else reloaded while the save ran: their state may be newer
-        // than ours, so take a fresh one.
-        try {
-            m_model.reload();
-        } catch (...) {
-            m_model.setData(std::move(data));
-        }
-    }
-    m_applyingData = false;
-}
-
 void InvoiceEditor::runJob(std::function<void()> work, std::function<void()> apply,
                            std::shared_ptr<std::optional<AppData>> data)
 {
-    auto job = std::make_unique<Job>();
-    job->apply = std::move(apply);
-    job->data = std::move(data);
-    job->future = QtConcurrent::run(&worker(), std::move(work));
-    auto *watcher = new QFutureWatcher<void>(this);
-    Job *raw = job.get();
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, raw] {
-        watcher->deleteLater();
-        raw->finished = true;
-        jobFinished();
+    // The controller's change worker runs the job after every change started
+    // before it. Once the editor is gone (closed while a save ran) nothing of
+    // it is applied but the state the job reloaded.
+    ++m_pending;
+    const QPointer<InvoiceEditor> self(this);
+    AppModel *model = &m_model;
+    m_model.runInOrder(QString(), std::move(work), [self, model, apply = std::move(apply), data] {
+        if (!self) {
+            if (data && data->has_value())
+                model->setData(std::move(**data));
+            return;
+        }
+        --self->m_pending;
+        apply();
+        if (self) // applying an issue may close the editor
+            self->jobFinished();
     });
-    watcher->setFuture(job->future);
-    m_jobs.push_back(std::move(job));
 }
 
 void InvoiceEditor::jobFinished()
 {
-    // Outcomes are applied strictly in the order the jobs were submitted.
-    while (!m_jobs.empty() && m_jobs.front()->finished) {
-        std::unique_ptr<Job> job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        job->apply();
-    }
-    if (m_jobs.empty() && m_saveWhenIdle) {
+    if (!busy() && m_saveWhenIdle) {
         m_saveWhenIdle = false;
         save(false);
     }
@@ -412,7 +349,6 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
     Store *store = m_model.store();
     const Invoice snapshot = invoice();
     const int revision = m_revision;
-    const int reloads = m_foreignReloads;
     auto outcome = std::make_shared<DraftWork::SaveOutcome>();
     auto data = std::make_shared<std::optional<AppData>>();
     runJob(
@@ -420,13 +356,13 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
             *outcome = DraftWork::saveAndRender(*store, snapshot);
             *data = std::move(outcome->data);
         },
-        [this, outcome, data, revision, reloads, reportError, finish] {
+        [this, outcome, data, revision, reportError, finish] {
             if (outcome->failure) {
                 fail(outcome->failure, reportError);
                 finish(false);
                 return;
             }
-            applyData(std::move(**data), reloads);
+            m_model.setData(std::move(**data));
             data->reset();
             // A change typed while the save ran is not saved yet: it keeps "Saving…".
             if (revision == m_revision)
@@ -473,7 +409,15 @@ void InvoiceEditor::saveDraft()
 
 void InvoiceEditor::closeEditor()
 {
+    // "Close" stays busy until its save is through; pressing it again, or
+    // Escape, meanwhile starts nothing more.
+    if (m_closing)
+        return;
+    m_closing = true;
+    Focus::setEnabled(m_close, false);
     save(true, [this](bool succeeded) {
+        m_closing = false;
+        Focus::setEnabled(m_close, true);
         if (succeeded)
             emit closeRequested();
     });
@@ -560,7 +504,7 @@ void InvoiceEditor::issue()
                 emit closeRequested();
                 m_model.setSection(proforma ? QStringLiteral("Pro formas") : QStringLiteral("Invoices"));
                 if (data->has_value()) {
-                    applyData(std::move(**data), m_foreignReloads);
+                    m_model.setData(std::move(**data));
                     data->reset();
                 } else {
                     m_model.report([&] { std::rethrow_exception(outcome->loadFailure); });

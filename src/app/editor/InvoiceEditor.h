@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,7 +38,8 @@ class TotalsSection;
 //
 // The editor works on its own copy of the draft. Every change is saved 0.45 s
 // after the last one; the store call, the reload and the preview rendering
-// run on a worker thread (one job at a time, in order) so typing never waits
+// run on the controller's change worker (one job at a time, in order, behind
+// the other screens' changes) so typing never waits
 // for the store, and their outcome is applied on the main thread in the order
 // status, reload, preview. The copy is never replaced by what a save wrote,
 // so an edit made while a save runs is kept and saved next.
@@ -55,7 +55,8 @@ public:
     static constexpr QSize minimumSheetSize{1050, 700};
 
     InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *parent = nullptr);
-    // Waits for a save still running and hands its reloaded data to the controller.
+    // A save still running finishes on the controller's worker; the state it
+    // reloads reaches the controller then.
     ~InvoiceEditor() override;
 
     const Invoice &invoice() const;
@@ -66,7 +67,7 @@ public:
     const std::optional<QByteArray> &preview() const;
     bool issuing() const { return m_issuing; }
     // A save, a preview or an issue is running on the worker.
-    bool busy() const { return !m_jobs.empty(); }
+    bool busy() const { return m_pending > 0; }
     // Saves finished since the editor opened (successful or not).
     int savesFinished() const { return m_savesFinished; }
 
@@ -123,8 +124,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Job;
-
     QWidget *buildHeader();
     QWidget *buildForm();
     QWidget *buildPreviewColumn();
@@ -133,12 +132,11 @@ private:
     void followChange();
     void setStatus(const QString &status);
     void fail(std::exception_ptr failure, bool reportError);
-    void applyData(AppData data, int foreignReloads);
     void showIssueConfirmation();
     void openNewClient();
 
-    // Runs `work` on the editor's worker after every job submitted before,
-    // then `apply` on the main thread.
+    // Runs `work` on the controller's change worker after every job submitted
+    // before, then `apply` on the main thread while the editor exists.
     void runJob(std::function<void()> work, std::function<void()> apply,
                 std::shared_ptr<std::optional<AppData>> data = {});
     void jobFinished();
@@ -148,13 +146,12 @@ private:
     QString m_status = QStringLiteral("Draft");
     bool m_issuing = false;
     bool m_appeared = false;
+    bool m_closing = false;
     bool m_saveWhenIdle = false;
     int m_revision = 0;       // counts changes of the copy
-    int m_foreignReloads = 0; // reloads of the controller's data made by others
-    bool m_applyingData = false;
     int m_savesFinished = 0;
     QTimer m_autosave;
-    std::deque<std::unique_ptr<Job>> m_jobs;
+    int m_pending = 0; // jobs submitted and not yet applied
 
     QLabel *m_title = nullptr;
     QLabel *m_statusIcon = nullptr;

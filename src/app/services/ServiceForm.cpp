@@ -4,6 +4,7 @@
 #include "Buttons.h"
 #include "DecimalInput.h"
 #include "FieldInput.h"
+#include "Focus.h"
 #include "Money.h"
 #include "Sheet.h"
 #include "UuidText.h"
@@ -117,6 +118,7 @@ ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *paren
     connect(m_saveClientPrice, &QPushButton::clicked, this, &ServiceForm::saveClientPrice);
     connect(m_cancel, &QPushButton::clicked, this, &ServiceForm::closeRequested);
     connect(m_save, &QPushButton::clicked, this, &ServiceForm::save);
+    connect(&m_model, &AppModel::changesRunningChanged, this, &ServiceForm::refresh);
     connect(&m_model, &AppModel::dataChanged, this, [this] {
         fillClientPicker();
         rebuildPriceList();
@@ -144,7 +146,7 @@ void ServiceForm::fillClientPicker()
 
 void ServiceForm::refresh()
 {
-    m_save->setEnabled(SheetForm::isFilledIn(m_service.name));
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_service.name) && !m_model.changeRunning(changeLabel()));
     const bool standard = m_service.tax == TaxTreatment::standard;
     if (auto *layout = qobject_cast<QFormLayout *>(m_taxRate->parentWidget()->layout()))
         layout->setRowVisible(m_taxRate, standard);
@@ -230,18 +232,22 @@ QPushButton *ServiceForm::removeButton(int row) const
     return item && item->widget() ? item->widget()->findChild<QPushButton *>() : nullptr;
 }
 
+QString ServiceForm::changeLabel() const
+{
+    return AppModel::changeLabel(QStringLiteral("Save service"), m_service.id);
+}
+
 bool ServiceForm::save()
 {
     // The sheet closes once the write succeeded, even when the reload after
-    // it fails: the service is stored by then.
-    bool written = false;
-    m_model.perform([&](Store &store) {
-        store.saveService(m_service);
-        written = true;
-    });
-    if (written)
-        emit closeRequested();
-    return written;
+    // it fails: the service is stored by then. Until the store has answered
+    // "Save" is busy; a refusal leaves every edit in place.
+    const Service service = m_service;
+    const bool started = m_model.runChange(
+        changeLabel(), this, [service](Store &store) { store.saveService(service); }, {}, QString(),
+        [this](bool) { emit closeRequested(); });
+    refresh();
+    return started;
 }
 
 void ServiceForm::retranslate()

@@ -47,8 +47,8 @@ public:
     QPushButton *removeButton(int row) const;
     bool taxRateShown() const;
 
-    // Stores the working copy; false, with the message in the alert, when it
-    // was refused.
+    // Starts storing the working copy; a refusal goes to the alert and keeps
+    // the form open. False when a save of this service is already on its way.
     bool save();
     void saveClientPrice();
 
@@ -59,6 +59,7 @@ signals:
 private:
     void retranslate();
     void refresh();
+    QString changeLabel() const;
     void fillClientPicker();
     void rebuildPriceList();
 

@@ -5,6 +5,7 @@
 #include "BrandWordmark.h"
 #include "Buttons.h"
 #include "FieldInput.h"
+#include "Focus.h"
 #include "GrowingTextEdit.h"
 #include "Logo.h"
 #include "LogoPreview.h"
@@ -52,6 +53,8 @@ int stepperValue(qint64 days)
     return int(std::clamp<qint64>(days, INT_MIN, INT_MAX));
 }
 
+const QString saveLabel = QStringLiteral("Save settings");
+
 } // namespace
 
 const QStringList BusinessSettingsView::tabTitles{
@@ -87,6 +90,8 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
     Buttons::prominent(m_save);
     m_labels.text(m_save, QStringLiteral("Save changes"));
     connect(m_save, &QPushButton::clicked, this, &BusinessSettingsView::save);
+    connect(&m_model, &AppModel::changesRunningChanged, this,
+            [this] { Focus::setEnabled(m_save, !m_model.changeRunning(saveLabel)); });
     header->addWidget(m_save);
     layout->addLayout(header);
 
@@ -460,7 +465,11 @@ void BusinessSettingsView::pickLogo()
 
 void BusinessSettingsView::save()
 {
-    m_model.perform([this](Store &store) { store.saveBusiness(m_business); }, QStringLiteral("Settings saved"));
+    // "Save changes" is busy until the store has answered.
+    const Business business = m_business;
+    m_model.runChange(
+        saveLabel, this, [business](Store &store) { store.saveBusiness(business); }, {},
+        QStringLiteral("Settings saved"));
 }
 
 } // namespace tavix

@@ -4,6 +4,7 @@
 #include "BrandWordmark.h"
 #include "Buttons.h"
 #include "FieldInput.h"
+#include "Focus.h"
 #include "GrowingTextEdit.h"
 #include "Icons.h"
 #include "Logo.h"
@@ -27,6 +28,8 @@
 namespace tavix {
 
 namespace {
+
+const QString finishLabel = QStringLiteral("Finish setup");
 
 QFont withSize(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
 {
@@ -110,6 +113,7 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
     m_labels.add([this] { update(); });
     m_labels.apply();
     connect(&m_model, &AppModel::languageChanged, this, [this] { m_labels.apply(); });
+    connect(&m_model, &AppModel::changesRunningChanged, this, &SetupView::update);
     setStep(0);
 }
 
@@ -352,12 +356,12 @@ void SetupView::update()
     m_restore->setVisible(m_step == 0);
     m_back->setVisible(m_step >= 1 && m_step <= 4);
     m_main->setText(m_model.text(m_step == 4 ? QStringLiteral("Start using Tavix") : QStringLiteral("Continue")));
-    m_main->setEnabled(ProfileRules::canContinue(m_step, m_business));
+    Focus::setEnabled(m_main, ProfileRules::canContinue(m_step, m_business) && !m_model.changeRunning(finishLabel));
 }
 
 void SetupView::proceed()
 {
-    if (!ProfileRules::canContinue(m_step, m_business))
+    if (!ProfileRules::canContinue(m_step, m_business) || m_model.changeRunning(finishLabel))
         return;
     if (m_step >= 4) {
         finish();
@@ -391,10 +395,13 @@ void SetupView::finish()
     // The stored profile is worked out afresh on every press, so a refused
     // save followed by changes on earlier steps stores what is shown then.
     const Business finished = ProfileRules::finishedSetup(m_business, m_bank);
-    if (!m_model.report([&] { m_model.requireStore().saveBusiness(finished); }))
-        return;
-    m_model.setShowSetup(false);
-    m_model.report([this] { m_model.reload(); });
+    // The setup closes as soon as the profile is stored; the reload follows.
+    // Until then the button is busy; a refusal keeps every step as entered.
+    AppModel *model = &m_model;
+    m_model.runChange(
+        finishLabel, nullptr, [finished](Store &store) { store.saveBusiness(finished); }, {}, QString(),
+        [model](bool) { model->setShowSetup(false); });
+    update();
 }
 
 } // namespace tavix

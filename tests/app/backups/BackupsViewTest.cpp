@@ -445,6 +445,7 @@ private slots:
         view.show();
         QTest::mouseClick(view.automaticToggle(), Qt::LeftButton, {}, QPoint(8, view.automaticToggle()->height() / 2));
         QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QCOMPARE(*model->error(), QStringLiteral("Choose an automatic backup folder."));
         QVERIFY(!model->store()->load().backupSchedule.enabled);
         QVERIFY(view.automaticToggle()->isChecked());
@@ -456,6 +457,7 @@ private slots:
         view.intervalStepper()->setFocus();
         QTest::keyClick(view.intervalStepper(), Qt::Key_Up);
         QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         QCOMPARE(*model->toast(), QStringLiteral("Settings saved"));
         QCOMPARE(model->store()->load().backupSchedule.intervalHours, qint64(25));
@@ -476,12 +478,14 @@ private slots:
         QTest::mouseClick(view.automaticFolderButton(), Qt::LeftButton);
         test::toggleAccessibly(view.automaticToggle());
         QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         QVERIFY(model->store()->load().backupSchedule.enabled);
         QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 30000);
 
         test::toggleAccessibly(view.automaticToggle());
         QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         QVERIFY(!model->store()->load().backupSchedule.enabled);
         QCOMPARE(model->store()->load().backupSchedule.folder, *folderAnswer);
@@ -517,6 +521,7 @@ private slots:
         QCOMPARE(view.retentionStepper()->value(), 1);
         QCOMPARE(view.retentionStepper()->text(), QStringLiteral("Keep 1 copies"));
         QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY2(!model->error(), qPrintable(model->error().value_or(QString())));
         QCOMPARE(*model->toast(), QStringLiteral("Settings saved"));
         QVERIFY(model->backupRunning());
@@ -549,6 +554,7 @@ private slots:
         view.retentionStepper()->setFocus();
         QTest::keyClick(view.retentionStepper(), Qt::Key_Up);
         QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         const BackupSchedule stored = model->store()->load().backupSchedule;
         QCOMPARE(stored.retentionCount, qint64(11));
@@ -576,6 +582,7 @@ private slots:
         QCOMPARE(view.intervalStepper()->text(), QStringLiteral("Every 8760 hours"));
         QCOMPARE(view.retentionStepper()->text(), QStringLiteral("Keep 40 copies"));
         QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         const BackupSchedule stored = model->store()->load().backupSchedule;
         QCOMPARE(stored.intervalHours, qint64(8760));
@@ -602,6 +609,7 @@ private slots:
         QCOMPARE(view.retentionStepper()->value(), 11);
 
         QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         const BackupSchedule stored = model->store()->load().backupSchedule;
         QCOMPARE(stored.intervalHours, qint64(48));
@@ -658,6 +666,7 @@ private slots:
         view.resize(1200, 2400);
         folderAnswer = path(QStringLiteral("exports"));
         QTest::mouseClick(view.exportPDFsButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY2(!model->error(), qPrintable(model->error().value_or(QString())));
         QCOMPARE(*model->toast(), QStringLiteral("Export complete"));
         const QStringList made = QDir(*folderAnswer).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -672,9 +681,11 @@ private slots:
 
         // A second export makes a folder of its own; a cancelled panel nothing.
         QTest::mouseClick(view.exportPDFsButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QCOMPARE(QDir(*folderAnswer).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
         folderAnswer.reset();
         QTest::mouseClick(view.exportPDFsButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QCOMPARE(QDir(path(QStringLiteral("exports"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
     }
 

@@ -200,6 +200,7 @@ private slots:
 
         const qsizetype before = fixture.model->data().invoices.size();
         QTest::mouseClick(view.createInvoiceButton(), Qt::LeftButton);
+        QVERIFY(tavix::test::settle(*fixture.model));
         QCOMPARE(dismissed.count(), 2);
         QCOMPARE(fixture.model->data().invoices.size(), std::size_t(before + 1));
         QVERIFY(fixture.model->editor());

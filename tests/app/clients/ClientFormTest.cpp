@@ -147,6 +147,7 @@ private slots:
         QTest::keyClick(field<QCheckBox>(form, "archived"), Qt::Key_Space);
 
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QVERIFY2(!model().error(), qPrintable(fixture->error()));
         QCOMPARE(closes.count(), 1);
         QCOMPARE(callbacks.size(), 1);
@@ -194,6 +195,7 @@ private slots:
         test::toggleAccessibly(field<QCheckBox>(form, "archived"));
         QVERIFY(form.saveButton()->isEnabled());
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QVERIFY2(!model().error(), qPrintable(fixture->error()));
 
         const std::vector<Client> clients = stored();
@@ -211,6 +213,7 @@ private slots:
         QPointer<ClientForm> form;
         form = new ClientForm(model(), draft, [&](const Client &) { delete form.data(); });
         QVERIFY(form->save());
+        QVERIFY(test::settle(model()));
         QVERIFY(!form);
         QCOMPARE(stored().size(), std::size_t(1));
     }
@@ -249,6 +252,11 @@ private slots:
         QSignalSpy closes(&form, &ClientForm::closeRequested);
         QVERIFY(form.saveButton()->isEnabled());
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        // Busy, and still open, until the store has answered.
+        QVERIFY(!form.saveButton()->isEnabled());
+        QVERIFY(!form.save());
+        QVERIFY(test::settle(model()));
+        QVERIFY(form.saveButton()->isEnabled());
         QCOMPARE(fixture->error(), message);
         QCOMPARE(closes.count(), 0);
         QVERIFY(!called);
@@ -264,6 +272,7 @@ private slots:
         draft.name = QStringLiteral("\n");
         ClientForm form(model(), draft);
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), L::text(QStringLiteral("Enter a client name."), Language::pl));
         QVERIFY(fixture->error() != QStringLiteral("Enter a client name."));
         model().setLanguage(Language::en);
@@ -276,6 +285,7 @@ private slots:
         QSignalSpy closes(&form, &ClientForm::closeRequested);
         type(form, "name", QStringLiteral("Acme"));
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), QStringLiteral("Database is unavailable."));
         QCOMPARE(closes.count(), 0);
     }
@@ -325,6 +335,7 @@ private slots:
             QTest::keyClick(form.paymentDaysStepper(), Qt::Key(key));
         QCOMPARE(form.paymentDaysStepper()->text(), label);
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QVERIFY2(!model().error(), qPrintable(fixture->error()));
         QCOMPARE(this->stored().front().paymentDays, qint64(saved));
     }
@@ -361,6 +372,7 @@ private slots:
         QTest::keyClick(days, Qt::Key_Return);
         QCOMPARE(days->text(), QStringLiteral("Payment terms: %1 days").arg(saved));
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QVERIFY2(!model().error(), qPrintable(fixture->error()));
         QCOMPARE(this->stored().front().paymentDays, qint64(saved));
     }
@@ -432,6 +444,7 @@ private slots:
         QCOMPARE(form->size(), QSize(ClientForm::sheetWidth, ClientForm::sheetHeight));
         type(*form, "name", QStringLiteral("Acme"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QVERIFY(saved);
         QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
         QCOMPARE(stored().size(), std::size_t(1));

@@ -69,6 +69,7 @@ class ClientsScreenTest : public QObject
         QVERIFY2(found, qPrintable(entry));
         found->trigger();
         menu->close();
+        QVERIFY(test::settle(model()));
     }
 
     QStringList menuEntries(ClientsScreen &screen, int row)
@@ -234,7 +235,12 @@ private slots:
         fixture->start({acme});
         fixture->openAnswer = fixture->writeFile(QStringLiteral("clients.csv"), file);
         ClientsScreen screen(model());
-        QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("importCSV")), Qt::LeftButton);
+        QPushButton *import = screen.findChild<QPushButton *>(QStringLiteral("importCSV"));
+        QTest::mouseClick(import, Qt::LeftButton);
+        // Busy while the file is read and stored.
+        QVERIFY(!import->isEnabled());
+        QVERIFY(test::settle(model()));
+        QVERIFY(import->isEnabled());
 
         QCOMPARE(fixture->openFilters.size(), 1);
         QCOMPARE(fixture->openFilters.front(), QStringList({"*.csv *.CSV *.txt *.TXT"}));
@@ -258,11 +264,13 @@ private slots:
         fixture->openAnswer = fixture->writeFile(QStringLiteral("bad.csv"), QByteArray("name\n\xFF\n"));
         ClientsScreen screen(model());
         screen.importCSV();
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), QStringLiteral("Plik nie jest tekstem w kodowaniu UTF-8. Zapisz go jako UTF-8 i "
                                                   "zaimportuj ponownie."));
         model().setError(std::nullopt);
         fixture->openAnswer = fixture->writeFile(QStringLiteral("row.csv"), QByteArray("name,language\nA,de\n"));
         screen.importCSV();
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), QStringLiteral("Nieobsługiwany język w wierszu 2 pliku CSV."));
         model().setLanguage(Language::en);
     }
@@ -277,6 +285,7 @@ private slots:
 
         fixture->openAnswer = fixture->folder->filePath(QStringLiteral("missing.csv"));
         screen.importCSV();
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), QStringLiteral("The file could not be read."));
         QVERIFY(stored().empty());
     }
@@ -288,6 +297,7 @@ private slots:
         // A file that cannot be read: the store's absence is told first.
         fixture->openAnswer = fixture->folder->filePath(QStringLiteral("missing.csv"));
         screen.importCSV();
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->openFilters.size(), 1);
         QCOMPARE(fixture->error(), QStringLiteral("Database is unavailable."));
     }
@@ -445,6 +455,7 @@ private slots:
         QCOMPARE(archive->text(), QStringLiteral("Archive"));
         archive->trigger();
         screen.openMenu()->close();
+        QVERIFY(test::settle(model()));
         QVERIFY(stored().front().archived); // Beta
         QVERIFY(!stored().back().archived);
 

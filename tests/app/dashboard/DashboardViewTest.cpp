@@ -162,6 +162,7 @@ private slots:
 
         // "New Invoice" in the empty state starts a draft invoice.
         QTest::mouseClick(view.emptyState()->button(), Qt::LeftButton);
+        QVERIFY(tavix::test::settle(*model));
         QVERIFY(model->editor());
         QVERIFY(!model->editor()->isProforma());
     }

@@ -74,6 +74,7 @@ private slots:
         auto *payment = qobject_cast<PaymentView *>(sheet->content());
         QCOMPARE(payment->amount(), Decimal(60));
         QTest::mouseClick(payment->recordButton(), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
 
         QCOMPARE(view->badge()->status(), QStringLiteral("paid"));
         QCOMPARE(panel->amountLabel()->text(), money("0"));
@@ -118,8 +119,12 @@ private slots:
         QVERIFY(panel->linkedLabel()->isHidden());
         QVERIFY(panel->paymentButton()->isHidden());
 
-        // The first conversion makes a draft, which opens in the editor.
+        // The first conversion makes a draft, which opens in the editor; the
+        // button is busy until then.
         QTest::mouseClick(panel->conversionButton(), Qt::LeftButton);
+        QVERIFY(!panel->conversionButton()->isEnabled());
+        QVERIFY(settle(*fixture->model));
+        QVERIFY(panel->conversionButton()->isEnabled());
         QVERIFY(fixture->model->editor());
         const Invoice linked = *fixture->model->editor();
         QCOMPARE(view->shownID(), proforma.id);
@@ -132,6 +137,7 @@ private slots:
         fixture->model->reload();
         QCOMPARE(panel->linkedLabel()->text(), QStringLiteral("Linked invoice: ") + issued.number);
         QTest::mouseClick(panel->conversionButton(), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
         QVERIFY(!fixture->model->editor());
         QCOMPARE(view->shownID(), linked.id);
         QCOMPARE(view->numberLabel()->text(), issued.number);
@@ -150,6 +156,10 @@ private slots:
         QTest::keyClicks(panel->noteField(), QStringLiteral("  Called about the PO  "));
         QVERIFY(panel->saveNoteButton()->isEnabled());
         QTest::mouseClick(panel->saveNoteButton(), Qt::LeftButton);
+        // The note stays in the field, its button busy, until it is stored.
+        QVERIFY(!panel->saveNoteButton()->isEnabled());
+        QCOMPARE(panel->noteField()->toPlainText(), QStringLiteral("  Called about the PO  "));
+        QVERIFY(settle(*fixture->model));
         QVERIFY(panel->noteField()->toPlainText().isEmpty());
         const AuditEvent &event = fixture->model->data().audit.back();
         QCOMPARE(event.action, QStringLiteral("note.added"));
@@ -174,6 +184,7 @@ private slots:
         QVERIFY(longest > twoLines);
         QVERIFY(longest < 20 * field->fontMetrics().lineSpacing()); // then it scrolls
         QTest::mouseClick(panel->saveNoteButton(), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
         QCOMPARE(fixture->model->data().audit.back().detail.count(u'\n'), 21);
         QCOMPARE(field->height(), empty);
 
@@ -198,6 +209,7 @@ private slots:
         InvoiceDetailView *view = present(invoice.id);
         QPointer<QWidget> sheet = view->window();
         QTest::mouseClick(view->button(QStringLiteral("Duplicate")), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
         QVERIFY(fixture->model->editor());
         QCOMPARE(fixture->model->editor()->state, DocumentState::draft);
         QTRY_VERIFY(!sheet || !sheet->isVisible());

@@ -86,7 +86,9 @@ class InvoicesViewTest : public QObject
         return keys;
     }
 
-    void choose(const QUuid &id, const char *entry)
+    // Picks the entry of the row's menu and, unless asked not to, waits for
+    // the store change it started.
+    void choose(const QUuid &id, const char *entry, bool wait = true)
     {
         QMenu *menu = contextMenu(id);
         QVERIFY(menu);
@@ -94,6 +96,8 @@ class InvoicesViewTest : public QObject
         QVERIFY2(action, entry);
         action->trigger();
         menu->hide();
+        if (wait)
+            QVERIFY(settle(*fixture->model));
     }
 
     void clickRow(const QUuid &id)
@@ -193,8 +197,22 @@ private slots:
         openView("Invoices");
         QCOMPARE(listedNumbers(), (QStringList{QStringLiteral("(draft)"), issued.number}));
 
-        choose(issued.id, "Mark as sent");
+        // While the change runs the entry is offered disabled; the list keeps
+        // answering; a second request stores nothing more.
+        choose(issued.id, "Mark as sent", false);
+        QMenu *menu = contextMenu(issued.id);
+        QAction *again = menu->findChild<QAction *>(QStringLiteral("Mark as sent"));
+        QVERIFY(again && !again->isEnabled());
+        again->trigger();
+        QVERIFY(menu->findChild<QAction *>(QStringLiteral("Archive"))->isEnabled());
+        menu->hide();
+        QVERIFY(settle(*fixture->model));
+        QVERIFY(!fixture->model->error());
         QCOMPARE(fixture->stored(issued.id)->state, DocumentState::sent);
+        int sentEvents = 0;
+        for (const AuditEvent &event : fixture->model->data().audit)
+            sentEvents += event.invoiceID == issued.id && event.action == QStringLiteral("invoice.sent");
+        QCOMPARE(sentEvents, 1);
         QVERIFY(!fixture->model->toast()); // no toast for the store steps
 
         choose(issued.id, "Archive");
@@ -350,6 +368,7 @@ private slots:
         else
             dialog->reject();
         QTRY_VERIFY(!view->creditConfirmation());
+        QVERIFY(settle(*fixture->model));
 
         const bool created = confirm && error.isEmpty();
         QCOMPARE(fixture->model->data().invoices.size(), documents + (created ? 1 : 0));
@@ -525,6 +544,7 @@ private slots:
         QVERIFY(button && button->isVisible());
         QCOMPARE(button->text(), QStringLiteral("New pro forma"));
         QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
         QVERIFY(fixture->model->editor());
         QVERIFY(fixture->model->editor()->isProforma());
     }

@@ -95,7 +95,18 @@ private slots:
         view->amountField()->selectAll();
         QTest::keyClick(view->amountField(), Qt::Key_Backspace);
         QTest::keyClicks(view->amountField(), typed);
+        QStringList events;
+        connect(fixture->model.get(), &AppModel::toastChanged, this, [&] { events << QStringLiteral("toast"); });
+        connect(view, &PaymentView::dismissRequested, this, [&] { events << QStringLiteral("dismiss"); });
+        connect(fixture->model.get(), &AppModel::dataChanged, this, [&] { events << QStringLiteral("data"); });
         QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        // While the store works the sheet stays open with "Record payment"
+        // busy; pressing it again stores nothing more.
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(!view->recordButton()->isEnabled());
+        QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        QVERIFY(!view->record());
+        QVERIFY(settle(*fixture->model));
 
         const std::vector<Payment> payments = paymentsOf(invoice);
         if (stored.isEmpty()) {
@@ -106,12 +117,15 @@ private slots:
             QVERIFY(!fixture->model->toast());
             QVERIFY(sheet && sheet->isVisible()); // stays open with what was typed
             QCOMPARE(view->amountField()->text(), typed);
+            QVERIFY(view->recordButton()->isEnabled());
+            QVERIFY(events.isEmpty());
         } else {
             QCOMPARE(payments.size(), std::size_t(2));
             QCOMPARE(payments.back().amount, *Decimal::parse(stored));
             QVERIFY(!fixture->model->error());
             QCOMPARE(fixture->model->toast().value_or(QString()), QStringLiteral("Payment recorded"));
             QTRY_VERIFY(!sheet || !sheet->isVisible());
+            QCOMPARE(events, QStringList({QStringLiteral("toast"), QStringLiteral("dismiss"), QStringLiteral("data")}));
         }
     }
 
@@ -123,6 +137,7 @@ private slots:
         setTextAccessibly(view->amountField(), QStringLiteral("40,25"));
         setTextAccessibly(view->referenceField(), QStringLiteral("Przelew 7"));
         QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
         QVERIFY(!fixture->model->error());
         const std::vector<Payment> payments = paymentsOf(invoice);
         QCOMPARE(payments.size(), std::size_t(2));
@@ -135,7 +150,8 @@ private slots:
         fixture->pay(invoice, "150");
         PaymentView *view = present();
         QCOMPARE(view->amount(), Decimal(0));
-        QVERIFY(!view->record());
+        QVERIFY(view->record());
+        QVERIFY(settle(*fixture->model));
         QVERIFY2(fixture->model->error()->startsWith(QStringLiteral("Enter a positive payment")), qPrintable(*fixture->model->error()));
     }
 
@@ -145,6 +161,7 @@ private slots:
         QTest::keyClicks(view->referenceField(), QStringLiteral("  BANK REF 7 "));
         view->dateField()->setDate(QDate(2026, 3, 2));
         QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
         const Payment payment = paymentsOf(invoice).back();
         QCOMPARE(payment.reference, QStringLiteral("  BANK REF 7 "));
         QCOMPARE(payment.method, QStringLiteral("Bank Transfer"));
@@ -167,6 +184,7 @@ private slots:
         typeDate(view->dateField(), typed);
         QCOMPARE(view->dateField()->isRefused(), date.isNull());
         QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        QVERIFY(settle(*fixture->model));
         if (date.isNull()) {
             QCOMPARE(paymentsOf(invoice).size(), std::size_t(1)); // only the one paid before
             QCOMPARE(fixture->model->error(), std::optional<QString>(L::text(DateField::refusedMessage, language)));

@@ -93,6 +93,7 @@ class EditorMotionTest : public QObject
     void open()
     {
         model->newInvoice(std::nullopt, false);
+        QVERIFY(test::settle(*model));
         QVERIFY(model->editor());
         editor = std::make_unique<InvoiceEditor>(*model, *model->editor());
         editor->resize(1220, 800);

@@ -149,6 +149,7 @@ class InvoiceEditorTest : public QObject
     void open(bool proforma = false, const std::function<void(Invoice &)> &adjust = {})
     {
         model->newInvoice(std::nullopt, proforma);
+        QVERIFY(test::settle(*model));
         QVERIFY(model->editor());
         Invoice draft = *model->editor();
         if (adjust) {
@@ -501,6 +502,7 @@ private slots:
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("Brand New Client"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QVERIFY(!model->error());
         QCOMPARE(editor->invoice().customer.name, QStringLiteral("Brand New Client"));
         QVERIFY(editor->invoice().clientID);
@@ -684,6 +686,8 @@ private slots:
     void aDraftFromAProFormaNamesItsSource()
     {
         model->newInvoice(std::nullopt, false);
+        QVERIFY(test::settle(*model));
+        QVERIFY(model->editor());
         Invoice draft = *model->editor();
         draft.sourceProformaNumber = QStringLiteral("PF-2026-0007");
         openOn(draft);

@@ -205,7 +205,7 @@ private slots:
         InputFixture f(!setup);
         QAbstractButton *target = nullptr;
         std::function<void()> pressed;
-        int asked = 0; // times the open dialog was asked for, read once Return is pressed
+        int asked = 0; // times the logo's file dialog opened; outlives `pressed`, which reads it
         if (button == QStringLiteral("client form cancel")) {
             presentClientForm(f.window.get(), *f.model, f.acme);
             Sheet *sheet = InputFixture::activeSheet("ClientFormSheet");

@@ -247,6 +247,7 @@ private slots:
         test::toggleAccessibly(form.findChild<QCheckBox *>(QStringLiteral("archived")));
         QVERIFY(form.saveButton()->isEnabled());
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QVERIFY2(!model().error(), qPrintable(fixture->error()));
 
         QCOMPARE(stored().size(), std::size_t(1));
@@ -300,6 +301,7 @@ private slots:
         if (!enabled)
             return;
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), error);
         QCOMPARE(closes.count(), error.isEmpty() ? 1 : 0);
         QCOMPARE(stored().size(), std::size_t(error.isEmpty() ? 1 : 0));
@@ -312,7 +314,10 @@ private slots:
         s.name = QStringLiteral("\n");
         ServiceForm form(model(), s);
         QVERIFY(form.saveButton()->isEnabled());
-        QVERIFY(!form.save());
+        QVERIFY(form.save());
+        QVERIFY(!form.saveButton()->isEnabled()); // busy until the store answers
+        QVERIFY(test::settle(model()));
+        QVERIFY(form.saveButton()->isEnabled());
         QCOMPARE(fixture->error(), QStringLiteral("Enter a service name and valid price and tax rate."));
     }
 
@@ -379,6 +384,7 @@ private slots:
         // Nothing is stored before Save.
         QCOMPARE(stored().front().clientPrices.size(), std::size_t(2));
         QVERIFY(form.save());
+        QVERIFY(test::settle(model()));
         const Service saved = stored().front();
         QCOMPARE(saved.currency, Currency::EUR);
         QCOMPARE(saved.clientPrices, (std::map<QString, Decimal>{{UuidText::format(zero.id), dec("900")},
@@ -395,6 +401,7 @@ private slots:
         typeInto(field<DecimalInput>(form, "specialPrice"), QStringLiteral("1000000001"));
         QTest::mouseClick(form.saveClientPriceButton(), Qt::LeftButton);
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
         QCOMPARE(fixture->error(), QStringLiteral("Enter a service name and valid price and tax rate."));
         QCOMPARE(closes.count(), 0);
         QCOMPARE(form.clientPriceLabels(), QStringList{"Acme"});

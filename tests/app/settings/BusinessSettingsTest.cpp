@@ -81,7 +81,14 @@ class BusinessSettingsTest : public QObject
         return found;
     }
 
-    void save() { QTest::mouseClick(view->saveButton(), Qt::LeftButton); }
+    // Presses "Save changes" and waits for the store's answer, during which
+    // the button is busy.
+    void save()
+    {
+        QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
+        QVERIFY(view->saveButton()->isEnabled());
+    }
 
     // Chooses `bytes` as a logo file of that name through the Branding tab.
     void chooseLogo(const QString &name, const QByteArray &bytes)

@@ -60,7 +60,13 @@ class SetupViewTest : public QObject
         return found;
     }
 
-    void next() { QTest::mouseClick(setup()->mainButton(), Qt::LeftButton); }
+    // The main button; on the last step it stores the profile, and the test
+    // waits for that.
+    void next()
+    {
+        QTest::mouseClick(setup()->mainButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
+    }
 
     // Steps 0 and 1 with a valid business; ends on step 2.
     void throughBusiness()
@@ -330,6 +336,7 @@ private slots:
 
         QCOMPARE(window->findChild<BusinessSettingsView *>(), settings); // still the same screen
         QTest::mouseClick(settings->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
         QCOMPARE(model->error(), std::nullopt);
         const Business business = stored();
         QVERIFY(business.setupComplete);

@@ -1,0 +1,328 @@
+// How long the real window stops answering while the user changes stored
+// data on folders of 1,000 and 5,000 issued documents. Every change rewrites
+// the whole business state, which takes seconds on a large folder; the window
+// hands that work to the controller's change worker and must keep answering.
+//
+// For each action (record a payment, mark as sent, save a client, "New
+// Invoice", closing the editor, save the settings) the program drives the
+// window as a user would, types a key every 25 ms while the change runs, and
+// records until the change has been applied:
+//   - the longest gap between ticks of a 5 ms timer on the main thread: the
+//     longest time the window did not answer;
+//   - the longest wait of a typed key before the window handled it;
+//   - how long the change took until its outcome showed (the user's wait).
+//
+// Usage: window_benchmark [runs] [sizes...]   (default: 3 runs of 1000 5000)
+
+#include "AppModel.h"
+#include "BenchmarkData.h"
+#include "DecimalInput.h"
+#include "MainWindow.h"
+#include "ProcessMemory.h"
+#include "Sheet.h"
+#include "Store.h"
+#include "clients/ClientForm.h"
+#include "documents/InvoicesView.h"
+#include "documents/PaymentView.h"
+#include "editor/InvoiceEditor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+using namespace tavix;
+using namespace tavix::BenchmarkData;
+
+namespace {
+
+struct Figures
+{
+    double longestGapMs = 0; // between two ticks of the probe
+    double longestKeyMs = 0; // from a key's arrival to its handling
+    double doneMs = 0;       // from the action to its applied outcome
+    int keys = 0;
+};
+
+// Measures the event loop from the start of `act` until `done` holds: a 5 ms
+// probe and a key posted to `typeInto()` every 25 ms, as a user typing.
+class Probe : public QObject
+{
+public:
+    Figures measure(const std::function<void()> &act, const std::function<bool()> &done,
+                    const std::function<QWidget *()> &typeInto, int key)
+    {
+        m_figures = {};
+        QTimer probe;
+        probe.setInterval(5);
+        qint64 lastTick = 0;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_figures.longestGapMs = std::max(m_figures.longestGapMs, double(now - lastTick) / 1e6);
+            lastTick = now;
+        });
+        QTimer typist;
+        typist.setInterval(25);
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            QWidget *target = typeInto();
+            if (!target)
+                return;
+            if (target != m_target) {
+                if (m_target)
+                    m_target->removeEventFilter(this);
+                m_target = target;
+                m_target->installEventFilter(this);
+            }
+            m_posted.push_back(m_clock.nsecsElapsed());
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier,
+                                                              key == Qt::Key_A ? QStringLiteral("a") : QString()));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier,
+                                                              key == Qt::Key_A ? QStringLiteral("a") : QString()));
+        });
+
+        m_clock.start();
+        probe.start();
+        typist.start();
+        act();
+        while (!done())
+            QTest::qWait(1);
+        m_figures.doneMs = double(m_clock.nsecsElapsed()) / 1e6;
+        // The screens redraw from the applied data: that belongs to the change.
+        QTest::qWait(150);
+        typist.stop();
+        probe.stop();
+        if (m_target)
+            m_target->removeEventFilter(this);
+        m_target = nullptr;
+        m_posted.clear();
+        return m_figures;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_target && event->type() == QEvent::KeyPress && !m_posted.empty()) {
+            const double waited = double(m_clock.nsecsElapsed() - m_posted.front()) / 1e6;
+            m_posted.erase(m_posted.begin());
+            m_figures.longestKeyMs = std::max(m_figures.longestKeyMs, waited);
+            ++m_figures.keys;
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    Figures m_figures;
+    QPointer<QWidget> m_target;
+    std::vector<qint64> m_posted;
+};
+
+template<class T>
+T *find(QWidget *root, const QString &name = QString())
+{
+    T *found = root->findChild<T *>(name);
+    if (!found)
+        throw std::runtime_error("missing " + name.toStdString());
+    return found;
+}
+
+Sheet *openSheet(MainWindow &window, const char *name)
+{
+    for (Sheet *sheet : window.findChildren<Sheet *>(QString::fromLatin1(name)))
+        if (sheet->isVisible())
+            return sheet;
+    return nullptr;
+}
+
+void triggerMenuEntry(InvoicesView &view, const QUuid &id, const char *entry)
+{
+    QMenu *menu = view.showMenu(id, view.mapToGlobal(QPoint(50, 50)));
+    if (!menu)
+        throw std::runtime_error("no menu");
+    QAction *action = menu->findChild<QAction *>(QString::fromLatin1(entry));
+    for (QAction *candidate : menu->actions())
+        if (candidate->objectName() == QLatin1String(entry))
+            action = candidate;
+    if (!action)
+        throw std::runtime_error(std::string("no menu entry ") + entry);
+    menu->hide();
+    action->trigger();
+}
+
+using Results = std::map<std::string, std::vector<Figures>>;
+
+void runOnce(int count, std::mt19937 &random, Results &results)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString dataFolder = folder.path() + QStringLiteral("/data");
+    const AppData state = buildState(count, random);
+    {
+        Store store(dataFolder);
+        store.replaceWithValidatedData(state);
+    }
+    qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder));
+
+    AppModel model;
+    if (model.error())
+        throw std::runtime_error(model.error()->toStdString());
+    MainWindow window(model);
+    window.resize(1280, 860);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        throw std::runtime_error("the window did not show");
+    Probe probe;
+    const auto settled = [&] { return !model.changesRunning(); };
+
+    model.setSection(QStringLiteral("Invoices"));
+    QTest::qWait(200);
+    auto *invoices = find<InvoicesView>(&window);
+    QListView *list = invoices->list();
+    list->setFocus();
+    const auto listKeys = [list]() -> QWidget * { return list->viewport() ? static_cast<QWidget *>(list) : nullptr; };
+
+    // Record a payment against an unpaid invoice (every second one is).
+    const Invoice unpaid = state.invoices.at(1);
+    triggerMenuEntry(*invoices, unpaid.id, "Record payment");
+    Sheet *payment = openSheet(window, "PaymentSheet");
+    if (!payment)
+        throw std::runtime_error("no payment sheet");
+    auto *paymentView = qobject_cast<PaymentView *>(payment->content());
+    paymentView->amountField()->setText(QStringLiteral("100.00"));
+    QPointer<Sheet> paymentSheet = payment;
+    results["record a payment"].push_back(probe.measure(
+        [&] { QTest::mouseClick(find<QPushButton>(payment, QStringLiteral("RecordPaymentButton")), Qt::LeftButton); },
+        [&] { return settled() && !paymentSheet; },
+        [&]() -> QWidget * { return paymentSheet ? static_cast<QWidget *>(paymentView->referenceField()) : list; },
+        Qt::Key_A));
+
+    // Mark as sent, from the list's menu; the keys move through the list.
+    results["mark as sent"].push_back(probe.measure(
+        [&] { triggerMenuEntry(*invoices, state.invoices.at(3).id, "Mark as sent"); }, settled, listKeys,
+        Qt::Key_Down));
+
+    // "New Invoice": the empty draft is stored, then the editor opens.
+    results["\"New Invoice\""].push_back(probe.measure(
+        [&] { QTest::mouseClick(window.newInvoiceButton(), Qt::LeftButton); },
+        [&] { return settled() && window.editorSheet(); }, listKeys, Qt::Key_Down));
+
+    // Closing the editor: "Close" saves the draft, the sheet closes and saves
+    // once more as it goes.
+    QTest::qWait(300);
+    while (model.changesRunning())
+        QTest::qWait(5);
+    auto *editor = qobject_cast<InvoiceEditor *>(window.editorSheet()->content());
+    results["closing the editor"].push_back(probe.measure(
+        [&] { QTest::mouseClick(editor->closeButton(), Qt::LeftButton); },
+        [&] { return settled() && !window.editorSheet(); }, listKeys, Qt::Key_Down));
+
+    // Save a client from the client form; the keys go into its tags until it closes.
+    model.setSection(QStringLiteral("Clients"));
+    QTest::qWait(200);
+    Client client = model.data().clients.front();
+    presentClientForm(&window, model, client);
+    Sheet *clientSheet = openSheet(window, "ClientFormSheet");
+    if (!clientSheet)
+        throw std::runtime_error("no client form");
+    auto *form = qobject_cast<ClientForm *>(clientSheet->content());
+    QLineEdit *contact = find<QLineEdit>(form, QStringLiteral("contact"));
+    QTest::keyClicks(contact, QStringLiteral(" (accounts)"));
+    QPointer<Sheet> openClientSheet = clientSheet;
+    QLineEdit *tags = find<QLineEdit>(form, QStringLiteral("tags"));
+    results["save a client"].push_back(probe.measure(
+        [&] { QTest::mouseClick(form->saveButton(), Qt::LeftButton); },
+        [&] { return settled() && !openClientSheet; },
+        [&]() -> QWidget * { return openClientSheet ? static_cast<QWidget *>(tags) : window.searchField(); },
+        Qt::Key_Shift));
+
+    // Save the settings; the keys go into one of the settings' fields.
+    model.setSection(QStringLiteral("Settings"));
+    QTest::qWait(200);
+    QWidget *settings = window.screen();
+    QLineEdit *field = find<QLineEdit>(settings);
+    results["settings save"].push_back(probe.measure(
+        [&] { QTest::mouseClick(find<QPushButton>(settings, QStringLiteral("SaveChangesButton")), Qt::LeftButton); },
+        settled, [&]() -> QWidget * { return field; }, Qt::Key_Shift));
+
+    if (model.error())
+        throw std::runtime_error("an action failed: " + model.error()->toStdString());
+}
+
+void report(int count, int runs, const Results &results)
+{
+    std::printf("\n%d issued documents, %d runs: longest stall of the window / longest wait of a typed key / "
+                "time until the change showed (ms), each as min-max over the runs\n",
+                count, runs);
+    for (const char *name : {"record a payment", "mark as sent", "save a client", "\"New Invoice\"",
+                             "closing the editor", "settings save"}) {
+        const std::vector<Figures> &figures = results.at(name);
+        const auto range = [&](double Figures::*field) {
+            double low = 1e18, high = 0;
+            for (const Figures &f : figures) {
+                low = std::min(low, f.*field);
+                high = std::max(high, f.*field);
+            }
+            return std::pair(low, high);
+        };
+        const auto [gapLow, gapHigh] = range(&Figures::longestGapMs);
+        const auto [keyLow, keyHigh] = range(&Figures::longestKeyMs);
+        const auto [doneLow, doneHigh] = range(&Figures::doneMs);
+        int keys = 0;
+        for (const Figures &f : figures)
+            keys += f.keys;
+        std::printf("  %-20s stall %5.0f-%-5.0f  key %5.0f-%-5.0f  done %6.0f-%-6.0f  (%d keys)\n", name, gapLow,
+                    gapHigh, keyLow, keyHigh, doneLow, doneHigh, keys);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path())); // never the user's own settings
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvaren"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavix"));
+    ProcessMemory::configure();
+
+    int runs = 3;
+    std::vector<int> sizes = {1000, 5000};
+    if (argc > 1) {
+        runs = std::max(1, std::atoi(argv[1]));
+        if (argc > 2)
+            sizes = BenchmarkData::sizesFrom(argc - 1, argv + 1, sizes);
+    }
+
+    std::mt19937 random(20261217);
+    try {
+        for (int count : sizes) {
+            Results results;
+            for (int run = 0; run < runs; ++run)
+                runOnce(count, random, results);
+            report(count, runs, results);
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "window_benchmark: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
