@@ -17,6 +17,7 @@
 
 #include "AppModel.h"
 #include "BenchmarkData.h"
+#include "ScreenBenchmark.h"
 #include "DraftWork.h"
 #include "ItemsSection.h"
 #include "Money.h"
@@ -248,11 +249,7 @@ void run(int count, std::mt19937 &random)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path())); // never the user's own settings
-    QApplication app(argc, argv);
+    const BenchmarkData::ScreenBenchmark screens(argc, argv);
     ProcessMemory::configure();
     const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {100, 1000, 5000});
 

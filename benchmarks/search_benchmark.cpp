@@ -16,6 +16,7 @@
 #include "AppData.h"
 #include "AppModel.h"
 #include "BenchmarkData.h"
+#include "ScreenBenchmark.h"
 #include "MainWindow.h"
 #include "search/SearchResults.h"
 
@@ -264,11 +265,7 @@ void typeIntoWindow(const AppData &data, int documents)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path())); // never the user's own settings
-    QApplication app(argc, argv);
+    const BenchmarkData::ScreenBenchmark screens(argc, argv);
     const std::vector<int> sizes = BenchmarkData::sizesFrom(argc, argv, {1000, 5000});
 
     try {

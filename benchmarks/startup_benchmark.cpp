@@ -1,7 +1,10 @@
 // Times the real program from its start to a shown, usable window on data
 // folders of 1,000 and 5,000 issued documents (the store benchmark's data),
 // against the start on an empty data folder. The program runs off screen and
-// reports when its window is shown (TAVIX_QUIT_WHEN_SHOWN).
+// reports when its window is shown (TAVIX_QUIT_WHEN_SHOWN). The folders take
+// turns within each round (empty, 1,000, 5,000, empty, ...), so a change of
+// the machine's load meets all of them, and each round's ratio to its own
+// empty start is reported beside the medians.
 //
 // Usage: startup_benchmark [sizes...]   (default: 1000 5000)
 
@@ -10,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -51,14 +55,18 @@ double startupMs(const QString &dataFolder, const QString &settingsFolder)
     return ms;
 }
 
-double medianStartupMs(const QString &dataFolder, const QString &settingsFolder, int runs)
+double median(std::vector<double> values)
 {
-    std::vector<double> times;
-    startupMs(dataFolder, settingsFolder); // warms the file cache, as for a user who started it before
-    for (int i = 0; i < runs; ++i)
-        times.push_back(startupMs(dataFolder, settingsFolder));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
 } // namespace
@@ -73,18 +81,36 @@ int main(int argc, char **argv)
         if (!folder.isValid())
             throw std::runtime_error("no temporary folder");
         const QString settings = folder.path() + QStringLiteral("/settings");
-        const int runs = 5;
-        const double emptyMs = medianStartupMs(folder.path() + QStringLiteral("/empty"), settings, runs);
-        std::printf("start-up to a shown window, median of %d runs\n", runs);
-        std::printf("  %-22s %8.0f ms\n", "empty data folder", emptyMs);
-        std::fflush(stdout);
+        QStringList folders {folder.path() + QStringLiteral("/empty")};
         std::mt19937 random(20260313);
         for (int count : sizes) {
-            const QString dataFolder = folder.path() + QStringLiteral("/data-%1").arg(count);
-            Store(dataFolder).replaceWithValidatedData(BenchmarkData::buildState(count, random));
-            const double ms = medianStartupMs(dataFolder, settings, runs);
-            std::printf("  %5d documents        %8.0f ms  %5.2fx the empty folder\n", count, ms, ms / emptyMs);
-            std::fflush(stdout);
+            folders.append(folder.path() + QStringLiteral("/data-%1").arg(count));
+            Store(folders.back()).replaceWithValidatedData(BenchmarkData::buildState(count, random));
+        }
+        for (const QString &dataFolder : folders)
+            startupMs(dataFolder, settings); // warms the file cache, as for a user who started it before
+
+        const int rounds = 11;
+        const QString loadBefore = loadAverage();
+        std::vector<std::vector<double>> times(folders.size());
+        for (int round = 0; round < rounds; ++round)
+            for (qsizetype i = 0; i < folders.size(); ++i)
+                times[std::size_t(i)].push_back(startupMs(folders[i], settings));
+
+        std::printf("start-up to a shown window, %d rounds (load average %s before, %s after)\n", rounds,
+                    qPrintable(loadBefore), qPrintable(loadAverage()));
+        const std::vector<double> &empty = times.front();
+        std::printf("  %-20s median %5.0f ms (%.0f-%.0f)\n", "empty data folder", median(empty),
+                    *std::min_element(empty.begin(), empty.end()), *std::max_element(empty.begin(), empty.end()));
+        for (std::size_t i = 1; i < times.size(); ++i) {
+            std::vector<double> ratios;
+            for (int round = 0; round < rounds; ++round)
+                ratios.push_back(times[i][std::size_t(round)] / empty[std::size_t(round)]);
+            std::printf("  %5d documents      median %5.0f ms (%.0f-%.0f); to the empty start of its round "
+                        "median %.2fx (%.2f-%.2f)\n",
+                        sizes[i - 1], median(times[i]), *std::min_element(times[i].begin(), times[i].end()),
+                        *std::max_element(times[i].begin(), times[i].end()), median(ratios),
+                        *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "startup_benchmark: %s\n", error.what());

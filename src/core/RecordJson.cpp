@@ -2,7 +2,12 @@
 
 #include "ProcessMemory.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace tavix::Json {
 
@@ -93,6 +98,56 @@ void writeValue(Writer &w, const StoredBytes &value)
         w.base64String(value.bytes());
     else
         w.base64Text(text);
+}
+
+void readElements(const JsonValue &array,
+                  const std::function<void(std::size_t, JsonValue::Iterator, std::size_t, std::size_t)> &read)
+{
+    // Below this many elements the threads would cost more than they save.
+    constexpr std::size_t parallelFrom = 512;
+    // The arrays inside the elements read on each thread are read there.
+    static thread_local bool inParallelRead = false;
+    const std::size_t count = array.size();
+    const std::size_t parts = std::min<std::size_t>(readingParts, std::thread::hardware_concurrency());
+    if (count < parallelFrom || parts < 2 || inParallelRead) {
+        read(0, array.begin(), 0, count);
+        return;
+    }
+    // Each range's first element; stepping over an element is one lookup.
+    std::vector<JsonValue::Iterator> starts;
+    std::vector<std::size_t> bounds;
+    JsonValue::Iterator element = array.begin();
+    for (std::size_t i = 0; starts.size() < parts; ++i, ++element) {
+        if (i == count * starts.size() / parts) {
+            starts.push_back(element);
+            bounds.push_back(i);
+        }
+    }
+    bounds.push_back(count);
+    std::vector<std::exception_ptr> errors(parts);
+    auto readPart = [&](std::size_t part) {
+        const bool wasInParallelRead = std::exchange(inParallelRead, true);
+        try {
+            read(part, starts[part], bounds[part], bounds[part + 1]);
+        } catch (...) {
+            errors[part] = std::current_exception();
+        }
+        inParallelRead = wasInParallelRead;
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back(readPart, part);
+        } catch (const std::system_error &) { // no thread to be had: read it here
+            readPart(part);
+        }
+    }
+    readPart(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const std::exception_ptr &error : errors)
+        if (error)
+            std::rethrow_exception(error);
 }
 
 void failKind(const JsonValue &value, const char *expected)

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -163,20 +165,35 @@ void readValue(const JsonValue &value, E &out)
 
 template<FieldRecord R> void readValue(const JsonValue &value, R &record);
 
+// Calls read(part, first element, begin, end) for consecutive ranges that
+// cover the array's elements: one range (part 0) for a short array, and for a
+// long one (the documents of a large business) up to readingParts ranges read
+// at once on their own threads. Rethrows what the earliest failing range
+// threw, which is what reading the elements one after another would throw.
+constexpr std::size_t readingParts = 4;
+void readElements(const JsonValue &array,
+                  const std::function<void(std::size_t, JsonValue::Iterator, std::size_t, std::size_t)> &read);
+
 template<class T>
 void readValue(const JsonValue &value, std::vector<T> &out)
 {
     if (value.kind() != JsonValue::Kind::Array)
         failKind(value, "an array");
-    std::vector<T> list;
-    list.reserve(value.size());
-    for (const JsonValue element : value) {
-        try {
-            readValue(element, list.emplace_back());
-        } catch (const JsonError &error) {
-            throw error.nested("[" + std::to_string(list.size() - 1) + "]");
+    std::vector<T> parts[readingParts];
+    readElements(value, [&parts](std::size_t part, JsonValue::Iterator element, std::size_t begin, std::size_t end) {
+        std::vector<T> &list = parts[part];
+        list.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i, ++element) {
+            try {
+                readValue(*element, list.emplace_back());
+            } catch (const JsonError &error) {
+                throw error.nested("[" + std::to_string(i) + "]");
+            }
         }
-    }
+    });
+    std::vector<T> list = std::move(parts[0]);
+    for (std::size_t part = 1; part < readingParts; ++part)
+        std::move(parts[part].begin(), parts[part].end(), std::back_inserter(list));
     out = std::move(list);
 }
 

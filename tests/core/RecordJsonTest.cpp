@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace tavix;
 
@@ -173,6 +174,44 @@ TEST(RecordJson, ErrorsNameThePathOfTheBadMember)
     for (const auto &c : cases) {
         try {
             AppData::fromJson(c.json);
+            ADD_FAILURE() << c.expected;
+        } catch (const JsonError &error) {
+            EXPECT_STREQ(error.what(), c.expected);
+        }
+    }
+}
+
+// A long list is read on several threads at once: its records keep their
+// order, and a fault is reported for the same element, the first bad one, as
+// when the records are read one after another.
+TEST(RecordJson, LongListsKeepTheirOrderAndNameTheirFirstBadElement)
+{
+    AppData data = AppData::fromJson(fixture());
+    const Client first = data.clients.front();
+    data.clients.clear();
+    for (int i = 0; i < 2000; ++i) {
+        Client client = first;
+        client.id = QUuid::createUuid();
+        client.name = QStringLiteral("Client %1").arg(i);
+        data.clients.push_back(client);
+    }
+    const QByteArray json = data.toJson();
+    EXPECT_EQ(AppData::fromJson(json).clients, data.clients);
+
+    const struct {
+        std::vector<int> badNames;
+        const char *expected;
+    } cases[] = {
+        {{1999}, "clients[1999].name: Expected a string but found a number instead"},
+        {{1200, 600}, "clients[600].name: Expected a string but found a number instead"},
+        {{1999, 1000, 0}, "clients[0].name: Expected a string but found a number instead"},
+    };
+    for (const auto &c : cases) {
+        QByteArray text = json;
+        for (int i : c.badNames)
+            text.replace("\"Client " + QByteArray::number(i) + '"', "7");
+        try {
+            AppData::fromJson(text);
             ADD_FAILURE() << c.expected;
         } catch (const JsonError &error) {
             EXPECT_STREQ(error.what(), c.expected);

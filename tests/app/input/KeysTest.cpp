@@ -205,6 +205,7 @@ private slots:
         InputFixture f(!setup);
         QAbstractButton *target = nullptr;
         std::function<void()> pressed;
+        int asked = 0; // times the logo's file dialog opened; outlives `pressed`, which reads it
         if (button == QStringLiteral("client form cancel")) {
             presentClientForm(f.window.get(), *f.model, f.acme);
             Sheet *sheet = InputFixture::activeSheet("ClientFormSheet");
@@ -248,7 +249,6 @@ private slots:
                 QTest::keyClicks(address, QStringLiteral("1 High Street"));
                 QTest::mouseClick(view->mainButton(), Qt::LeftButton);
                 QCOMPARE(view->step(), 2);
-                int asked = 0;
                 f.model->desktop().chooseOpenFile = [&](const QString &, const QStringList &) {
                     ++asked;
                     return std::optional<QString>();
