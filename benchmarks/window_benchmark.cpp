@@ -6,7 +6,8 @@
 // For each action (record a payment, mark as sent, save a client, "New
 // Invoice", closing the editor, save the settings) the program drives the
 // window as a user would, types a key every 25 ms while the change runs, and
-// records until the change has been applied:
+// records until the change has been applied; the last measure types a word
+// into the global search field, a key every 25 ms, with no change running:
 //   - the longest gap between ticks of a 5 ms timer on the main thread: the
 //     longest time the window did not answer;
 //   - the longest wait of a typed key before the window handled it;
@@ -43,6 +44,7 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 using namespace tavix;
@@ -63,9 +65,11 @@ struct Figures
 class Probe : public QObject
 {
 public:
+    // The keys are `key`, or the letters of `word` one after another.
     Figures measure(const std::function<void()> &act, const std::function<bool()> &done,
-                    const std::function<QWidget *()> &typeInto, int key)
+                    const std::function<QWidget *()> &typeInto, int key, const QString &word = QString())
     {
+        int typed = 0;
         m_figures = {};
         QTimer probe;
         probe.setInterval(5);
@@ -87,11 +91,20 @@ public:
                 m_target = target;
                 m_target->installEventFilter(this);
             }
+            int code = key;
+            QString text = key == Qt::Key_A ? QStringLiteral("a") : QString();
+            if (!word.isEmpty()) {
+                if (typed >= word.size())
+                    return;
+                const QChar letter = word.at(typed++);
+                text = letter;
+                code = letter.isDigit() ? Qt::Key_0 + letter.digitValue()
+                     : letter == u' '   ? Qt::Key_Space
+                                        : Qt::Key_A + (letter.toLower().unicode() - u'a');
+            }
             m_posted.push_back(m_clock.nsecsElapsed());
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier,
-                                                              key == Qt::Key_A ? QStringLiteral("a") : QString()));
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier,
-                                                              key == Qt::Key_A ? QStringLiteral("a") : QString()));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
         });
 
         m_clock.start();
@@ -259,6 +272,16 @@ void runOnce(int count, std::mt19937 &random, Results &results)
         [&] { QTest::mouseClick(find<QPushButton>(settings, QStringLiteral("SaveChangesButton")), Qt::LeftButton); },
         settled, [&]() -> QWidget * { return field; }, Qt::Key_Shift));
 
+    // The global search, a key at a time: each key looks the text up and
+    // lays out the result rows the user sees. The field starts empty, so the
+    // first key also builds the results screen.
+    QLineEdit *search = window.searchField();
+    search->setFocus();
+    const QString word = QStringLiteral("client 12");
+    results["search per keystroke"].push_back(probe.measure(
+        [] {}, [&] { return search->text() == word; }, [&]() -> QWidget * { return search; }, 0, word));
+    search->clear();
+
     if (model.error())
         throw std::runtime_error("an action failed: " + model.error()->toStdString());
 }
@@ -266,27 +289,29 @@ void runOnce(int count, std::mt19937 &random, Results &results)
 void report(int count, int runs, const Results &results)
 {
     std::printf("\n%d issued documents, %d runs: longest stall of the window / longest wait of a typed key / "
-                "time until the change showed (ms), each as min-max over the runs\n",
+                "time until the change showed (ms), each as median (min-max) over the runs\n",
                 count, runs);
     for (const char *name : {"record a payment", "mark as sent", "save a client", "\"New Invoice\"",
-                             "closing the editor", "settings save"}) {
+                             "closing the editor", "settings save", "search per keystroke"}) {
         const std::vector<Figures> &figures = results.at(name);
-        const auto range = [&](double Figures::*field) {
-            double low = 1e18, high = 0;
-            for (const Figures &f : figures) {
-                low = std::min(low, f.*field);
-                high = std::max(high, f.*field);
-            }
-            return std::pair(low, high);
+        const auto spread = [&](double Figures::*field) {
+            std::vector<double> values;
+            for (const Figures &f : figures)
+                values.push_back(f.*field);
+            std::sort(values.begin(), values.end());
+            const std::size_t middle = values.size() / 2;
+            const double median =
+                values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+            return std::tuple(median, values.front(), values.back());
         };
-        const auto [gapLow, gapHigh] = range(&Figures::longestGapMs);
-        const auto [keyLow, keyHigh] = range(&Figures::longestKeyMs);
-        const auto [doneLow, doneHigh] = range(&Figures::doneMs);
+        const auto [gap, gapLow, gapHigh] = spread(&Figures::longestGapMs);
+        const auto [key, keyLow, keyHigh] = spread(&Figures::longestKeyMs);
+        const auto [done, doneLow, doneHigh] = spread(&Figures::doneMs);
         int keys = 0;
         for (const Figures &f : figures)
             keys += f.keys;
-        std::printf("  %-20s stall %5.0f-%-5.0f  key %5.0f-%-5.0f  done %6.0f-%-6.0f  (%d keys)\n", name, gapLow,
-                    gapHigh, keyLow, keyHigh, doneLow, doneHigh, keys);
+        std::printf("  %-20s stall %4.0f (%3.0f-%-4.0f)  key %4.0f (%3.0f-%-4.0f)  done %5.0f (%5.0f-%-5.0f)  (%d keys)\n",
+                    name, gap, gapLow, gapHigh, key, keyLow, keyHigh, done, doneLow, doneHigh, keys);
     }
     std::fflush(stdout);
 }

@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,8 +218,13 @@ void AppModel::start()
 
 void AppModel::setData(AppData data)
 {
-    m_data = std::move(data);
+    // Freeing the previous state (tens of thousands of records on a large
+    // folder) takes tens of milliseconds: it is freed on a pool thread so the
+    // window goes on answering. Nothing refers to it once it is replaced, and
+    // its shared parts are reference counted atomically.
+    auto previous = std::make_shared<AppData>(std::exchange(m_data, std::move(data)));
     emit dataChanged();
+    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
 }
 
 void AppModel::setSection(const QString &section)

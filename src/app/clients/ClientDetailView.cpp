@@ -181,8 +181,13 @@ void ClientDetailView::refresh()
     setWindowTitle(shown.name.trimmed().isEmpty() ? m_model.text(QStringLiteral("Client details")) : shown.name);
     m_email->setText(shown.email);
     const QStringList contact{shown.address, shown.country, shown.taxID, shown.phone, shown.contact, shown.notes};
-    for (qsizetype i = 0; i < contact.size(); ++i)
+    // An empty line keeps its place but is not selectable, so a click cannot
+    // put the focus on an unnamed, empty label.
+    for (qsizetype i = 0; i < contact.size(); ++i) {
         m_contact[i]->setText(contact[i]);
+        m_contact[i]->setTextInteractionFlags(contact[i].isEmpty() ? Qt::NoTextInteraction
+                                                                   : Qt::TextSelectableByMouse);
+    }
 
     // The cards are a handful of widgets at most, rebuilt on every change.
     while (m_cards->count() > 1) {

@@ -175,6 +175,11 @@ private slots:
         ClientDetailView view(*fixture.model, client.id);
         view.show();
         QVERIFY(test::unnamedControls(&view).isEmpty());
+        // The contact lines the client left empty cannot take the focus on a
+        // click: a screen reader would find nothing there to read.
+        for (const QLabel *label : view.findChildren<QLabel *>())
+            if (label->text().isEmpty() && label->isVisible())
+                QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         QCOMPARE(view.cardTexts().size(), 1);
         QCOMPARE(view.cardTexts().first().first(), QStringLiteral("EUR"));
         QCOMPARE(view.historyModel()->rowCount(), 2);

@@ -129,6 +129,20 @@ private slots:
         }
     }
 
+    // The sheet closed while the store records the payment: the payment is
+    // kept and confirmed, and nothing of the gone sheet is touched.
+    void closedWhileRecording()
+    {
+        PaymentView *view = present();
+        QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        QVERIFY(fixture->model->changesRunning());
+        delete view->window(); // gone before the store has answered
+        QVERIFY(settle(*fixture->model));
+        QVERIFY(!fixture->model->error());
+        QCOMPARE(paymentsOf(invoice).size(), std::size_t(2));
+        QCOMPARE(fixture->model->toast().value_or(QString()), QStringLiteral("Payment recorded"));
+    }
+
     // Amount and reference set through the accessibility interface, as a
     // screen reader or dictation does, are what is recorded.
     void accessibilityEditsAreRecorded()

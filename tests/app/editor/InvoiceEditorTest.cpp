@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -715,6 +716,56 @@ private slots:
         model->setLanguage(Language::pl);
         QCOMPARE(totals->totalAmount()->text(), Money::format(405, Currency::GBP, Language::pl));
         model->setLanguage(Language::en);
+    }
+
+    // The editor gone while its save waits behind another change: the save
+    // is stored and the controller takes the state it reloaded.
+    void anEditorGoneBeforeItsSaveIsThrough()
+    {
+        open();
+        settle();
+        QSemaphore release;
+        QVERIFY(model->runInOrder(QString(), [&] { release.tryAcquire(1, 10000); }, [] {}));
+        QLineEdit *terms = editor->paymentSection()->termsField();
+        terms->setFocus();
+        QTest::keyClicks(terms, QStringLiteral("Net 21"));
+        const QUuid id = editor->invoice().id;
+        editor->save(false);
+        editor.reset();
+        release.release();
+        QVERIFY(test::settle(*model));
+        QVERIFY(!model->error());
+        QCOMPARE(stored(id)->paymentTerms, QStringLiteral("Net 21"));
+        const auto listed = std::find_if(model->data().invoices.begin(), model->data().invoices.end(),
+                                         [&](const Invoice &i) { return i.id == id; });
+        QVERIFY(listed != model->data().invoices.end());
+        QCOMPARE(listed->paymentTerms, QStringLiteral("Net 21"));
+    }
+
+    // Quitting with the editor open: what was typed a moment before is stored
+    // before the program ends, although the autosave pause had not run out.
+    void quittingStoresWhatWasJustTyped()
+    {
+        const QString dataFolder = folder->filePath(QStringLiteral("data"));
+        auto window = std::make_unique<MainWindow>(*model);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        model->newInvoice(std::nullopt, false);
+        QTRY_VERIFY(window->editorSheet() && window->editorSheet()->isVisible());
+        auto *sheetEditor = qobject_cast<InvoiceEditor *>(window->editorSheet()->content());
+        const QUuid id = sheetEditor->invoice().id;
+        QLineEdit *project = sheetEditor->detailsSection()->projectField();
+        project->setFocus();
+        QTest::keyClicks(project, QStringLiteral("Last words"));
+        QVERIFY(sheetEditor->autosaveTimer()->isActive());
+        window.reset();
+        model.reset();
+        Store reopened(dataFolder);
+        const AppData data = reopened.load();
+        const auto draft = std::find_if(data.invoices.begin(), data.invoices.end(),
+                                        [&](const Invoice &i) { return i.id == id; });
+        QVERIFY(draft != data.invoices.end());
+        QCOMPARE(draft->project, QStringLiteral("Last words"));
     }
 
     // In the window's sheet, Escape saves and closes; the window's list then
