@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QEventLoop>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QTest>
 #include <QThread>
@@ -171,6 +172,9 @@ Typing typeInto(InvoiceEditor &editor, int bursts)
     title->setFocus();
     KeyProbe probe(editor, result);
     title->installEventFilter(&probe);
+    // A key event names its device, which Qt creates on first use as a child
+    // of the application: create it here, on the main thread, not in the typist.
+    QInputDevice::primaryKeyboard();
     Typist typist(title, bursts);
     QEventLoop loop;
     QObject::connect(&typist, &QThread::finished, &loop, &QEventLoop::quit);
