@@ -26,6 +26,11 @@ struct Invoice
 {
     Invoice();                                // a new draft, dated now
     explicit Invoice(Timestamp now);          // a new draft dated `now`
+    // An invoice for reading to fill: reading sets every date, so neither the
+    // clock nor the local calendar (a time-zone look-up under a lock that
+    // every thread shares) is asked.
+    struct ForReading {};
+    explicit Invoice(ForReading) {}
 
     std::optional<InvoiceKind> kind;          // absent counts as an invoice
     std::optional<QUuid> sourceProformaID;

@@ -108,8 +108,14 @@ void readElements(const JsonValue &array,
     // The arrays inside the elements read on each thread are read there.
     static thread_local bool inParallelRead = false;
     const std::size_t count = array.size();
-    const std::size_t parts = std::min<std::size_t>(readingParts, std::thread::hardware_concurrency());
-    if (count < parallelFrom || parts < 2 || inParallelRead) {
+    if (count < parallelFrom || inParallelRead) {
+        read(0, array.begin(), 0, count);
+        return;
+    }
+    // Asking costs a read of a system file, so it is asked once.
+    static const std::size_t processors = std::thread::hardware_concurrency();
+    const std::size_t parts = std::min(readingParts, processors);
+    if (parts < 2) {
         read(0, array.begin(), 0, count);
         return;
     }

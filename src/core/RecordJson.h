@@ -165,6 +165,17 @@ void readValue(const JsonValue &value, E &out)
 
 template<FieldRecord R> void readValue(const JsonValue &value, R &record);
 
+// The value that reading fills: a record whose plain construction starts a new
+// one (dated today) names a cheaper start, since reading sets every member.
+template<class T>
+T valueToRead()
+{
+    if constexpr (requires { typename T::ForReading; })
+        return T(typename T::ForReading {});
+    else
+        return T {};
+}
+
 // Calls read(part, first element, begin, end) for consecutive ranges that
 // cover the array's elements: one range (part 0) for a short array, and for a
 // long one (the documents of a large business) up to readingParts ranges read
@@ -185,7 +196,7 @@ void readValue(const JsonValue &value, std::vector<T> &out)
         list.reserve(end - begin);
         for (std::size_t i = begin; i < end; ++i, ++element) {
             try {
-                readValue(*element, list.emplace_back());
+                readValue(*element, list.emplace_back(valueToRead<T>()));
             } catch (const JsonError &error) {
                 throw error.nested("[" + std::to_string(i) + "]");
             }
@@ -204,7 +215,7 @@ void readValue(const JsonValue &value, std::map<QString, T> &out)
         failKind(value, "an object");
     std::map<QString, T> map;
     for (auto it = value.begin(), end = value.end(); it != end; ++it) {
-        T element{};
+        T element = valueToRead<T>();
         readValue(*it, element);
         map.insert_or_assign(toQString(it.name()), std::move(element));
     }
@@ -246,7 +257,7 @@ void readMember(const JsonValue &object, const char *name, std::optional<T> &out
         out.reset();
         return;
     }
-    T value{};
+    T value = valueToRead<T>();
     try {
         readValue(*member, value);
     } catch (const JsonError &error) {

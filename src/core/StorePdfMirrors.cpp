@@ -8,7 +8,11 @@
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_set>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace tavix {
@@ -37,11 +41,25 @@ void Store::copyPdfAfterCommit(const Invoice &invoice) noexcept
 
 void Store::writeMissingPdfCopies(const AppData &data) noexcept
 {
+    // One listing of the folder instead of a look-up per document (thousands
+    // of system calls at every start); a name the listing lacks is looked up
+    // before it is written, so nothing the folder holds is replaced.
+    const QByteArray folder = QFile::encodeName(pdfDirectory());
+    std::optional<std::unordered_set<std::string>> listed;
+    if (DIR *directory = ::opendir(folder.constData())) {
+        listed.emplace();
+        while (const dirent *entry = ::readdir(directory))
+            listed->insert(entry->d_name);
+        ::closedir(directory);
+    }
     for (const Invoice &invoice : data.invoices) {
         if (!invoice.pdfData)
             continue;
         try {
-            const QString path = pdfDirectory() + QLatin1Char('/') + invoice.filename();
+            const QString name = invoice.filename();
+            if (listed && listed->contains(QFile::encodeName(name).toStdString()))
+                continue;
+            const QString path = pdfDirectory() + QLatin1Char('/') + name;
             struct stat info{};
             if (::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT)
                 FileSystem::createPrivateFile(path, *invoice.pdfData);
