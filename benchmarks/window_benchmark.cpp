@@ -20,6 +20,7 @@
 #include "DecimalInput.h"
 #include "MainWindow.h"
 #include "ProcessMemory.h"
+#include "ScreenBenchmark.h"
 #include "Sheet.h"
 #include "Store.h"
 #include "clients/ClientForm.h"
@@ -320,11 +321,7 @@ void report(int count, int runs, const Results &results)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path())); // never the user's own settings
-    QApplication app(argc, argv);
+    const BenchmarkData::ScreenBenchmark screens(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvaren"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavix"));
     ProcessMemory::configure();
