@@ -471,8 +471,17 @@ void AppModel::newInvoice(const std::optional<Client> &client, bool proforma)
     // One new draft at a time: a second press while the first is stored does nothing.
     runChange(newDraftLabel, this, [draft](Store &store) { store.saveDraft(draft); },
               [this, draft](const std::optional<bool> &saved) {
-                  if (saved)
+                  if (!saved)
+                      return;
+                  // The editor is built on the next turn of the event loop,
+                  // so the window answers between taking the reloaded data
+                  // and building the editor; until then it counts as running.
+                  m_draftOpening = true;
+                  QTimer::singleShot(0, this, [this, draft] {
+                      m_draftOpening = false;
                       setEditor(draft);
+                      emit changesRunningChanged();
+                  });
               });
 }
 

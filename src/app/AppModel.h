@@ -191,9 +191,9 @@ public:
     static QString changeLabel(const QString &action, const QUuid &id);
     // Whether a change of that label is queued or running; whether any is.
     bool changeRunning(const QString &label) const;
-    bool changesRunning() const { return !m_changes.empty(); }
+    bool changesRunning() const { return !m_changes.empty() || m_draftOpening; }
     // A new draft is being stored ("New Invoice" waits for it).
-    bool newInvoiceRunning() const { return changeRunning(newDraftLabel); }
+    bool newInvoiceRunning() const { return changeRunning(newDraftLabel) || m_draftOpening; }
     // The lower level, shared with the editor's saves: `work` on the change
     // worker after everything queued before, then `apply` on the main thread,
     // in that same order. `apply` always runs (the caller guards its own
@@ -282,6 +282,7 @@ private:
     struct ChangeJob;
     QThreadPool m_worker; // one thread: changes run in the order they started
     std::deque<std::unique_ptr<ChangeJob>> m_changes;
+    bool m_draftOpening = false; // a new draft is stored, its editor opens next
 
     AppData m_data;
     QString m_section = QStringLiteral("Dashboard");
