@@ -10,7 +10,12 @@
 // start removes what no running process holds, whatever its age, and leaves
 // alone what one still holds (this process included).
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
+
+#include <sys/types.h>
 
 namespace tavix::Backup {
 
@@ -39,9 +44,42 @@ private:
     int m_lock = -1;
 };
 
+// Which folder a path names, by the identity the file system gives it: a
+// copy of a folder is another folder, a folder renamed or reached through
+// another path is the same one.
+struct FolderIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const FolderIdentity &, const FolderIdentity &) = default;
+};
+std::optional<FolderIdentity> identityOf(const QByteArray &nativePath);
+std::optional<FolderIdentity> identityOf(int folderFd);
+
+// What a record of an unfinished file says. Its text:
+//
+//   data-folder <device> <inode>          the data folder that made it
+//   destination-folder <device> <inode>   the folder the file is written in
+//   path <the file's absolute path, as the system gets it, to the end>
+//
+// The path is that of the destination folder with its symbolic links
+// resolved, a "/" and the file's name. Earlier versions wrote the path alone:
+// such a record has no identities.
+struct UnfinishedRecord
+{
+    std::optional<FolderIdentity> dataFolder;
+    std::optional<FolderIdentity> destinationFolder;
+    QByteArray path;
+};
+QByteArray recordText(const UnfinishedRecord &record);
+// Nothing when the text is not a record of either form.
+std::optional<UnfinishedRecord> parseRecord(const QByteArray &text);
+
 // A record in the data folder of a file being written elsewhere (the
 // temporary file beside a backup's destination), made before that file
-// exists and removed once it is renamed into place or deleted.
+// exists and removed once it is renamed into place or deleted. Where the
+// destination folder cannot be looked at, no record is made: nothing can be
+// written there either.
 class UnfinishedFile
 {
 public:

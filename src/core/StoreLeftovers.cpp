@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -153,12 +154,76 @@ void removeWorkFoldersLeftBehind(std::time_t cutoff)
     }
 }
 
+// Whether a path is absolute and plain: no NUL, no empty, "." or ".."
+// component, no "/" at its end.
+bool isPlainAbsolutePath(const QByteArray &path)
+{
+    if (!path.startsWith('/') || path.contains('\0'))
+        return false;
+    const QList<QByteArray> components = path.mid(1).split('/');
+    return std::none_of(components.begin(), components.end(), [](const QByteArray &component) {
+        return component.isEmpty() || component == "." || component == "..";
+    });
+}
+
+// What became of a record's file.
+enum class Partial {
+    Settled, // removed, gone already, or never to be touched: the record goes
+    Kept,    // perhaps still being written: the record stays for a later start
+};
+
+// Removes the partial file a record names, if it is one this data folder's
+// backup left behind. Every check is made on the bytes the system calls get.
+Partial removePartial(const QByteArray &text, const std::optional<Backup::FolderIdentity> &dataFolder,
+                      std::time_t cutoff)
+{
+    const std::optional<Backup::UnfinishedRecord> record = Backup::parseRecord(text);
+    if (!record || !isPlainAbsolutePath(record->path))
+        return Partial::Settled;
+    // A copy of another data folder carries that folder's records, which are
+    // not ours to act on: its backup may still be running.
+    if (record->dataFolder && record->dataFolder != dataFolder)
+        return Partial::Settled;
+
+    const qsizetype slash = record->path.lastIndexOf('/');
+    const QByteArray folder = slash == 0 ? QByteArray("/") : record->path.left(slash);
+    const QByteArray name = record->path.mid(slash + 1);
+    if (!FileSystem::isTemporaryFileName(QString::fromLatin1(name)))
+        return Partial::Settled;
+
+    // The folder is opened without following a link in its place, and the
+    // file is looked at and removed by its name inside it: nothing a link
+    // points to is touched.
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return Partial::Settled;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } const closer{dir};
+    if (record->destinationFolder && Backup::identityOf(dir) != record->destinationFolder)
+        return Partial::Settled;
+
+    struct stat info{};
+    if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+        || info.st_uid != ::geteuid())
+        return Partial::Settled;
+    // An earlier version's record tells neither whose it is nor where it was
+    // meant to be: its file goes only once nothing has written it for long.
+    if (!record->dataFolder && info.st_mtime >= cutoff)
+        return Partial::Kept;
+    ::unlinkat(dir, name.constData(), 0);
+    return Partial::Settled;
+}
+
 // Removes the partial files of backups that were killed while writing them
 // beside a destination of the user's choice, as their records in the data
 // folder name them, unless the process writing them still runs.
 void removeUnfinishedFiles(const QString &dataFolder, std::time_t cutoff)
 {
     const QString folder = dataFolder + QLatin1Char('/') + QLatin1String(Backup::unfinishedFolderName);
+    const std::optional<Backup::FolderIdentity> identity = Backup::identityOf(native(dataFolder));
     for (const QString &name : entryNames(folder)) {
         const QString record = folder + QLatin1Char('/') + name;
         const QLatin1String suffix(Backup::unfinishedSuffix);
@@ -173,15 +238,9 @@ void removeUnfinishedFiles(const QString &dataFolder, std::time_t cutoff)
         if (owner == Backup::Owner::Gone) {
             char buffer[8192];
             const ssize_t size = ::pread(lock.fd, buffer, sizeof buffer, 0);
-            const QString partial = size > 0 && size < ssize_t(sizeof buffer)
-                                        ? QFile::decodeName(QByteArray(buffer, qsizetype(size)))
-                                        : QString();
-            // Only ever a temporary file of ours, as the record named it.
-            if (partial.startsWith(QLatin1Char('/'))
-                && FileSystem::isTemporaryFileName(partial.mid(partial.lastIndexOf(QLatin1Char('/')) + 1))
-                && ours(partial, S_IFREG)) {
-                ::unlink(native(partial).constData());
-            }
+            if (size > 0 && size < ssize_t(sizeof buffer)
+                && removePartial(QByteArray(buffer, qsizetype(size)), identity, cutoff) == Partial::Kept)
+                continue;
         } else if (!staleAndOurs(record, S_IFREG, cutoff)) {
             continue; // being set up
         }

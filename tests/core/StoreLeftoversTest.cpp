@@ -5,10 +5,12 @@
 #include "Backup.h"
 #include "BackupFormat.h"
 #include "BackupWork.h"
+#include "FileSystem.h"
 #include "UuidText.h"
 
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -364,6 +366,189 @@ TEST_F(StoreLeftoversTest, ARecordNeverRemovesAnythingElse)
     reopen();
     EXPECT_EQ(contents(precious), QByteArray("the user's own file"));
     EXPECT_EQ(everything(unfinished), QStringList());
+}
+
+// Crafted records, as anyone who can write into the data folder (a shared
+// or synced one, an archive from someone else) could leave there, each
+// naming a file that must survive the next start. Each is tried in the
+// current form, carrying the right identities of the data folder and of
+// the folder the file lies in, and in an earlier version's form (the path
+// alone), with every file old enough for such a record to be honoured.
+TEST_F(StoreLeftoversTest, CraftedRecordsRemoveNothing)
+{
+    const QString unfinished = folder() + QStringLiteral("/.unfinished");
+    const QString chosen = m_folder.path() + QStringLiteral("/Chosen");
+    const QString other = m_folder.path() + QStringLiteral("/Other");
+    QDir().mkpath(chosen + QStringLiteral("/sub"));
+    QDir().mkpath(other);
+    const QString linkedFolder = chosen + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(other, linkedFolder));
+    const QString document = other + QStringLiteral("/accounts-2026.ods");
+    const QString tmpA = QStringLiteral("/.tavix-0123456789abcdef.tmp");
+    const QString tmpB = QStringLiteral("/.tavix-fedcba9876543210.tmp");
+    const QString tmpC = QStringLiteral("/.tavix-00112233445566aa.tmp");
+    const QString tmpD = QStringLiteral("/.tavix-aabbccddeeff0011.tmp");
+    // Files that must survive: the user's document, and temporary-named files
+    // outside the folder each record names (another backup's, say).
+    const QString relativeVictim = m_folder.path() + tmpD;
+    const QStringList victims = {document, other + tmpA, other + tmpB, other + tmpC, relativeVictim};
+    const QString symlinkToDocument = chosen + tmpB;
+    ASSERT_TRUE(QFile::link(document, symlinkToDocument));
+    const QString folderNamedTemporary = chosen + tmpC;
+    QDir().mkpath(folderNamedTemporary);
+
+    const auto bytes = [](const QString &path) { return QFile::encodeName(path); };
+    struct Case
+    {
+        const char *name;
+        QByteArray path;
+        QString folder; // the destination folder the current form records
+        bool currentFormOnly = false; // the earlier form records no folder but the path's
+    };
+    const std::vector<Case> cases = {
+        {"a NUL ends the path early", bytes(document) + QByteArray("\0", 1) + bytes(tmpA), other},
+        {"\"..\" leads to another folder", bytes(chosen + QStringLiteral("/sub/../../Other") + tmpA), chosen},
+        {"\"..\" in a path to the same folder", bytes(other + QStringLiteral("/../Other") + tmpA), other},
+        {"\".\" component", bytes(other + QStringLiteral("/.") + tmpA), other},
+        {"empty component", bytes(other + QLatin1Char('/') + tmpA), other},
+        {"trailing slash", bytes(other + tmpA + QLatin1Char('/')), other},
+        {"a link with a temporary name", bytes(symlinkToDocument), chosen},
+        {"a folder with a temporary name", bytes(folderNamedTemporary), chosen},
+        {"through a linked folder", bytes(linkedFolder + tmpB), chosen},
+        {"relative", bytes(tmpD.mid(1)), m_folder.path()},
+        {"another folder than the recorded one", bytes(other + tmpC), chosen, true},
+        {"not a temporary name", bytes(document), other},
+    };
+    for (const QString &victim : victims)
+        writeFile(victim, QByteArray("keep me"));
+
+    const std::optional<Backup::FolderIdentity> data = Backup::identityOf(bytes(folder()));
+    ASSERT_TRUE(data);
+    struct WorkingFolder
+    {
+        QString path = QDir::currentPath();
+        ~WorkingFolder() { QDir::setCurrent(path); }
+    } const working;
+    ASSERT_TRUE(QDir::setCurrent(m_folder.path())); // where a relative path would lead
+    for (const bool current : {true, false}) {
+        SCOPED_TRACE(current ? "current form" : "earlier form");
+        store.reset();
+        QDir().mkpath(unfinished);
+        for (const Case &c : cases) {
+            if (c.currentFormOnly && !current)
+                continue;
+            Backup::UnfinishedRecord record;
+            record.path = c.path;
+            if (current) {
+                record.dataFolder = data;
+                record.destinationFolder = Backup::identityOf(bytes(c.folder));
+                ASSERT_TRUE(record.destinationFolder) << c.name;
+            }
+            writeFile(unfinished + QLatin1Char('/') + UuidText::format(QUuid::createUuid())
+                          + QStringLiteral(".record"),
+                      Backup::recordText(record));
+        }
+        for (const QString &victim : victims)
+            age(victim, twoHours);
+        store = std::make_unique<Store>(folder());
+        for (const QString &victim : victims)
+            EXPECT_EQ(contents(victim), QByteArray("keep me")) << victim.toStdString();
+        EXPECT_TRUE(QFileInfo(symlinkToDocument).isSymLink());
+        EXPECT_TRUE(QFileInfo(folderNamedTemporary).isDir());
+        EXPECT_EQ(everything(unfinished), QStringList());
+    }
+
+    // What such a record may remove: the partial file in the folder it names.
+    for (const bool current : {true, false}) {
+        SCOPED_TRACE(current ? "current form" : "earlier form");
+        store.reset();
+        const QString partial = chosen + tmpA;
+        writeFile(partial, QByteArray("partial"));
+        age(partial, twoHours);
+        Backup::UnfinishedRecord record;
+        record.path = bytes(partial);
+        if (current) {
+            record.dataFolder = data;
+            record.destinationFolder = Backup::identityOf(bytes(chosen));
+        }
+        writeFile(unfinished + QStringLiteral("/") + UuidText::format(QUuid::createUuid()) + QStringLiteral(".record"),
+                  Backup::recordText(record));
+        store = std::make_unique<Store>(folder());
+        EXPECT_FALSE(present(partial));
+        EXPECT_EQ(everything(unfinished), QStringList());
+    }
+}
+
+// An earlier version's record says nothing of its owner, so its file is
+// removed only once nothing has written it for an hour: a backup running
+// from the folder this one was copied from keeps writing its file.
+TEST_F(StoreLeftoversTest, AnEarlierVersionsRecordWaitsUntilItsFileIsOld)
+{
+    const QString unfinished = folder() + QStringLiteral("/.unfinished");
+    QDir().mkpath(unfinished);
+    const QString partial = m_folder.path() + QStringLiteral("/.tavix-0123456789abcdef.tmp");
+    writeFile(partial, QByteArray("partial"));
+    const QString record = unfinished + QLatin1Char('/') + UuidText::format(QUuid::createUuid()) + QStringLiteral(".record");
+    writeFile(record, QFile::encodeName(partial));
+
+    reopen();
+    EXPECT_TRUE(present(partial));
+    EXPECT_TRUE(present(record));
+
+    age(partial, twoHours);
+    reopen();
+    EXPECT_FALSE(present(partial));
+    EXPECT_FALSE(present(record));
+}
+
+// A data folder copied while one of its backups runs carries that backup's
+// record, but not the lock of its process. Opening the copy leaves the
+// running backup's file alone, and the backup ends as it should.
+TEST_F(StoreLeftoversTest, ACopiedDataFolderLeavesTheOriginalsBackupAlone)
+{
+    const QString chosen = m_folder.path() + QStringLiteral("/Chosen");
+    QDir().mkpath(chosen);
+    const QString destination = chosen + QStringLiteral("/My backup.tavixbackup");
+    const QString copy = m_folder.path() + QStringLiteral("/copy");
+    const QString copiedRecords = copy + QStringLiteral("/.unfinished");
+
+    std::optional<Backup::UnfinishedFile> record;
+    FileSystem::writePrivateFile(destination, [&](const FileSystem::ByteSink &file) {
+        file("first half, ", 12);
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(folder().toStdString()), fs::path(copy.toStdString()), fs::copy_options::recursive);
+        ASSERT_EQ(everything(copiedRecords).size(), 1);
+        const Store opened(copy);
+        EXPECT_EQ(everything(chosen).size(), 1); // the partial file
+        EXPECT_EQ(everything(copiedRecords), QStringList());
+        file("second half", 11);
+    }, [&](const QString &temporary) { record.emplace(folder(), temporary); });
+    EXPECT_EQ(contents(destination), QByteArray("first half, second half"));
+}
+
+// A backup whose partial file another program removed fails saying so, and
+// naming the file.
+TEST_F(StoreLeftoversTest, ABackupWhosePartialFileWasRemovedSaysSo)
+{
+    const QString chosen = m_folder.path() + QStringLiteral("/Chosen");
+    QDir().mkpath(chosen);
+    const QString destination = chosen + QStringLiteral("/My backup.tavixbackup");
+    QString partial;
+    try {
+        FileSystem::writePrivateFile(destination, [&](const FileSystem::ByteSink &file) {
+            file("the start", 9);
+            ASSERT_TRUE(QFile::remove(partial));
+            file(", the end", 9);
+        }, [&](const QString &temporary) { partial = temporary; });
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const std::filesystem::filesystem_error &error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("partial copy was deleted before it was complete"), std::string::npos) << message;
+        EXPECT_NE(message.find(partial.toStdString()), std::string::npos) << message;
+        EXPECT_NE(message.find(destination.toStdString()), std::string::npos) << message;
+    }
+    EXPECT_FALSE(present(destination));
+    EXPECT_EQ(everything(chosen), QStringList());
 }
 
 } // namespace
