@@ -85,6 +85,23 @@ const QLatin1String temporaryPrefix(".tavix-");
 const QLatin1String temporarySuffix(".tmp");
 constexpr qsizetype temporaryRandomBytes = 8;
 
+// Whether the open file has lost its name: another program removed it.
+bool removedMeanwhile(int fd)
+{
+    struct stat info{};
+    return ::fstat(fd, &info) == 0 && info.st_nlink == 0;
+}
+
+// The write of `absolute` failed because its temporary file was removed
+// under it; says so, naming both.
+[[noreturn]] void throwRemoved(const QString &absolute, const QByteArray &temporary)
+{
+    throw std::filesystem::filesystem_error(
+        "Cannot write file, as its partial copy was deleted before it was complete",
+        std::filesystem::path(QFile::encodeName(absolute).toStdString()),
+        std::filesystem::path(temporary.toStdString()), std::make_error_code(std::errc::no_such_file_or_directory));
+}
+
 // Writes what `produce` hands over to a new temporary file beside
 // `absolute`, mode 0600, flushed to disk, and returns its path; a failure
 // leaves nothing behind.
@@ -121,6 +138,8 @@ QByteArray writeTemporaryBeside(const QString &absolute, const std::function<voi
         if (written - sent >= flushStep) {
             ::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE); // only a hint
             sent = written;
+            if (removedMeanwhile(fd)) // no use writing the rest
+                throwRemoved(absolute, nativeTemporary);
         }
     };
     try {
@@ -129,6 +148,10 @@ QByteArray writeTemporaryBeside(const QString &absolute, const std::function<voi
         ::close(fd);
         ::unlink(nativeTemporary.constData());
         throw;
+    }
+    if (removedMeanwhile(fd)) {
+        ::close(fd);
+        throwRemoved(absolute, nativeTemporary);
     }
     if (::fsync(fd) != 0)
         discard(errno);
@@ -161,6 +184,9 @@ void writePrivateFile(const QString &path, const std::function<void(const ByteSi
     const QByteArray temporary = writeTemporaryBeside(absolute, produce, announce);
     if (::rename(temporary.constData(), QFile::encodeName(absolute).constData()) != 0) {
         const int error = errno;
+        struct stat info{};
+        if (error == ENOENT && ::lstat(temporary.constData(), &info) != 0 && errno == ENOENT)
+            throwRemoved(absolute, temporary);
         ::unlink(temporary.constData());
         throwError("Cannot write file", absolute, error);
     }
