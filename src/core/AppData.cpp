@@ -3,6 +3,9 @@
 #include "RecordJson.h"
 #include "TavError.h"
 
+#include <optional>
+#include <vector>
+
 namespace tavix {
 
 namespace {
@@ -15,30 +18,6 @@ void checkCounts(std::size_t sequences, std::size_t clientPrices)
     if (clientPrices > AppData::maxClientPrices)
         throw TavError::invalid(
             QStringLiteral("The business data holds more than 100,000 client prices, more than Tavix can keep."));
-}
-
-// The same counts in a parsed document, before any record is built. Members
-// of the wrong kind are left to the reading, which refuses them.
-void checkDocumentCounts(const JsonValue &root)
-{
-    if (root.kind() != JsonValue::Kind::Object)
-        return;
-    std::size_t sequences = 0;
-    if (const std::optional<JsonValue> member = root.member("sequences");
-        member && member->kind() == JsonValue::Kind::Object)
-        sequences = member->size();
-    std::size_t clientPrices = 0;
-    if (const std::optional<JsonValue> services = root.member("services");
-        services && services->kind() == JsonValue::Kind::Array) {
-        for (const JsonValue service : *services) {
-            if (service.kind() != JsonValue::Kind::Object)
-                continue;
-            if (const std::optional<JsonValue> prices = service.member("clientPrices");
-                prices && prices->kind() == JsonValue::Kind::Object)
-                clientPrices += prices->size();
-        }
-    }
-    checkCounts(sequences, clientPrices);
 }
 
 } // namespace
@@ -69,10 +48,23 @@ QByteArray AppData::toJson() const
 
 AppData AppData::fromJson(QByteArray json)
 {
-    const JsonDocument document = Json::parse(std::move(json));
-    checkDocumentCounts(document.root());
+    // The series and client prices are counted while the text is read, so
+    // that a document of millions of them is refused at the first one too
+    // many, before the rest is read and any record is built.
+    static const std::vector<Json::MemberBound> bounds = {
+        {{"sequences"}, maxSequences},
+        {{"services", "[]", "clientPrices"}, maxClientPrices},
+    };
+    std::optional<JsonDocument> document;
+    try {
+        document.emplace(Json::parse(std::move(json), bounds));
+    } catch (const Json::BoundExceeded &exceeded) {
+        if (exceeded.bound == 0)
+            checkCounts(maxSequences + 1, 0);
+        checkCounts(0, maxClientPrices + 1);
+    }
     AppData data;
-    Json::readValue(document.root(), data);
+    Json::readValue(document->root(), data);
     return data;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace tavix {
@@ -32,12 +33,16 @@ std::string_view nodeText(const JsonDocument &document, const Node &node)
 class TapeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TapeBuilder>
 {
 public:
-    TapeBuilder(JsonDocument &document, rapidjson::InsituStringStream &stream)
-        : m_document(document), m_base(document.buffer.constData()), m_stream(stream)
+    TapeBuilder(JsonDocument &document, rapidjson::InsituStringStream &stream,
+                const std::vector<Json::MemberBound> &bounds)
+        : m_document(document), m_base(document.buffer.constData()), m_stream(stream), m_bounds(bounds),
+          m_counts(bounds.size(), 0)
     {}
 
     // Why the handler stopped the reader, for the error message.
     std::string fault;
+    // Or the bound it found exceeded.
+    std::optional<std::size_t> exceeded;
 
     bool Null() { return push(Kind::Null, 0, 0); }
     bool Bool(bool value) { return push(Kind::Bool, value ? 1 : 0, 0); }
@@ -48,7 +53,17 @@ public:
             return stop("lone surrogate escape in a string");
         return pushText(Kind::String, text, length);
     }
-    bool Key(const char *text, rapidjson::SizeType length, bool copy) { return String(text, length, copy); }
+    bool Key(const char *text, rapidjson::SizeType length, bool copy)
+    {
+        m_lastName = std::string_view(text, length);
+        if (const int bound = m_counted.empty() ? -1 : m_counted.back(); bound >= 0) {
+            if (++m_counts[std::size_t(bound)] > m_bounds[std::size_t(bound)].limit) {
+                exceeded = std::size_t(bound);
+                return false;
+            }
+        }
+        return String(text, length, copy);
+    }
     bool StartObject() { return open(Kind::Object); }
     bool EndObject(rapidjson::SizeType count) { return close(count) && namesAreUnique(); }
     bool StartArray() { return open(Kind::Array); }
@@ -75,12 +90,36 @@ private:
     {
         if (m_open.size() == std::size_t(Json::maxDepth))
             return stop("nesting deeper than " + std::to_string(Json::maxDepth) + " levels");
+        if (!m_bounds.empty())
+            enterPlace(kind);
         m_open.push_back(std::uint32_t(m_document.nodes.size()));
         return push(kind, 0, 0);
     }
 
+    // Follows where the container being opened lies, and which bound, if
+    // any, counts its members.
+    void enterPlace(Kind kind)
+    {
+        if (!m_open.empty()) {
+            const bool inObject = Kind(m_document.nodes[m_open.back()].kind) == Kind::Object;
+            m_place.push_back(inObject ? m_lastName : std::string_view("[]"));
+        }
+        int counted = -1;
+        if (kind == Kind::Object) {
+            for (std::size_t i = 0; i < m_bounds.size() && counted < 0; ++i)
+                if (m_bounds[i].place == m_place)
+                    counted = int(i);
+        }
+        m_counted.push_back(counted);
+    }
+
     bool close(rapidjson::SizeType count)
     {
+        if (!m_bounds.empty()) {
+            m_counted.pop_back();
+            if (!m_place.empty() && m_open.size() > 1)
+                m_place.pop_back();
+        }
         Node &node = m_document.nodes[m_open.back()];
         node.first = count;
         node.second = m_document.nodes.size();
@@ -126,6 +165,12 @@ private:
     std::vector<std::uint32_t> m_open;
     std::uint32_t m_closed = 0;
     std::vector<std::string_view> m_names;
+
+    const std::vector<Json::MemberBound> &m_bounds;
+    std::vector<std::size_t> m_counts;   // members counted per bound
+    std::string_view m_lastName;         // of the member whose value comes next
+    std::vector<std::string_view> m_place; // names leading to the open container (the root has none)
+    std::vector<int> m_counted;          // per open container: the bound counting its members, or -1
 };
 
 // Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates,
@@ -256,7 +301,7 @@ std::optional<JsonValue> JsonValue::member(std::string_view name) const
 
 namespace Json {
 
-JsonDocument parse(QByteArray bytes)
+JsonDocument parse(QByteArray bytes, const std::vector<MemberBound> &bounds)
 {
     // Text offsets and node indices are 30-bit numbers. The database refuses
     // a value of a gigabyte or more anyway.
@@ -278,8 +323,10 @@ JsonDocument parse(QByteArray bytes)
     // data() gives a NUL-terminated buffer of our own (copied only if shared).
     rapidjson::InsituStringStream stream(document.buffer.data());
     rapidjson::Reader reader;
-    TapeBuilder builder(document, stream);
+    TapeBuilder builder(document, stream, bounds);
     const rapidjson::ParseResult result = reader.Parse<flags>(stream, builder);
+    if (builder.exceeded)
+        throw BoundExceeded{*builder.exceeded};
     if (!builder.fault.empty())
         throw JsonError("The data is not valid JSON: " + builder.fault);
     if (result.IsError()) {

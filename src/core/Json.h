@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tavix {
 
@@ -137,12 +138,31 @@ constexpr qsizetype parsePadding = 16;
 // than a few levels.
 constexpr int maxDepth = 64;
 
+// A bound on how many members the objects at one place of a document hold
+// together: the place is the names of the members leading there from the
+// root, with "[]" standing for any element of an array. Counted while the
+// text is read, so that reading stops at the bound.
+struct MemberBound
+{
+    std::vector<std::string_view> place;
+    std::size_t limit;
+};
+
+// Reading stopped because the objects at the place of bounds[bound] hold
+// more members than its limit.
+struct BoundExceeded
+{
+    std::size_t bound;
+};
+
 // Parses UTF-8 JSON text (validated, iteratively, so deeply nested input from
 // a foreign file cannot exhaust the stack). Refuses nesting deeper than
 // maxDepth, escapes that stand for half a surrogate pair, and an object that
-// names a member twice. Throws JsonError. The text is taken by value: pass it
-// with std::move to let the parser work in its buffer instead of a copy.
-JsonDocument parse(QByteArray bytes);
+// names a member twice. Throws JsonError, or BoundExceeded as soon as the
+// text read so far goes beyond one of the bounds. The text is taken by value:
+// pass it with std::move to let the parser work in its buffer instead of a
+// copy.
+JsonDocument parse(QByteArray bytes, const std::vector<MemberBound> &bounds = {});
 
 // A JSON string's UTF-8 text as a QString, exactly: a leading U+FEFF is a
 // character like any other, not a byte-order mark to drop.

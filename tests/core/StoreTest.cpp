@@ -546,6 +546,24 @@ TEST_F(StoreEngineTest, DocumentsBeyondTheirBoundsAreRefused)
         }
     }
 
+    // Reading stops at the first member beyond a bound: what follows it is
+    // never looked at, so a document cut off there is refused for its size.
+    const auto members = [](const char *start, std::size_t count) {
+        QByteArray text(start);
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? ",\"" : "\"") + QByteArray::number(qulonglong(i)) + "\":1";
+        return text + ",\"cut off here";
+    };
+    expectInvalid([&] { AppData::fromJson(members("{\"sequences\":{", AppData::maxSequences + 1)); },
+                  tooManySeries);
+    expectInvalid(
+        [&] {
+            AppData::fromJson(members("{\"services\":[{\"clientPrices\":{\"a\":1}},{\"clientPrices\":{",
+                                      AppData::maxClientPrices));
+        },
+        tooManyPrices);
+    EXPECT_THROW(AppData::fromJson(members("{\"sequences\":{", AppData::maxSequences)), JsonError);
+
     // A change that would cross a bound stores nothing: one client price too
     // many, or a new series when the document holds as many as it may.
     createWith(withPrices(AppData::maxClientPrices, 1));
