@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "BackupCrypto.h"
+#include "Base64.h"
 #include "BackupFormat.h"
 #include "BackupReader.h"
 #include "BackupWork.h"
@@ -59,7 +60,10 @@ QByteArray nativePath(const QString &path)
 
 // Reads a whole file of at most `limit` bytes; nothing when it is larger.
 // The buffer has room for the JSON parser's padding after the bytes.
-std::optional<QByteArray> readFile(const QString &path, qint64 limit)
+// `look` sees the bytes read so far each time they have doubled, from 64 KB
+// on, and may end the reading by throwing.
+std::optional<QByteArray> readFile(const QString &path, qint64 limit,
+                                   const std::function<void(const QByteArray &)> &look = {})
 {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -69,7 +73,17 @@ std::optional<QByteArray> readFile(const QString &path, qint64 limit)
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
         bytes = ProcessMemory::largeBuffer(qsizetype(std::min<qint64>(info.st_size, limit)) + Json::parsePadding);
     char buffer[1 << 16];
+    qsizetype nextLook = sizeof buffer;
     for (;;) {
+        if (look && bytes.size() >= nextLook) {
+            try {
+                look(bytes);
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+            nextLook = bytes.size() * 2;
+        }
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR)
@@ -373,6 +387,147 @@ std::optional<QString> givenPassword(const std::optional<QString> &password)
     return password;
 }
 
+// The checks of the envelope's members before its payload is opened, in
+// their order; throws the first that fails.
+void checkEnvelope(const Envelope &envelope, const std::optional<QString> &secret)
+{
+    if (envelope.iterations < 0 || envelope.iterations > qint64(UINT32_MAX))
+        invalid("This file is not a valid Tavix backup.");
+    if (envelope.format != QLatin1String(formatTag) || envelope.version != formatVersion)
+        invalid("This backup requires a different version of Tavix.");
+    if (envelope.encrypted) {
+        if (envelope.cipher != QLatin1String(cipherName) || envelope.kdf != QLatin1String(kdfName)
+            || envelope.iterations != kdfIterations || envelope.salt.size() != saltSize) {
+            invalid("Unsupported backup encryption settings.");
+        }
+        if (!secret)
+            invalid("Enter the password for this encrypted backup.");
+    } else if (envelope.cipher != QLatin1String(noneName) || envelope.kdf != QLatin1String(noneName)
+               || envelope.iterations != 0 || !envelope.salt.isEmpty()) {
+        invalid("Invalid backup manifest.");
+    }
+}
+
+void checkManifestStart(const Manifest &manifest)
+{
+    if (manifest.format != QLatin1String(formatTag) || manifest.version != formatVersion
+        || (manifest.schemaVersion != 1 && manifest.schemaVersion != 2)) {
+        invalid("The backup failed its integrity or version check.");
+    }
+}
+
+bool isBase64Letter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// Looks at the first bytes of a backup while the rest is still being read,
+// so that a file whose start already shows a fault is refused without
+// reading the rest: the envelope's structure and its members before the
+// payload, the payload's text as far as it has come, and the start of an
+// unencrypted manifest up to its database. Each check is one the whole file
+// goes through afterwards, with the same message; a fault is reported as
+// soon as the bytes that show it have been read.
+class FirstBytes
+{
+public:
+    // `envelopeRead` runs once the members before the payload have passed.
+    FirstBytes(const std::optional<QString> &secret, std::function<void(const Envelope &)> envelopeRead)
+        : m_secret(secret), m_envelopeRead(std::move(envelopeRead))
+    {}
+
+    void look(const QByteArray &bytes)
+    {
+        const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+        if (!m_envelopeChecked) {
+            std::optional<std::size_t> start;
+            try {
+                start = readEnvelopeStart(text, m_envelope);
+            } catch (const JsonError &) {
+                invalid("This file is not a valid Tavix backup.");
+            }
+            if (!start)
+                return;
+            checkEnvelope(m_envelope, m_secret);
+            m_envelopeChecked = true;
+            m_envelopeRead(m_envelope);
+            if (text[*start] == '"') // else refused once the whole file is read
+                m_payloadStart = m_checked = *start + 1;
+        }
+        if (!m_payloadStart)
+            return;
+        // In the order of the file: the manifest as far as the payload is
+        // Base64, then the byte that is not.
+        const bool faulty = !checkPayloadText(text);
+        if (!m_envelope.encrypted)
+            lookAtManifest(text);
+        if (faulty)
+            invalid("This file is not a valid Tavix backup.");
+    }
+
+private:
+    // Only Base64 up to the closing quote; an escape, which Base64 never
+    // needs but a JSON writer may use, leaves the rest to the whole file.
+    // False at a byte that cannot be part of it.
+    bool checkPayloadText(std::string_view text)
+    {
+        while (!m_payloadEnd && !m_escaped && m_checked < text.size()) {
+            const char c = text[m_checked];
+            if (c == '"')
+                m_payloadEnd = m_checked;
+            else if (c == '\\')
+                m_escaped = true;
+            else if (c == '=' ? ++m_padding > 2 : !isBase64Letter(c) || m_padding > 0)
+                return false;
+            else
+                ++m_checked;
+        }
+        return true;
+    }
+
+    // The manifest decoded from the payload's first part: as long as it may
+    // be before its database begins, and no longer.
+    void lookAtManifest(std::string_view text)
+    {
+        constexpr std::size_t manifestStartLimit = 16 << 20;
+        if (m_manifestRead || m_escaped || m_gaveUpManifest)
+            return;
+        std::size_t size = (m_payloadEnd ? *m_payloadEnd : m_checked) - *m_payloadStart;
+        if (!m_payloadEnd)
+            size -= size % 4;
+        if (size > manifestStartLimit) {
+            m_gaveUpManifest = true;
+            size = manifestStartLimit;
+        }
+        const std::optional<QByteArray> manifest = Base64::decode(text.substr(*m_payloadStart, size));
+        if (!manifest)
+            invalid("This file is not a valid Tavix backup.");
+        Manifest read;
+        std::optional<std::size_t> database;
+        try {
+            database = readManifestStart(std::string_view(manifest->constData(), std::size_t(manifest->size())), read);
+        } catch (const JsonError &) {
+            invalid("The backup manifest is damaged.");
+        }
+        if (!database)
+            return;
+        m_manifestRead = true;
+        checkManifestStart(read);
+    }
+
+    std::optional<QString> m_secret;
+    std::function<void(const Envelope &)> m_envelopeRead;
+    Envelope m_envelope;
+    bool m_envelopeChecked = false;
+    std::optional<std::size_t> m_payloadStart; // its first letter
+    std::size_t m_checked = 0;                 // the payload's text is Base64 up to here
+    std::optional<std::size_t> m_payloadEnd;   // its closing quote
+    int m_padding = 0;
+    bool m_escaped = false;
+    bool m_manifestRead = false;
+    bool m_gaveUpManifest = false;
+};
+
 } // namespace
 
 // Creation --------------------------------------------------------------------
@@ -535,38 +690,31 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
     const std::optional<QString> secret = givenPassword(password);
     std::future<BackupCrypto::SecretBytes> key;
     {
+        // The key needs only the salt: it is derived while the rest of the
+        // file is read and decoded, and used only once every check before it
+        // passed.
+        const auto deriveKey = [&](const Envelope &read) {
+            if (read.encrypted && secret && read.salt.size() == saltSize && !key.valid())
+                key = std::async(std::launch::async, derive, *secret, read.salt);
+        };
+        FirstBytes first(secret, deriveKey);
         std::optional<QByteArray> bytes;
         try {
-            bytes = readFile(path, maxFileBytes);
+            bytes = readFile(path, maxFileBytes, [&](const QByteArray &read) { first.look(read); });
         } catch (const fs::filesystem_error &) {
             invalid("This file is not a valid Tavix backup.");
         }
         if (!bytes) // grew past the limit since its size was read
             invalid("The backup is empty or exceeds the supported 2 GB size.");
         try {
-            buffer = readEnvelope(std::move(*bytes), envelope, [&](const Envelope &read) {
-                // The key needs only the salt: it is derived while the payload
-                // is decoded, and used only once every check before it passed.
-                if (read.encrypted && secret && read.salt.size() == saltSize)
-                    key = std::async(std::launch::async, derive, *secret, read.salt);
-            });
+            buffer = readEnvelope(std::move(*bytes), envelope, deriveKey);
         } catch (const JsonError &) {
             invalid("This file is not a valid Tavix backup.");
         }
-        if (envelope.iterations < 0 || envelope.iterations > qint64(UINT32_MAX))
-            invalid("This file is not a valid Tavix backup.");
     }
 
-    if (envelope.format != QLatin1String(formatTag) || envelope.version != formatVersion)
-        invalid("This backup requires a different version of Tavix.");
-
+    checkEnvelope(envelope, secret);
     if (envelope.encrypted) {
-        if (envelope.cipher != QLatin1String(cipherName) || envelope.kdf != QLatin1String(kdfName)
-            || envelope.iterations != kdfIterations || envelope.salt.size() != saltSize) {
-            invalid("Unsupported backup encryption settings.");
-        }
-        if (!secret)
-            invalid("Enter the password for this encrypted backup.");
         std::optional<std::size_t> opened;
         try {
             const BackupCrypto::SecretBytes derived = key.get();
@@ -578,11 +726,6 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
         if (!opened)
             invalid("The password is incorrect or the encrypted backup is damaged.");
         buffer.resize(qsizetype(*opened));
-    } else {
-        if (envelope.cipher != QLatin1String(noneName) || envelope.kdf != QLatin1String(noneName)
-            || envelope.iterations != 0 || !envelope.salt.isEmpty()) {
-            invalid("Invalid backup manifest.");
-        }
     }
 
     Manifest manifest;
@@ -592,11 +735,9 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
         invalid("The backup manifest is damaged.");
     }
 
-    if (manifest.format != QLatin1String(formatTag) || manifest.version != formatVersion
-        || (manifest.schemaVersion != 1 && manifest.schemaVersion != 2)
-        || BackupCrypto::sha256Hex(buffer.constData(), std::size_t(buffer.size())) != manifest.sha256) {
+    checkManifestStart(manifest);
+    if (BackupCrypto::sha256Hex(buffer.constData(), std::size_t(buffer.size())) != manifest.sha256)
         invalid("The backup failed its integrity or version check.");
-    }
 
     const WorkFolder work(inspectWorkPrefix);
     const QString snapshotPath = work.file(snapshotFileName);

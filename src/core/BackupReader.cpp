@@ -3,6 +3,7 @@
 #include "Base64.h"
 #include "RecordJson.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -34,16 +35,36 @@ struct Member
     throw JsonError(std::string("The data is not valid JSON: ") + what);
 }
 
+// Thrown by a partial outline where its text ends before the object does.
+struct NeedMore
+{};
+
 class Outline
 {
 public:
-    Outline(const char *text, std::size_t size)
-        : m_text(text), m_size(size)
+    // `partial`: the text is the start of a longer one, so running out of
+    // it is no fault, only the end of what can be told.
+    Outline(const char *text, std::size_t size, bool partial = false)
+        : m_text(text), m_size(size), m_partial(partial)
     {}
 
-    std::vector<Member> members()
+    // The members read so far; with a partial text, the member whose value
+    // had begun where the text ends, if any (its value's end is unknown).
+    std::vector<Member> members;
+    std::optional<Member> started;
+    bool ended = false;
+
+    void read()
     {
-        std::vector<Member> members;
+        try {
+            readMembers();
+        } catch (const NeedMore &) {
+        }
+    }
+
+private:
+    void readMembers()
+    {
         skipSpace();
         expect('{');
         skipSpace();
@@ -59,7 +80,10 @@ public:
                 expect(':');
                 skipSpace();
                 member.value.begin = m_at;
+                if (m_at < m_size)
+                    started = member;
                 member.value.end = skipValue();
+                started.reset();
                 members.push_back(member);
                 skipSpace();
                 if (peek() == ',') {
@@ -74,11 +98,24 @@ public:
         skipSpace();
         if (m_at != m_size)
             fail("text after the end of the object");
-        return members;
+        ended = true;
     }
 
-private:
-    char peek() const { return m_at < m_size ? m_text[m_at] : '\0'; }
+    char peek() const
+    {
+        if (m_at < m_size)
+            return m_text[m_at];
+        if (m_partial)
+            throw NeedMore{};
+        return '\0';
+    }
+
+    [[noreturn]] void endOfText(const char *what) const
+    {
+        if (m_partial)
+            throw NeedMore{};
+        fail(what);
+    }
 
     void expect(char c)
     {
@@ -100,9 +137,9 @@ private:
     {
         std::size_t at = m_at + 1;
         for (;;) {
-            const void *quote = std::memchr(m_text + at, '"', m_size - at);
+            const void *quote = at < m_size ? std::memchr(m_text + at, '"', m_size - at) : nullptr;
             if (!quote)
-                fail("unfinished string");
+                endOfText("unfinished string");
             const std::size_t end = std::size_t(static_cast<const char *>(quote) - m_text);
             const void *escape = std::memchr(m_text + at, '\\', end - at);
             if (!escape) {
@@ -112,7 +149,7 @@ private:
             // Past the escape and the character it escapes, which may be a quote.
             at = std::size_t(static_cast<const char *>(escape) - m_text) + 2;
             if (at > m_size)
-                fail("unfinished string");
+                endOfText("unfinished string");
         }
     }
 
@@ -137,11 +174,13 @@ private:
                 else if ((d == '}' || d == ']') && --depth == 0)
                     return m_at;
             }
-            fail("unfinished array or object");
+            endOfText("unfinished array or object");
         }
         const std::size_t begin = m_at;
         while (m_at < m_size && !std::strchr(",}] \t\n\r", m_text[m_at]))
             ++m_at;
+        if (m_at == m_size && m_partial)
+            throw NeedMore{}; // the literal may go on
         if (m_at == begin)
             fail("expected a value");
         return m_at;
@@ -149,6 +188,7 @@ private:
 
     const char *m_text;
     std::size_t m_size;
+    bool m_partial;
     std::size_t m_at = 0;
 };
 
@@ -235,22 +275,25 @@ QByteArray takeBytes(QByteArray &buffer, Span value)
     return bytes;
 }
 
-// Reads a record whose last member is a byte string of any size.
-template<FieldRecord R, class MembersRead>
-QByteArray readRecord(QByteArray bytes, R &record, const MembersRead &membersRead)
+// Reads every member of a record but the last from the outline of its text
+// into `record`, and returns where the last member's value lies, if present.
+template<FieldRecord R>
+std::optional<Span> readSmallMembers(std::string_view text, const std::vector<Member> &members,
+                                     std::optional<Member> last, R &record)
 {
     constexpr auto fields = R::fields();
-    constexpr std::size_t last = std::tuple_size_v<decltype(fields)> - 1;
-    const char *lastName = std::get<last>(fields).name;
+    constexpr std::size_t lastIndex = std::tuple_size_v<decltype(fields)> - 1;
+    const char *lastName = std::get<lastIndex>(fields).name;
 
     // Everything but the last member is put together as a small document
     // for the parser, which checks it as it checks any document.
-    const std::vector<Member> members = Outline(bytes.constData(), std::size_t(bytes.size())).members();
     std::optional<Span> bulk;
+    if (last)
+        bulk = last->value;
     QByteArray rest;
     rest.append('{');
     for (const Member &member : members) {
-        const std::string_view name(bytes.constData() + member.name.begin, member.name.end - member.name.begin);
+        const std::string_view name = text.substr(member.name.begin, member.name.end - member.name.begin);
         if (hasName(name, lastName)) {
             if (bulk)
                 fail("duplicate member name");
@@ -259,17 +302,30 @@ QByteArray readRecord(QByteArray bytes, R &record, const MembersRead &membersRea
         }
         if (rest.size() > 1)
             rest.append(',');
-        rest.append(bytes.constData() + member.name.begin, qsizetype(member.name.end - member.name.begin));
+        rest.append(name.data(), qsizetype(name.size()));
         rest.append(':');
-        rest.append(bytes.constData() + member.value.begin, qsizetype(member.value.end - member.value.begin));
+        rest.append(text.data() + member.value.begin, qsizetype(member.value.end - member.value.begin));
     }
     rest.append('}');
-    {
-        const JsonDocument document = Json::parse(std::move(rest));
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (Json::readMember<R>(document.root(), std::get<I>(fields).name, record.*(std::get<I>(fields).member)), ...);
-        }(std::make_index_sequence<last>());
-    }
+    const JsonDocument document = Json::parse(std::move(rest));
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (Json::readMember<R>(document.root(), std::get<I>(fields).name, record.*(std::get<I>(fields).member)), ...);
+    }(std::make_index_sequence<lastIndex>());
+    return bulk;
+}
+
+// Reads a record whose last member is a byte string of any size.
+template<FieldRecord R, class MembersRead>
+QByteArray readRecord(QByteArray bytes, R &record, const MembersRead &membersRead)
+{
+    constexpr auto fields = R::fields();
+    constexpr std::size_t last = std::tuple_size_v<decltype(fields)> - 1;
+    const char *lastName = std::get<last>(fields).name;
+
+    Outline outline(bytes.constData(), std::size_t(bytes.size()));
+    outline.read();
+    const std::optional<Span> bulk = readSmallMembers(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                                      outline.members, std::nullopt, record);
     membersRead(record);
 
     const std::string_view value = bulk ? std::string_view(bytes.constData() + bulk->begin, bulk->end - bulk->begin)
@@ -285,6 +341,39 @@ QByteArray readRecord(QByteArray bytes, R &record, const MembersRead &membersRea
     }
 }
 
+// Reads the members of a record before its last from the start of its text.
+template<FieldRecord R>
+std::optional<std::size_t> readRecordStart(std::string_view text, R &record)
+{
+    constexpr auto fields = R::fields();
+    constexpr std::size_t last = std::tuple_size_v<decltype(fields)> - 1;
+    const char *lastName = std::get<last>(fields).name;
+
+    Outline outline(text.data(), text.size(), true);
+    outline.read();
+    if (outline.ended || !outline.started)
+        return std::nullopt;
+    const std::string_view startedName =
+        text.substr(outline.started->name.begin, outline.started->name.end - outline.started->name.begin);
+    if (!hasName(startedName, lastName))
+        return std::nullopt;
+    // Every other member must have come first; one still to come leaves it
+    // to reading the whole text.
+    bool allThere = true;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        const auto present = [&](const char *name) {
+            return std::any_of(outline.members.begin(), outline.members.end(), [&](const Member &member) {
+                return hasName(text.substr(member.name.begin, member.name.end - member.name.begin), name);
+            });
+        };
+        allThere = (present(std::get<I>(fields).name) && ...);
+    }(std::make_index_sequence<last>());
+    if (!allThere)
+        return std::nullopt;
+    readSmallMembers(text, outline.members, outline.started, record);
+    return outline.started->value.begin;
+}
+
 } // namespace
 
 QByteArray readEnvelope(QByteArray bytes, Envelope &envelope, const std::function<void(const Envelope &)> &membersRead)
@@ -298,6 +387,16 @@ QByteArray readEnvelope(QByteArray bytes, Envelope &envelope, const std::functio
 QByteArray readManifest(QByteArray bytes, Manifest &manifest)
 {
     return readRecord(std::move(bytes), manifest, [](const Manifest &) {});
+}
+
+std::optional<std::size_t> readEnvelopeStart(std::string_view firstBytes, Envelope &envelope)
+{
+    return readRecordStart(firstBytes, envelope);
+}
+
+std::optional<std::size_t> readManifestStart(std::string_view firstBytes, Manifest &manifest)
+{
+    return readRecordStart(firstBytes, manifest);
 }
 
 } // namespace tavix::Backup

@@ -17,6 +17,8 @@
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace tavix::Backup {
 
@@ -26,5 +28,15 @@ QByteArray readEnvelope(QByteArray bytes, Envelope &envelope,
                         const std::function<void(const Envelope &)> &membersRead = {});
 
 QByteArray readManifest(QByteArray bytes, Manifest &manifest);
+
+// What the first bytes of a record show while the rest is still unread.
+// Once every member but the last has been read and the last has begun,
+// reads those members into the record and returns where the last member's
+// value begins (at its opening quote, or whatever stands there). Nothing
+// while the bytes cannot tell yet, or when a member other than the last
+// comes after it. A fault the bytes show, that reading the whole text would
+// find too, is thrown as a JsonError.
+std::optional<std::size_t> readEnvelopeStart(std::string_view firstBytes, Envelope &envelope);
+std::optional<std::size_t> readManifestStart(std::string_view firstBytes, Manifest &manifest);
 
 } // namespace tavix::Backup

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 using namespace tavix;
 using namespace tavix::testing;
@@ -855,6 +856,97 @@ TEST_F(BackupTest, RefusesBrokenJsonAroundTheLargeMember)
         const QString path = file(QStringLiteral("case.tavixbackup"));
         writeAll(path, c.bytes);
         expectInvalid([&] { Backup::inspect(path); }, c.message);
+    }
+    EXPECT_TRUE(entries(temp()).isEmpty());
+}
+
+// Bytes this process has read from files so far, or -1.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A file is refused as soon as the bytes that show its fault have been read:
+// crafted files of the largest size, whose start shows what is wrong and
+// whose rest is zeros (sparse, so they take no room), are refused after a
+// few megabytes at most with the message of the check that fails, and files
+// without a fault still open after their start was looked at.
+TEST_F(BackupTest, RefusesAFileByItsFirstBytes)
+{
+    for (int i = 0; i < 150; ++i) {
+        Client client = readyClient(QStringLiteral("Client %1").arg(i));
+        client.notes = QString(2000, QLatin1Char('n'));
+        store->saveClient(client);
+    }
+    const QString path = file(QStringLiteral("case.tavixbackup"));
+    const AppData data = store->load();
+    Backup::create(*store, path);
+    const QByteArray plain = readAll(path);
+    ASSERT_GT(plain.size(), 512 * 1024); // looked at several times while read
+    EXPECT_EQ(Backup::inspect(path), data);
+    writeAll(path, QByteArray(plain).replace("AAAA", "AA\\u0041A"));
+    EXPECT_EQ(Backup::inspect(path), data);
+    Backup::create(*store, path, password);
+    EXPECT_EQ(Backup::inspect(path, password), data);
+
+    // An envelope's text up to its payload's first letter.
+    const auto header = [](const char *format, bool encrypted, const char *iterations) {
+        return QByteArray("{\"format\":\"") + format + "\",\"version\":1,\"encrypted\":"
+               + (encrypted ? "true,\"cipher\":\"AES-256-GCM\",\"kdf\":\"PBKDF2-HMAC-SHA256\""
+                            : "false,\"cipher\":\"none\",\"kdf\":\"none\"")
+               + ",\"iterations\":" + iterations + ",\"salt\":\""
+               + (encrypted ? QByteArray(16, 's').toBase64() : QByteArray()) + "\",\"payload\":\"";
+    };
+    // A manifest's text encoded as the start of a payload, with no padding.
+    const auto manifestStart = [](QByteArray text, int databaseSize = 3000) {
+        text += "\"database\":\"";
+        while (text.size() % 3)
+            text += 'A';
+        return (text + QByteArray(databaseSize, 'A')).toBase64();
+    };
+    const auto manifestOfVersion = [](const char *version) {
+        return QByteArray("{\"format\":\"Tavix Backup\",\"version\":") + version
+               + ",\"schemaVersion\":2,\"createdAt\":0,\"sha256\":\"\",\"clients\":0,\"invoices\":0,\"payments\":0,";
+    };
+    const QByteArray plainHeader = header("Tavix Backup", false, "0");
+    const QString notValid = QStringLiteral("This file is not a valid Tavix backup.");
+    const struct
+    {
+        const char *name;
+        QByteArray start;
+        QString message;
+    } cases[] = {
+        {"an opening brace", "{", notValid},
+        {"another format", header("Tavix Backup 2", false, "0"), QStringLiteral("This backup requires a different version of Tavix.")},
+        {"encrypted, no password given", header("Tavix Backup", true, "600000"),
+         QStringLiteral("Enter the password for this encrypted backup.")},
+        {"encrypted with other settings", header("Tavix Backup", true, "1000"),
+         QStringLiteral("Unsupported backup encryption settings.")},
+        {"plain with a salt", header("Tavix Backup", false, "0").replace("\"salt\":\"\"", "\"salt\":\"AAAA\""),
+         QStringLiteral("Invalid backup manifest.")},
+        {"a member of the wrong kind", header("Tavix Backup", false, "\"0\""), notValid},
+        {"a sound start and a megabyte of database, then zeros", plainHeader + manifestStart(manifestOfVersion("1"), 1 << 20),
+         notValid},
+        {"a damaged manifest", plainHeader + manifestStart("{\"format\" \"Tavix Backup\","),
+         QStringLiteral("The backup manifest is damaged.")},
+        {"a manifest of another version", plainHeader + manifestStart(manifestOfVersion("2")),
+         QStringLiteral("The backup failed its integrity or version check.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, c.start);
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(Backup::maxFileBytes)), 0);
+        const qint64 before = bytesRead();
+        expectInvalid([&] { Backup::inspect(path); }, c.message);
+        if (before >= 0) {
+            EXPECT_LT(bytesRead() - before, 8 << 20);
+        }
     }
     EXPECT_TRUE(entries(temp()).isEmpty());
 }
