@@ -389,7 +389,7 @@ std::optional<QString> givenPassword(const std::optional<QString> &password)
 
 // The checks of the envelope's members before its payload is opened, in
 // their order; throws the first that fails.
-void checkEnvelope(const Envelope &envelope, const std::optional<QString> &secret)
+void checkEnvelope(const Envelope &envelope, bool passwordGiven)
 {
     if (envelope.iterations < 0 || envelope.iterations > qint64(UINT32_MAX))
         invalid("This file is not a valid Tavix backup.");
@@ -400,7 +400,7 @@ void checkEnvelope(const Envelope &envelope, const std::optional<QString> &secre
             || envelope.iterations != kdfIterations || envelope.salt.size() != saltSize) {
             invalid("Unsupported backup encryption settings.");
         }
-        if (!secret)
+        if (!passwordGiven)
             invalid("Enter the password for this encrypted backup.");
     } else if (envelope.cipher != QLatin1String(noneName) || envelope.kdf != QLatin1String(noneName)
                || envelope.iterations != 0 || !envelope.salt.isEmpty()) {
@@ -432,8 +432,8 @@ class FirstBytes
 {
 public:
     // `envelopeRead` runs once the members before the payload have passed.
-    FirstBytes(const std::optional<QString> &secret, std::function<void(const Envelope &)> envelopeRead)
-        : m_secret(secret), m_envelopeRead(std::move(envelopeRead))
+    FirstBytes(bool passwordGiven, std::function<void(const Envelope &)> envelopeRead)
+        : m_passwordGiven(passwordGiven), m_envelopeRead(std::move(envelopeRead))
     {}
 
     void look(const QByteArray &bytes)
@@ -448,7 +448,7 @@ public:
             }
             if (!start)
                 return;
-            checkEnvelope(m_envelope, m_secret);
+            checkEnvelope(m_envelope, m_passwordGiven);
             m_envelopeChecked = true;
             m_envelopeRead(m_envelope);
             if (text[*start] == '"') // else refused once the whole file is read
@@ -515,7 +515,7 @@ private:
         checkManifestStart(read);
     }
 
-    std::optional<QString> m_secret;
+    bool m_passwordGiven;
     std::function<void(const Envelope &)> m_envelopeRead;
     Envelope m_envelope;
     bool m_envelopeChecked = false;
@@ -697,7 +697,7 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
             if (read.encrypted && secret && read.salt.size() == saltSize && !key.valid())
                 key = std::async(std::launch::async, derive, *secret, read.salt);
         };
-        FirstBytes first(secret, deriveKey);
+        FirstBytes first(secret.has_value(), deriveKey);
         std::optional<QByteArray> bytes;
         try {
             bytes = readFile(path, maxFileBytes, [&](const QByteArray &read) { first.look(read); });
@@ -713,7 +713,7 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
         }
     }
 
-    checkEnvelope(envelope, secret);
+    checkEnvelope(envelope, secret.has_value());
     if (envelope.encrypted) {
         std::optional<std::size_t> opened;
         try {
