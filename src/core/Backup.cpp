@@ -25,6 +25,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cmath>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -416,10 +418,14 @@ void checkManifestStart(const Manifest &manifest)
     }
 }
 
-bool isBase64Letter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
+// The letters of Base64 text other than its padding, as a table: the whole
+// payload of a sound file goes through it.
+const std::array<bool, 256> base64Letters = [] {
+    std::array<bool, 256> letters{};
+    for (const unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+        letters[c] = true;
+    return letters;
+}();
 
 // Looks at the first bytes of a backup while the rest is still being read,
 // so that a file whose start already shows a fault is refused without
@@ -472,12 +478,18 @@ private:
     bool checkPayloadText(std::string_view text)
     {
         while (!m_payloadEnd && !m_escaped && m_checked < text.size()) {
+            if (m_padding == 0) {
+                while (m_checked < text.size() && base64Letters[static_cast<unsigned char>(text[m_checked])])
+                    ++m_checked;
+                if (m_checked == text.size())
+                    break;
+            }
             const char c = text[m_checked];
             if (c == '"')
                 m_payloadEnd = m_checked;
             else if (c == '\\')
                 m_escaped = true;
-            else if (c == '=' ? ++m_padding > 2 : !isBase64Letter(c) || m_padding > 0)
+            else if (c != '=' || ++m_padding > 2)
                 return false;
             else
                 ++m_checked;

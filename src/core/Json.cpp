@@ -117,7 +117,7 @@ private:
     {
         if (!m_bounds.empty()) {
             m_counted.pop_back();
-            if (!m_place.empty() && m_open.size() > 1)
+            if (m_open.size() > 1) // not the root
                 m_place.pop_back();
         }
         Node &node = m_document.nodes[m_open.back()];
@@ -167,10 +167,10 @@ private:
     std::vector<std::string_view> m_names;
 
     const std::vector<Json::MemberBound> &m_bounds;
-    std::vector<std::size_t> m_counts;   // members counted per bound
-    std::string_view m_lastName;         // of the member whose value comes next
+    std::vector<std::size_t> m_counts;     // members counted per bound
+    std::string_view m_lastName;           // of the member whose value comes next
     std::vector<std::string_view> m_place; // names leading to the open container (the root has none)
-    std::vector<int> m_counted;          // per open container: the bound counting its members, or -1
+    std::vector<int> m_counted;            // per open container: the bound counting its members, or -1
 };
 
 // Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates,
