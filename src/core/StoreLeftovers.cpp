@@ -166,55 +166,45 @@ bool isPlainAbsolutePath(const QByteArray &path)
     });
 }
 
-// What became of a record's file.
-enum class Partial {
-    Settled, // removed, gone already, or never to be touched: the record goes
-    Kept,    // perhaps still being written: the record stays for a later start
-};
-
 // Removes the partial file a record names, if it is one this data folder's
 // backup left behind. Every check is made on the bytes the system calls get.
-Partial removePartial(const QByteArray &text, const std::optional<Backup::FolderIdentity> &dataFolder,
-                      std::time_t cutoff)
+void removePartial(const QByteArray &text, const std::optional<Backup::FolderIdentity> &dataFolder)
 {
     const std::optional<Backup::UnfinishedRecord> record = Backup::parseRecord(text);
     if (!record || !isPlainAbsolutePath(record->path))
-        return Partial::Settled;
+        return;
     // A copy of another data folder carries that folder's records, which are
-    // not ours to act on: its backup may still be running.
-    if (record->dataFolder && record->dataFolder != dataFolder)
-        return Partial::Settled;
+    // not ours to act on: its backup may still be running. An earlier
+    // version's record (the path alone) tells neither whose it is nor which
+    // folder it was meant for, so its file is left where it is.
+    if (!record->dataFolder || !record->destinationFolder || record->dataFolder != dataFolder)
+        return;
 
     const qsizetype slash = record->path.lastIndexOf('/');
     const QByteArray folder = slash == 0 ? QByteArray("/") : record->path.left(slash);
     const QByteArray name = record->path.mid(slash + 1);
     if (!FileSystem::isTemporaryFileName(QString::fromLatin1(name)))
-        return Partial::Settled;
+        return;
 
     // The folder is opened without following a link in its place, and the
     // file is looked at and removed by its name inside it: nothing a link
     // points to is touched.
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0)
-        return Partial::Settled;
+        return;
     struct Closer
     {
         int fd;
         ~Closer() { ::close(fd); }
     } const closer{dir};
-    if (record->destinationFolder && Backup::identityOf(dir) != record->destinationFolder)
-        return Partial::Settled;
+    if (Backup::identityOf(dir) != record->destinationFolder)
+        return;
 
     struct stat info{};
     if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
         || info.st_uid != ::geteuid())
-        return Partial::Settled;
-    // An earlier version's record tells neither whose it is nor where it was
-    // meant to be: its file goes only once nothing has written it for long.
-    if (!record->dataFolder && info.st_mtime >= cutoff)
-        return Partial::Kept;
+        return;
     ::unlinkat(dir, name.constData(), 0);
-    return Partial::Settled;
 }
 
 // Removes the partial files of backups that were killed while writing them
@@ -238,9 +228,8 @@ void removeUnfinishedFiles(const QString &dataFolder, std::time_t cutoff)
         if (owner == Backup::Owner::Gone) {
             char buffer[8192];
             const ssize_t size = ::pread(lock.fd, buffer, sizeof buffer, 0);
-            if (size > 0 && size < ssize_t(sizeof buffer)
-                && removePartial(QByteArray(buffer, qsizetype(size)), identity, cutoff) == Partial::Kept)
-                continue;
+            if (size > 0 && size < ssize_t(sizeof buffer))
+                removePartial(QByteArray(buffer, qsizetype(size)), identity);
         } else if (!staleAndOurs(record, S_IFREG, cutoff)) {
             continue; // being set up
         }

@@ -373,7 +373,7 @@ TEST_F(StoreLeftoversTest, ARecordNeverRemovesAnythingElse)
 // naming a file that must survive the next start. Each is tried in the
 // current form, carrying the right identities of the data folder and of
 // the folder the file lies in, and in an earlier version's form (the path
-// alone), with every file old enough for such a record to be honoured.
+// alone), with every file old enough to be left over from a killed backup.
 TEST_F(StoreLeftoversTest, CraftedRecordsRemoveNothing)
 {
     const QString unfinished = folder() + QStringLiteral("/.unfinished");
@@ -459,45 +459,36 @@ TEST_F(StoreLeftoversTest, CraftedRecordsRemoveNothing)
     }
 
     // What such a record may remove: the partial file in the folder it names.
-    for (const bool current : {true, false}) {
-        SCOPED_TRACE(current ? "current form" : "earlier form");
-        store.reset();
-        const QString partial = chosen + tmpA;
-        writeFile(partial, QByteArray("partial"));
-        age(partial, twoHours);
-        Backup::UnfinishedRecord record;
-        record.path = bytes(partial);
-        if (current) {
-            record.dataFolder = data;
-            record.destinationFolder = Backup::identityOf(bytes(chosen));
-        }
-        writeFile(unfinished + QStringLiteral("/") + UuidText::format(QUuid::createUuid()) + QStringLiteral(".record"),
-                  Backup::recordText(record));
-        store = std::make_unique<Store>(folder());
-        EXPECT_FALSE(present(partial));
-        EXPECT_EQ(everything(unfinished), QStringList());
-    }
+    store.reset();
+    const QString partial = chosen + tmpA;
+    writeFile(partial, QByteArray("partial"));
+    age(partial, twoHours);
+    Backup::UnfinishedRecord record;
+    record.path = bytes(partial);
+    record.dataFolder = data;
+    record.destinationFolder = Backup::identityOf(bytes(chosen));
+    writeFile(unfinished + QStringLiteral("/") + UuidText::format(QUuid::createUuid()) + QStringLiteral(".record"),
+              Backup::recordText(record));
+    store = std::make_unique<Store>(folder());
+    EXPECT_FALSE(present(partial));
+    EXPECT_EQ(everything(unfinished), QStringList());
 }
 
-// An earlier version's record says nothing of its owner, so its file is
-// removed only once nothing has written it for an hour: a backup running
-// from the folder this one was copied from keeps writing its file.
-TEST_F(StoreLeftoversTest, AnEarlierVersionsRecordWaitsUntilItsFileIsOld)
+// An earlier version's record (the path alone) says neither whose backup it
+// was nor which folder it was meant for: the record goes, and the file it
+// names stays where it is, however old.
+TEST_F(StoreLeftoversTest, AnEarlierVersionsRecordIsDroppedAndItsFileLeft)
 {
     const QString unfinished = folder() + QStringLiteral("/.unfinished");
     QDir().mkpath(unfinished);
     const QString partial = m_folder.path() + QStringLiteral("/.tavix-0123456789abcdef.tmp");
     writeFile(partial, QByteArray("partial"));
+    age(partial, twoHours);
     const QString record = unfinished + QLatin1Char('/') + UuidText::format(QUuid::createUuid()) + QStringLiteral(".record");
     writeFile(record, QFile::encodeName(partial));
 
     reopen();
     EXPECT_TRUE(present(partial));
-    EXPECT_TRUE(present(record));
-
-    age(partial, twoHours);
-    reopen();
-    EXPECT_FALSE(present(partial));
     EXPECT_FALSE(present(record));
 }
 
