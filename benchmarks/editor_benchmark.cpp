@@ -11,7 +11,8 @@
 // thread (the longest time the window did not answer, as wall time and as the
 // main thread's own CPU time in that gap; on a busy machine the wall time
 // also counts waiting for a processor) and how long each key waited in the
-// queue before the field took it, also for the keys typed during a save.
+// queue before the field took it, also for the keys typed during a save,
+// and how long after "Close" on the saved draft the worker is free again.
 //
 // Usage: editor_benchmark [sizes...]   (default: 100 1000 5000)
 
@@ -221,6 +222,7 @@ void run(int count, std::mt19937 &random)
         throw std::runtime_error(model.error()->toStdString());
     Typing typing;
     double closeMs = 0;
+    double closeWorkerMs = 0; // from "Close" until the worker is idle
     {
         auto editor = std::make_unique<InvoiceEditor>(model, draft);
         editor->resize(1220, 800);
@@ -230,12 +232,19 @@ void run(int count, std::mt19937 &random)
         while (!editor->preview())
             QTest::qWait(5);
         typing = typeInto(*editor, count >= 5000 ? 6 : 8);
-        // Closing: the sheet hides, which saves once more, and is deleted,
-        // which waits for that save.
+        // Closing: "Close", then the sheet hides and is deleted. The last
+        // save stored the draft as it is, so neither writes it again and the
+        // worker is free for the next change at once.
+        QElapsedTimer closing;
+        closing.start();
         closeMs = millisecondsOf([&] {
+            editor->closeEditor();
             editor->hide();
             editor.reset();
         });
+        while (model.changesRunning())
+            QTest::qWait(1);
+        closeWorkerMs = double(closing.nsecsElapsed()) / 1e6;
     }
 
     std::printf("\n%d issued documents, medians of %d runs (ms)\n", count, runs);
@@ -246,7 +255,8 @@ void run(int count, std::mt19937 &random)
     std::printf("  the window's longest stall %.1f ms wall, %.1f ms of main-thread work; longest wait of a key "
                 "%.1f ms (%.1f ms during a save)\n",
                 typing.longestStallMs, typing.longestBusyMs, typing.longestKeyMs, typing.longestKeyInSaveMs);
-    std::printf("  closing the editor holds the window %.0f ms\n", closeMs);
+    std::printf("  closing the editor holds the window %.0f ms; the worker is idle again %.0f ms after \"Close\"\n",
+                closeMs, closeWorkerMs);
 }
 
 } // namespace

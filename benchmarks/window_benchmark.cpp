@@ -235,8 +235,8 @@ void runOnce(int count, std::mt19937 &random, Results &results)
         [&] { QTest::mouseClick(window.newInvoiceButton(), Qt::LeftButton); },
         [&] { return settled() && window.editorSheet(); }, listKeys, Qt::Key_Down));
 
-    // Closing the editor: "Close" saves the draft, the sheet closes and saves
-    // once more as it goes.
+    // Closing the editor: "Close" on the new draft, which the store holds as
+    // it is, writes nothing; the sheet closes.
     QTest::qWait(300);
     while (model.changesRunning())
         QTest::qWait(5);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace tavix {
 
 namespace {
@@ -46,7 +48,19 @@ DateField::DateField(const QDate &date, QWidget *parent) : QDateEdit(date, paren
     // The section logic would move the caret to a section boundary as the
     // user types; typed text is read whole instead.
     disconnect(lineEdit(), &QLineEdit::cursorPositionChanged, this, nullptr);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { setRefused(false); });
+    // Typed text is judged when the user leaves the field or presses Return.
+    // Text set whole from outside the keyboard (a screen reader or dictation
+    // through the accessibility interface) is judged at once: no leaving need
+    // follow. A typed change announces textEdited before textChanged; the
+    // date edit's own updates of the text announce neither.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        m_typing = true;
+        setRefused(false);
+    });
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!std::exchange(m_typing, false))
+            setRefused(!showsItsDate());
+    });
     connect(this, &QDateEdit::dateChanged, this, [this] { setRefused(false); });
     setLanguage(Language::en);
 }
@@ -148,10 +162,15 @@ void DateField::focusOutEvent(QFocusEvent *event)
 
 const QString DateField::refusedMessage = QStringLiteral("Not a date. Type it as DD/MM/YYYY.");
 
-bool DateField::holdsItsDate()
+bool DateField::showsItsDate() const
 {
     const QString text = lineEdit()->text();
-    if (text == textFromDateTime(dateTime()) || typedDate(text) == date())
+    return text == textFromDateTime(dateTime()) || typedDate(text) == date();
+}
+
+bool DateField::holdsItsDate()
+{
+    if (showsItsDate())
         return true;
     setRefused(true);
     return false;

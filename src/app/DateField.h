@@ -16,7 +16,8 @@ namespace tavix {
 // as typed; anything else (other separators, an impossible or partial date)
 // is kept on screen, marked as refused, and never becomes a date, neither
 // the one meant nor another. The arrows, the Up and Down keys and the
-// calendar change the date as in any date edit.
+// calendar change the date as in any date edit. Text set whole through the
+// accessibility interface is read the same way and marked at once.
 class DateField : public QDateEdit
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
 
     // Whether the field shows typed text that it refused as a date.
     bool isRefused() const { return m_refused; }
+    // Whether the text shown names the field's date; it marks nothing.
+    bool showsItsDate() const;
     // For an action that uses the date (a save, an issue): marks typed text
     // that names no date, and tells whether the field shows its date.
     bool holdsItsDate();
@@ -57,6 +60,7 @@ private:
 
     Language m_language = Language::en;
     bool m_refused = false;
+    bool m_typing = false; // the text changing now was typed
 };
 
 } // namespace tavix

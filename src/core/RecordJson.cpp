@@ -140,17 +140,28 @@ void readElements(const JsonValue &array,
         }
         inParallelRead = wasInParallelRead;
     };
+    // The threads read this function's locals: every one that started is
+    // joined before it returns, also when starting another one fails.
     std::vector<std::thread> threads;
-    for (std::size_t part = 1; part < parts; ++part) {
-        try {
-            threads.emplace_back(readPart, part);
-        } catch (const std::system_error &) { // no thread to be had: read it here
-            readPart(part);
+    const auto joinAll = [&threads] {
+        for (std::thread &thread : threads)
+            thread.join();
+    };
+    try {
+        threads.reserve(parts - 1);
+        for (std::size_t part = 1; part < parts; ++part) {
+            try {
+                threads.emplace_back(readPart, part);
+            } catch (const std::system_error &) { // no thread to be had: read it here
+                readPart(part);
+            }
         }
+    } catch (...) { // no memory for a thread's state
+        joinAll();
+        throw;
     }
     readPart(0);
-    for (std::thread &thread : threads)
-        thread.join();
+    joinAll();
     for (const std::exception_ptr &error : errors)
         if (error)
             std::rethrow_exception(error);

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TypedDates.h"
 
 #include "AmountLabel.h"
 #include "AppModel.h"
@@ -237,6 +238,34 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(edit->date(), QDate(2027, 1, 6));
         QVERIFY(!edit->isRefused());
+    }
+
+    // Text a screen reader or dictation sets through the accessibility
+    // interface is read as typed text is: a date in the language's form
+    // becomes the field's date; anything else stays as set and is marked at
+    // once, since no leaving of the field need follow.
+    void aDateSetAccessiblyIsReadAsTyped_data() { test::addTypedDateRows(); }
+
+    void aDateSetAccessiblyIsReadAsTyped()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *edit = new DateField(QDate(2026, 12, 17));
+        edit->setLanguage(language);
+        layout->addWidget(edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        test::setTextAccessibly(edit, typed);
+        QCOMPARE(edit->isRefused(), date.isNull());
+        QCOMPARE(edit->date(), date.isNull() ? QDate(2026, 12, 17) : date);
+        QCOMPARE(edit->holdsItsDate(), !date.isNull());
+        QCOMPARE(edit->accessibleDescription(),
+                 date.isNull() ? L::text(DateField::refusedMessage, language) : QString());
+        QCOMPARE(edit->text(), typed);
     }
 
     void themeColours()

@@ -7,12 +7,46 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <thread>
 #include <vector>
 
 using namespace tavix;
+
+// Running out of memory on demand: once `allocationsBeforeFailure` counts
+// down to zero, the next allocation of the thread that set it fails, once.
+// Other threads, and the thread while it is -1, allocate as usual.
+namespace {
+thread_local int allocationsBeforeFailure = -1;
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (allocationsBeforeFailure == 0) {
+        allocationsBeforeFailure = -1;
+        throw std::bad_alloc();
+    }
+    if (allocationsBeforeFailure > 0)
+        --allocationsBeforeFailure;
+    if (void *memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -217,6 +251,45 @@ TEST(RecordJson, LongListsKeepTheirOrderAndNameTheirFirstBadElement)
             EXPECT_STREQ(error.what(), c.expected);
         }
     }
+}
+
+// A long list is read on several threads. Running out of memory at any step
+// of starting them passes the failure on after the threads already reading
+// have finished; none is left running (which would end the program).
+TEST(RecordJson, RunningOutOfMemoryWhileStartingTheReadingThreads)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor: the list is read on this thread";
+    QByteArray text = "[0";
+    for (int i = 1; i < 4096; ++i)
+        text += ',' + QByteArray::number(i);
+    text += ']';
+    const JsonDocument document = Json::parse(text);
+    const JsonValue list = document.root();
+
+    int failures = 0;
+    for (int allowed = 0;; ++allowed) {
+        std::atomic<std::size_t> read {0};
+        const auto count = [&read](std::size_t, JsonValue::Iterator, std::size_t begin, std::size_t end) {
+            read += end - begin;
+        };
+        bool failed = false;
+        allocationsBeforeFailure = allowed;
+        try {
+            Json::readElements(list, count);
+        } catch (const std::bad_alloc &) {
+            failed = true;
+        }
+        const bool failureReached = allocationsBeforeFailure < 0;
+        allocationsBeforeFailure = -1;
+        if (!failed) {
+            EXPECT_EQ(read, list.size());
+            if (!failureReached)
+                break; // every allocation of the call was allowed
+        }
+        failures += failed;
+    }
+    EXPECT_GT(failures, 2); // the lists of ranges, and at least one thread
 }
 
 TEST(RecordJson, NullScheduleReadsAsDefault)

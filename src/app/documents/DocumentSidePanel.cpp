@@ -6,6 +6,7 @@
 #include "GrowingTextEdit.h"
 #include "LocaleFormat.h"
 #include "Money.h"
+#include "PaymentView.h"
 #include "SectionHeading.h"
 #include "Theme.h"
 
@@ -204,6 +205,8 @@ void DocumentSidePanel::updateButtons()
     // A running change keeps its button busy until the store has answered.
     Focus::setEnabled(m_saveNote, !m_note->toPlainText().trimmed().isEmpty() && !m_model.changeRunning(noteLabel()));
     Focus::setEnabled(m_convert, !m_model.changeRunning(convertLabel()));
+    // A payment of this document on its way: the balance shown is not yet the one to pay.
+    Focus::setEnabled(m_pay, !m_model.changeRunning(PaymentView::changeLabel(m_id)));
 }
 
 void DocumentSidePanel::setDocument(const Invoice *invoice)

@@ -137,7 +137,7 @@ bool PaymentView::record()
     AppModel *model = &m_model;
     const QPointer<PaymentView> self(this);
     const bool started = m_model.runChange(
-        changeLabel(), nullptr, [payment](Store &store) { store.recordPayment(payment); }, {}, QString(),
+        changeLabel(m_invoice.id), nullptr, [payment](Store &store) { store.recordPayment(payment); }, {}, QString(),
         [model, self](bool) {
             model->notify(QStringLiteral("Payment recorded"));
             if (self)
@@ -147,15 +147,15 @@ bool PaymentView::record()
     return started;
 }
 
-QString PaymentView::changeLabel() const
+QString PaymentView::changeLabel(const QUuid &invoiceID)
 {
     // The invoice list's menu entry of the same name waits for it too.
-    return AppModel::changeLabel(QStringLiteral("Record payment"), m_invoice.id);
+    return AppModel::changeLabel(QStringLiteral("Record payment"), invoiceID);
 }
 
 void PaymentView::updateButtons()
 {
-    Focus::setEnabled(m_record, !m_model.changeRunning(changeLabel()));
+    Focus::setEnabled(m_record, !m_model.changeRunning(changeLabel(m_invoice.id)));
 }
 
 Sheet *presentPayment(QWidget *window, AppModel &model, const Invoice &invoice)

@@ -136,6 +136,17 @@ void DetailsSection::refresh()
     showText(m_purchaseOrder, invoice.purchaseOrder);
 }
 
+DateField *DetailsSection::unsavedDate(bool mark) const
+{
+    for (DateField *field : {m_issueDate, m_serviceDate, m_dueDate, m_endDate}) {
+        if (!field->isVisibleTo(this))
+            continue;
+        if (mark ? !field->holdsItsDate() : !field->showsItsDate())
+            return field;
+    }
+    return nullptr;
+}
+
 void DetailsSection::retranslate()
 {
     captionText(m_currencyCaption, m_model.text(QStringLiteral("Currency")));

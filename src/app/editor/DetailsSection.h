@@ -29,6 +29,11 @@ public:
     // Whether the service end date is shown and kept.
     bool includesEndDate() const { return m_includeEndDate; }
 
+    // The first date field on show whose text is not the date the draft
+    // holds (refused, or not finished), or null. With `mark`, for an action
+    // the user started, that field is marked as refused.
+    DateField *unsavedDate(bool mark) const;
+
     QComboBox *currencyPicker() const { return m_currency; }
     DateField *issueDate() const { return m_issueDate; }
     DateField *serviceDate() const { return m_serviceDate; }

@@ -15,10 +15,14 @@ SaveOutcome saveAndRender(Store &store, const Invoice &draft)
     SaveOutcome outcome;
     try {
         store.saveDraft(draft);
-        outcome.data = store.load();
     } catch (...) {
         outcome.failure = std::current_exception();
         return outcome;
+    }
+    try {
+        outcome.data = store.load();
+    } catch (...) {
+        outcome.loadFailure = std::current_exception();
     }
     try {
         outcome.preview = renderPDF(draft);

@@ -21,8 +21,9 @@ namespace DraftWork {
 
 struct SaveOutcome
 {
-    std::exception_ptr failure;       // saveDraft or load failed: nothing below is set
+    std::exception_ptr failure;       // saveDraft failed: nothing was stored, nothing below is set
     std::optional<AppData> data;      // the state reloaded after the save
+    std::exception_ptr loadFailure;   // the save stands; the reload failed
     std::optional<QByteArray> preview;
     std::exception_ptr renderFailure; // the save stands; the preview did not render
 };

@@ -291,19 +291,17 @@ void InvoiceEditor::fail(std::exception_ptr failure, bool reportError)
         m_model.report([&] { std::rethrow_exception(failure); });
 }
 
-void InvoiceEditor::runJob(std::function<void()> work, std::function<void()> apply,
-                           std::shared_ptr<std::optional<AppData>> data)
+void InvoiceEditor::runJob(std::function<void()> work, std::function<void()> apply, std::function<void()> whenGone)
 {
     // The controller's change worker runs the job after every change started
-    // before it. Once the editor is gone (closed while a save ran) nothing of
-    // it is applied but the state the job reloaded.
+    // before it. Once the editor is gone (closed while a save ran) only
+    // `whenGone` is applied: the state the job reloaded, or why it could not.
     ++m_pending;
     const QPointer<InvoiceEditor> self(this);
-    AppModel *model = &m_model;
-    m_model.runInOrder(QString(), std::move(work), [self, model, apply = std::move(apply), data] {
+    m_model.runInOrder(QString(), std::move(work), [self, apply = std::move(apply), whenGone = std::move(whenGone)] {
         if (!self) {
-            if (data && data->has_value())
-                model->setData(std::move(**data));
+            if (whenGone)
+                whenGone();
             return;
         }
         --self->m_pending;
@@ -335,10 +333,17 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
         return;
     }
 
-    // The corrections a save makes are changes of the copy: they schedule one
-    // more save, which finds nothing left to correct.
+    // A date the field refused (or one still being typed) is not in the
+    // copy, which holds the date before it: saving would store another date
+    // than the one shown. The corrections a save makes are changes of the
+    // copy: they schedule one more save, which finds nothing left to correct.
     try {
         m_model.requireStore();
+        if (DateField *field = m_details->unsavedDate(reportError)) {
+            if (reportError)
+                field->setFocus(Qt::OtherFocusReason);
+            throw TavError::invalid(DateField::refusedMessage);
+        }
         m_draft->edit([&](Invoice &draft) { EditorRules::refreshIssuerAndTotals(draft, m_model.data().business); });
     } catch (...) {
         fail(std::current_exception(), reportError);
@@ -346,27 +351,37 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
         return;
     }
 
+    // The store holds this copy already (as opened, or as last saved):
+    // writing it again would rewrite the whole business state for nothing.
+    if (m_revision == m_storedRevision) {
+        setStatus(savedStatus);
+        finish(true);
+        return;
+    }
+
     Store *store = m_model.store();
     const Invoice snapshot = invoice();
     const int revision = m_revision;
     auto outcome = std::make_shared<DraftWork::SaveOutcome>();
-    auto data = std::make_shared<std::optional<AppData>>();
+    AppModel *model = &m_model;
     runJob(
-        [store, snapshot, outcome, data] {
-            *outcome = DraftWork::saveAndRender(*store, snapshot);
-            *data = std::move(outcome->data);
-        },
-        [this, outcome, data, revision, reportError, finish] {
+        [store, snapshot, outcome] { *outcome = DraftWork::saveAndRender(*store, snapshot); },
+        [this, outcome, revision, reportError, finish] {
             if (outcome->failure) {
                 fail(outcome->failure, reportError);
                 finish(false);
                 return;
             }
-            m_model.setData(std::move(**data));
-            data->reset();
+            // The draft is stored, whatever follows.
+            m_storedRevision = revision;
             // A change typed while the save ran is not saved yet: it keeps "Saving…".
             if (revision == m_revision)
                 setStatus(savedStatus);
+            if (outcome->loadFailure)
+                m_model.report([&] { std::rethrow_exception(outcome->loadFailure); });
+            else
+                m_model.setData(std::move(*outcome->data));
+            outcome->data.reset();
             if (outcome->renderFailure) {
                 fail(outcome->renderFailure, reportError);
                 finish(false);
@@ -375,7 +390,12 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
             m_preview->setData(outcome->preview);
             finish(true);
         },
-        data);
+        [model, outcome] {
+            if (outcome->data)
+                model->setData(std::move(*outcome->data));
+            else if (outcome->loadFailure)
+                model->report([&] { std::rethrow_exception(outcome->loadFailure); });
+        });
 }
 
 void InvoiceEditor::refreshPreview()
@@ -401,6 +421,8 @@ void InvoiceEditor::refreshPreview()
 
 void InvoiceEditor::saveDraft()
 {
+    if (m_issuing)
+        return;
     save(true, [this](bool succeeded) {
         if (succeeded)
             m_model.notify(QStringLiteral("Draft saved"));
@@ -410,14 +432,15 @@ void InvoiceEditor::saveDraft()
 void InvoiceEditor::closeEditor()
 {
     // "Close" stays busy until its save is through; pressing it again, or
-    // Escape, meanwhile starts nothing more.
-    if (m_closing)
+    // Escape, meanwhile starts nothing more. While an issue runs the editor
+    // closes when it is through.
+    if (m_closing || m_issuing)
         return;
     m_closing = true;
     Focus::setEnabled(m_close, false);
     save(true, [this](bool succeeded) {
         m_closing = false;
-        Focus::setEnabled(m_close, true);
+        Focus::setEnabled(m_close, !m_issuing);
         if (succeeded)
             emit closeRequested();
     });
@@ -425,14 +448,9 @@ void InvoiceEditor::closeEditor()
 
 void InvoiceEditor::requestIssue()
 {
-    // Never issue a date the user did not type: a refused one stops here.
-    for (DateField *field : m_details->findChildren<DateField *>()) {
-        if (field->isVisibleTo(m_details) && !field->holdsItsDate()) {
-            m_model.setError(m_model.text(DateField::refusedMessage));
-            field->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    // Never issue a date the user did not type: the save stops at a refused one.
+    if (m_issuing)
+        return;
     save(true, [this](bool succeeded) {
         if (succeeded)
             showIssueConfirmation();
@@ -470,15 +488,17 @@ void InvoiceEditor::issue()
 {
     m_autosave.stop();
     m_saveWhenIdle = false;
+    // Busy from the confirmation on: pressing again while the save and the
+    // issue run must not ask a second time.
+    setIssuing(true);
     save(true, [this](bool saved) {
-        if (!saved)
-            return; // already reported; the editor stays open on the draft
-        m_issuing = true;
-        Focus::setEnabled(m_issue, false);
+        if (!saved) {
+            setIssuing(false); // already reported; the editor stays open on the draft
+            return;
+        }
         const auto failed = [this](std::exception_ptr failure) {
             m_model.report([&] { std::rethrow_exception(failure); });
-            m_issuing = false;
-            Focus::setEnabled(m_issue, true);
+            setIssuing(false);
         };
         Store *store = m_model.store();
         if (!store) {
@@ -487,13 +507,10 @@ void InvoiceEditor::issue()
         }
         const QUuid id = invoice().id;
         auto outcome = std::make_shared<DraftWork::IssueOutcome>();
-        auto data = std::make_shared<std::optional<AppData>>();
+        AppModel *model = &m_model;
         runJob(
-            [store, id, outcome, data] {
-                *outcome = DraftWork::issueAndReload(*store, id);
-                *data = std::move(outcome->data);
-            },
-            [this, outcome, data, failed] {
+            [store, id, outcome] { *outcome = DraftWork::issueAndReload(*store, id); },
+            [this, outcome, failed] {
                 if (outcome->failure) {
                     failed(outcome->failure); // rolled back: no number used
                     return;
@@ -503,17 +520,27 @@ void InvoiceEditor::issue()
                 m_model.notify(proforma ? QStringLiteral("Pro forma issued") : QStringLiteral("Invoice issued"));
                 emit closeRequested();
                 m_model.setSection(proforma ? QStringLiteral("Pro formas") : QStringLiteral("Invoices"));
-                if (data->has_value()) {
-                    m_model.setData(std::move(**data));
-                    data->reset();
+                if (outcome->data) {
+                    m_model.setData(std::move(*outcome->data));
+                    outcome->data.reset();
                 } else {
                     m_model.report([&] { std::rethrow_exception(outcome->loadFailure); });
                 }
-                m_issuing = false;
-                Focus::setEnabled(m_issue, true);
+                setIssuing(false);
             },
-            data);
+            [model, outcome] {
+                if (outcome->data)
+                    model->setData(std::move(*outcome->data));
+            });
     });
+}
+
+void InvoiceEditor::setIssuing(bool issuing)
+{
+    m_issuing = issuing;
+    Focus::setEnabled(m_issue, !issuing);
+    Focus::setEnabled(m_save, !issuing);
+    Focus::setEnabled(m_close, !issuing && !m_closing);
 }
 
 void InvoiceEditor::selectClient(const std::optional<QUuid> &id)

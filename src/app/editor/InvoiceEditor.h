@@ -72,8 +72,11 @@ public:
     int savesFinished() const { return m_savesFinished; }
 
     // Saves the copy (a draft only; anything else succeeds at once) and calls
-    // `done` with the outcome. A failure sets "Check invoice values" and, when
-    // `reportError`, goes to the error alert.
+    // `done` with the outcome. A copy the store holds already is not written
+    // again. A date field showing text that is not the draft's date stops the
+    // save: what is shown is not what would be stored. A failure sets "Check
+    // invoice values" and, when `reportError`, goes to the error alert; a
+    // reload that fails after the draft was stored goes to the alert alone.
     void save(bool reportError, std::function<void(bool)> done = {});
     // Restarts the autosave delay; called on every change of the copy.
     void scheduleSave();
@@ -131,14 +134,16 @@ private:
     void refreshSections();
     void followChange();
     void setStatus(const QString &status);
+    // From the confirmation until the issue's outcome, the header's actions are busy.
+    void setIssuing(bool issuing);
     void fail(std::exception_ptr failure, bool reportError);
     void showIssueConfirmation();
     void openNewClient();
 
     // Runs `work` on the controller's change worker after every job submitted
-    // before, then `apply` on the main thread while the editor exists.
-    void runJob(std::function<void()> work, std::function<void()> apply,
-                std::shared_ptr<std::optional<AppData>> data = {});
+    // before, then `apply` on the main thread while the editor exists, or
+    // `whenGone` once it does not.
+    void runJob(std::function<void()> work, std::function<void()> apply, std::function<void()> whenGone = {});
     void jobFinished();
 
     AppModel &m_model;
@@ -149,6 +154,7 @@ private:
     bool m_closing = false;
     bool m_saveWhenIdle = false;
     int m_revision = 0;       // counts changes of the copy
+    int m_storedRevision = 0; // the copy the store holds (it opens on a stored draft)
     int m_savesFinished = 0;
     QTimer m_autosave;
     int m_pending = 0; // jobs submitted and not yet applied

@@ -1,3 +1,4 @@
+#include "CommitGate.h"
 #include "TestSupport.h"
 
 #include "DecimalInput.h"
@@ -41,9 +42,15 @@ class DocumentDetailTest : public QObject
         return Money::format(*Decimal::parse(amount), Currency::GBP, fixture->model->language());
     }
 
+    CommitGate &gate = CommitGate::install();
+
 private slots:
     void init() { fixture = std::make_unique<DocumentsFixture>(); }
-    void cleanup() { fixture.reset(); }
+    void cleanup()
+    {
+        gate.release();
+        fixture.reset();
+    }
 
     void unknownDocument()
     {
@@ -82,6 +89,34 @@ private slots:
         QVERIFY(panel->paymentButton()->isHidden());
         QCOMPARE(panel->activityTexts().constFirst().section(u'\n', 0, 1),
                  fixture->model->text(QStringLiteral("payment.recorded")) + QStringLiteral("\n60 GBP"));
+    }
+
+    // While a payment of the document is being stored, the balance shown is
+    // not yet the one to pay: "Record payment" waits for the store, also when
+    // the payment sheet was left meanwhile.
+    void recordPaymentWaitsForThePaymentOnItsWay()
+    {
+        const Invoice invoice = fixture->issued("100");
+        InvoiceDetailView *view = present(invoice.id);
+        DocumentSidePanel *panel = view->sidePanel();
+        QTest::mouseClick(panel->paymentButton(), Qt::LeftButton);
+        auto *payment = qobject_cast<PaymentView *>(openSheet("PaymentSheet")->content());
+        payment->amountField()->selectAll();
+        QTest::keyClick(payment->amountField(), Qt::Key_Backspace);
+        QTest::keyClicks(payment->amountField(), QStringLiteral("40"));
+
+        gate.hold();
+        QTest::mouseClick(payment->recordButton(), Qt::LeftButton);
+        QTest::mouseClick(payment->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openSheet("PaymentSheet"));
+        QVERIFY(!panel->paymentButton()->isEnabled());
+        QCOMPARE(panel->amountLabel()->text(), money("100"));
+        QTRY_VERIFY(gate.holdsOne());
+        gate.release();
+
+        QVERIFY(settle(*fixture->model));
+        QVERIFY(panel->paymentButton()->isEnabled());
+        QCOMPARE(panel->amountLabel()->text(), money("60"));
     }
 
     void paymentRowsStayEnglishInPolish()

@@ -1,3 +1,4 @@
+#include "CommitGate.h"
 #include "TestSupport.h"
 #include "TypedDates.h"
 
@@ -32,6 +33,8 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -177,6 +180,8 @@ class InvoiceEditorTest : public QObject
 
     Invoice storedDraft() { return stored(editor->invoice().id).value_or(Invoice()); }
 
+    test::CommitGate &gate = test::CommitGate::install();
+
 private slots:
     void init()
     {
@@ -189,6 +194,7 @@ private slots:
 
     void cleanup()
     {
+        gate.release();
         editor.reset();
         QTest::qWait(0); // deferred reloads
         model.reset();
@@ -303,12 +309,16 @@ private slots:
     {
         open();
         settle();
-        editor->save(false);
-        QVERIFY(editor->busy());
         QLineEdit *terms = editor->paymentSection()->termsField();
         terms->setFocus();
-        QTest::keyClicks(terms, QStringLiteral("Net 14"));
+        QTest::keyClicks(terms, QStringLiteral("Net"));
+        gate.hold();
+        editor->save(false);
+        QVERIFY(editor->busy());
+        QTest::keyClicks(terms, QStringLiteral(" 14"));
         QCOMPARE(editor->saveStatus(), QStringLiteral("Saving\u2026"));
+        QTRY_VERIFY_WITH_TIMEOUT(gate.holdsOne(), settleMs);
+        gate.release();
         settle();
         QCOMPARE(editor->saveStatus(), QStringLiteral("Draft saved"));
         QCOMPARE(storedDraft().paymentTerms, QStringLiteral("Net 14"));
@@ -740,6 +750,165 @@ private slots:
                                          [&](const Invoice &i) { return i.id == id; });
         QVERIFY(listed != model->data().invoices.end());
         QCOMPARE(listed->paymentTerms, QStringLiteral("Net 21"));
+    }
+
+    // A date the field refused is never reported saved, whichever way it came
+    // in and whichever way the draft is saved or closed: nothing is stored,
+    // the status says so, and the explicit actions say why.
+    void aRefusedDateIsNeverReportedSaved_data()
+    {
+        QTest::addColumn<bool>("accessibly");
+        QTest::addColumn<QString>("action");
+        for (const bool accessibly : {false, true}) {
+            for (const char *action : {"Save draft", "Ctrl+S", "autosave", "Close", "Escape"})
+                QTest::addRow("%s, %s", accessibly ? "accessibility" : "keys", action) << accessibly
+                                                                                      << QString::fromLatin1(action);
+        }
+    }
+
+    void aRefusedDateIsNeverReportedSaved()
+    {
+        QFETCH(bool, accessibly);
+        QFETCH(QString, action);
+        open();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        settle();
+        const Invoice before = storedDraft();
+        const int commits = gate.commits();
+        QSignalSpy closing(editor.get(), &InvoiceEditor::closeRequested);
+        DateField *due = editor->detailsSection()->dueDate();
+        QLineEdit *project = editor->detailsSection()->projectField();
+        if (accessibly)
+            test::setTextAccessibly(due, QStringLiteral("31/02/2027"));
+        else
+            test::typeDate(due, QStringLiteral("31/02/2027"));
+        QVERIFY(due->isRefused());
+        project->setFocus();
+        QTest::keyClicks(project, QStringLiteral("Spring"));
+        settle(); // its autosave
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Check invoice values"));
+        QVERIFY(!model->error()); // an autosave tells only the status line
+
+        const QString refused = QStringLiteral("Not a date. Type it as DD/MM/YYYY.");
+        const bool explicitly = action != QLatin1String("autosave");
+        if (action == QLatin1String("Save draft"))
+            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        else if (action == QLatin1String("Ctrl+S"))
+            QTest::keyClick(project, Qt::Key_S, Qt::ControlModifier);
+        else if (action == QLatin1String("Close"))
+            QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+        else if (action == QLatin1String("Escape"))
+            QTest::keyClick(project, Qt::Key_Escape);
+        else
+            QTest::keyClicks(project, QStringLiteral(" sale"));
+        settle();
+        QCOMPARE(model->error(), explicitly ? std::optional<QString>(refused) : std::nullopt);
+        QVERIFY(!model->toast());
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Check invoice values"));
+        QCOMPARE(closing.count(), 0);
+        QCOMPARE(gate.commits(), commits);
+        QCOMPARE(storedDraft(), before);
+
+        // Once the field holds a date, the draft is saved and closes.
+        model->setError(std::nullopt);
+        test::typeDate(due, QStringLiteral("28/02/2027"));
+        settle();
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft saved"));
+        QCOMPARE(Calendar::localDate(storedDraft().dueDate), QDate(2027, 2, 28));
+        QVERIFY(storedDraft().project.startsWith(QStringLiteral("Spring")));
+        QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(closing.count(), 1, settleMs);
+        QVERIFY(!model->error());
+    }
+
+    // From the confirmation until the outcome, the issue button is busy: a
+    // second press can neither ask again nor issue twice.
+    void issuingIsBusyFromTheConfirmation()
+    {
+        open();
+        choose(editor->customerSection()->clientPicker(), acme.name);
+        choose(editor->itemsSection()->addServiceMenu(), QStringLiteral("Logo design"));
+        settle();
+        QSignalSpy closing(editor.get(), &InvoiceEditor::closeRequested);
+        QTest::mouseClick(editor->issueButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->issueConfirmation(), settleMs);
+
+        gate.hold();
+        QTest::mouseClick(editor->issueConfirmation()->findChild<QPushButton *>(QStringLiteral("IssueAction")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!editor->issueConfirmation());
+        QVERIFY(editor->issuing());
+        for (QPushButton *button : {editor->issueButton(), editor->saveButton(), editor->closeButton()})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+        QTest::mouseClick(editor->issueButton(), Qt::LeftButton);
+        QTest::keyClick(editor.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(gate.holdsOne(), settleMs);
+        gate.release();
+
+        QTRY_COMPARE_WITH_TIMEOUT(closing.count(), 1, settleMs);
+        settle();
+        QVERIFY(test::settle(*model));
+        QVERIFY2(!model->error(), qPrintable(model->error().value_or(QString())));
+        QVERIFY(!editor->issueConfirmation());
+        QCOMPARE(model->toast(), std::optional<QString>(QStringLiteral("Invoice issued")));
+        QCOMPARE(storedDraft().state, DocumentState::issued);
+        QVERIFY(!storedDraft().number.isEmpty());
+    }
+
+    // A draft the store holds as it is is not written again: neither by
+    // "Save draft", nor by "Close" and the hiding after it.
+    void anUnchangedDraftStoresNothing()
+    {
+        open();
+        QLineEdit *project = editor->detailsSection()->projectField();
+        project->setFocus();
+        QTest::keyClicks(project, QStringLiteral("Once"));
+        settle();
+        const int commits = gate.commits();
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(model->toast(), std::optional<QString>(QStringLiteral("Draft saved")), settleMs);
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft saved"));
+        QSignalSpy closing(editor.get(), &InvoiceEditor::closeRequested);
+        QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(closing.count(), 1, settleMs);
+        editor->hide();
+        settle();
+        QVERIFY(test::settle(*model));
+        QCOMPARE(gate.commits(), commits);
+        QCOMPARE(storedDraft().project, QStringLiteral("Once"));
+    }
+
+    // A save whose commit went through but whose reload failed: the draft is
+    // stored, "Close" closes, and the alert tells what failed, the reload.
+    void aReloadFailingAfterTheSaveIsReportedAsSuch()
+    {
+        open();
+        settle();
+        const QUuid id = editor->invoice().id;
+        QLineEdit *project = editor->detailsSection()->projectField();
+        project->setFocus();
+        QTest::keyClicks(project, QStringLiteral("Kept"));
+        std::optional<QString> committed;
+        gate.afterNextCommit([&committed, id](const QString &database) {
+            // What the commit stored, then a document the reload cannot read.
+            sqlite3 *db = nullptr;
+            sqlite3_open(QFile::encodeName(database).constData(), &db);
+            if (const std::optional<QByteArray> payload = Store::readPayload(db)) {
+                for (const Invoice &invoice : AppData::fromJson(*payload).invoices)
+                    if (invoice.id == id)
+                        committed = invoice.project;
+            }
+            sqlite3_exec(db, "UPDATE app_state SET payload = x'7B'", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        QSignalSpy closing(editor.get(), &InvoiceEditor::closeRequested);
+        QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(closing.count(), 1, settleMs);
+        QCOMPARE(committed, std::optional<QString>(QStringLiteral("Kept")));
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft saved"));
+        QVERIFY(model->error());
+        QVERIFY2(model->error()->startsWith(QStringLiteral("The data could not be read")), qPrintable(*model->error()));
     }
 
     // Quitting with the editor open: what was typed a moment before is stored
