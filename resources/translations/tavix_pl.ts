@@ -1160,6 +1160,14 @@
         <translation>Drukuj</translation>
     </message>
     <message>
+        <source>Printer</source>
+        <translation>Drukarka</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Przyczyna</translation>
+    </message>
+    <message>
         <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
         <translation>Proforma jest wezwaniem do zapłaty, a nie fakturą VAT. Nie jest uwzględniana w raportach finansowych.</translation>
     </message>

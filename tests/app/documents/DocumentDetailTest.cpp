@@ -215,17 +215,36 @@ private slots:
         QTRY_VERIFY(!sheet || !sheet->isVisible());
     }
 
-    // The print system gets the stored PDF itself, with the dialog's choices as job options.
+    // The print system gets the stored PDF itself, with the dialog's choices as
+    // job options; a refusal names the printer and the print system's reason
+    // after the sentence of its own.
     void printingHandsTheStoredPDFOver_data()
     {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("printer");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("accepted") << QString();
-        QTest::newRow("refused by the print system") << QStringLiteral("No default destination.");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("accepted") << Language::en << QStringLiteral("Office") << QString() << QString();
+        QTest::newRow("refused by the print system")
+            << Language::en << QStringLiteral("Office") << QStringLiteral("The printer or class does not exist.")
+            << QStringLiteral("The PDF could not be sent to the printer.\nPrinter: Office\n"
+                              "Reason: The printer or class does not exist.");
+        QTest::newRow("refused, in Polish")
+            << Language::pl << QStringLiteral("Office") << QStringLiteral("The printer or class does not exist.")
+            << QStringLiteral("Nie udało się wysłać pliku PDF do drukarki.\nDrukarka: Office\n"
+                              "Przyczyna: The printer or class does not exist.");
+        QTest::newRow("no printer at all")
+            << Language::en << QString() << QStringLiteral("No default destination.")
+            << QStringLiteral("The PDF could not be sent to the printer.\nReason: No default destination.");
     }
 
     void printingHandsTheStoredPDFOver()
     {
+        QFETCH(Language, language);
+        QFETCH(QString, printer);
         QFETCH(QString, failure);
+        QFETCH(QString, message);
+        fixture->model->setLanguage(language);
         const Invoice invoice = fixture->issued();
         InvoiceDetailView *view = present(invoice.id);
         view->setPrinterChooser([](QPrinter &printer) {
@@ -240,7 +259,7 @@ private slots:
             release.acquire(); // the job is under way until the test lets it finish
             sent = pdf;
             job = given;
-            return failure;
+            return DocumentPrinting::Outcome{printer, failure};
         });
         QPushButton *print = view->button(QStringLiteral("Print"));
         QTest::mouseClick(print, Qt::LeftButton);
@@ -254,7 +273,7 @@ private slots:
         QVERIFY(job.options.contains(std::pair<QByteArray, QByteArray>("copies", "2")));
         QCOMPARE(fixture->model->error().has_value(), !failure.isEmpty());
         if (!failure.isEmpty())
-            QCOMPARE(*fixture->model->error(), QStringLiteral("The PDF could not be sent to the printer."));
+            QCOMPARE(*fixture->model->error(), message);
     }
 
     // "Print to file" writes the stored PDF byte for byte.
