@@ -133,8 +133,14 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
     connect(button(QStringLiteral("Close")), &QPushButton::clicked, this, &InvoiceDetailView::dismissRequested);
 
     connect(m_panel, &DocumentSidePanel::paymentRequested, this, [this] {
-        if (const Invoice *shown = invoice())
-            presentPayment(window(), m_model, *shown);
+        const Invoice *shown = invoice();
+        if (!shown)
+            return;
+        // Paid in full, the button is gone: the keyboard goes on at the payment.
+        Sheet *sheet = presentPayment(window(), m_model, *shown);
+        sheet->setFocusAfterClosing([panel = QPointer<DocumentSidePanel>(m_panel)] {
+            return panel ? panel->newestPaymentRow() : nullptr;
+        });
     });
     connect(m_panel, &DocumentSidePanel::showDocumentRequested, this, &InvoiceDetailView::showDocument);
 

@@ -53,6 +53,42 @@ private slots:
         QCOMPARE(view->notFoundLabel()->text(), QStringLiteral("Nie znaleziono faktury"));
     }
 
+    // After the payment sheet closes, the keyboard is back on "Record
+    // payment"; when the payment settled the invoice and the button went,
+    // it is on the new payment's row, read out whole.
+    void focusAfterRecordingAPayment_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("part") << QStringLiteral("40");
+        QTest::newRow("in full") << QStringLiteral("100");
+    }
+
+    void focusAfterRecordingAPayment()
+    {
+        QFETCH(QString, amount);
+        const Invoice invoice = fixture->issued("100");
+        InvoiceDetailView *view = present(invoice.id);
+        QWidget *detail = view->window();
+        detail->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(detail));
+        QPushButton *pay = view->sidePanel()->paymentButton();
+        pay->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pay, Qt::Key_Space);
+        Sheet *sheet = openSheet("PaymentSheet");
+        QVERIFY(sheet);
+        auto *payment = qobject_cast<PaymentView *>(sheet->content());
+        payment->amountField()->selectAll();
+        QTest::keyClicks(payment->amountField(), amount);
+        QTest::mouseClick(payment->findChild<QPushButton *>(QStringLiteral("RecordPaymentButton")), Qt::LeftButton);
+        QTRY_VERIFY(!openSheet("PaymentSheet"));
+        const bool settled = amount == QStringLiteral("100");
+        QCOMPARE(pay->isVisible(), !settled);
+        QWidget *row = view->sidePanel()->newestPaymentRow();
+        QVERIFY(row);
+        QCOMPARE(detail->focusWidget(), settled ? row : static_cast<QWidget *>(pay));
+        QVERIFY(row->accessibleName().startsWith(QStringLiteral("£") + amount + QStringLiteral(".00, ")));
+    }
+
     void paymentsChangeTheBadgeAndThePanelAtOnce()
     {
         const Invoice invoice = fixture->issued("100");
