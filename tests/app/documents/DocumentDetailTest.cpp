@@ -127,6 +127,9 @@ private slots:
         fixture->model->setLanguage(Language::pl);
         InvoiceDetailView *view = present(invoice.id);
         QVERIFY(view->sidePanel()->paymentTexts().constFirst().startsWith(QString::fromUtf8("£1,000.00\n")));
+        fixture->model->setLanguage(Language::en);
+        fixture->model->setLanguage(Language::pl); // relabelled, not reformatted
+        QVERIFY(view->sidePanel()->paymentTexts().constFirst().startsWith(QString::fromUtf8("£1,000.00\n")));
         QCOMPARE(view->sidePanel()->amountLabel()->text(), money("234"));
         QVERIFY(view->sidePanel()->amountLabel()->text().contains(u',')); // 234,00 £
     }
