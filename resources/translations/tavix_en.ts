@@ -1160,6 +1160,14 @@
         <translation>Print</translation>
     </message>
     <message>
+        <source>Printer</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
         <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
         <translation>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</translation>
     </message>

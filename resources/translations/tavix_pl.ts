@@ -209,11 +209,11 @@
     </message>
     <message>
         <source>zeroRated</source>
-        <translation>Stawka 0%</translation>
+        <translation>Stawka zerowa</translation>
     </message>
     <message>
         <source>exempt</source>
-        <translation>Zwolnione z VAT</translation>
+        <translation>Zwolnienie z VAT</translation>
     </message>
     <message>
         <source>reverseCharge</source>
@@ -757,7 +757,7 @@
     </message>
     <message>
         <source>Use Settings → My Business and Payment Details. Save your changes. Choose a default bank account for each currency.</source>
-        <translation>Użyj Ustawienia → Moja firma i Dane do płatności. Zapisz zmiany. Wybierz domyślny rachunek bankowy dla każdej waluty.</translation>
+        <translation>Użyj Ustawień → Moja firma i Dane do płatności. Zapisz zmiany. Wybierz domyślny rachunek bankowy dla każdej waluty.</translation>
     </message>
     <message>
         <source>Language</source>
@@ -765,7 +765,7 @@
     </message>
     <message>
         <source>Change the interface in Settings → General. Invoice language is separate and can be set on each client or invoice.</source>
-        <translation>Zmień język interfejsu w Ustawienia → Ogólne. Język faktury jest osobny i można go ustawić dla każdego klienta lub faktury.</translation>
+        <translation>Zmień język interfejsu w Ustawieniach → Ogólne. Język faktury jest osobny i można go ustawić dla każdego klienta lub faktury.</translation>
     </message>
     <message>
         <source>Backup and restore</source>
@@ -1133,11 +1133,11 @@
     </message>
     <message>
         <source>Payment reference</source>
-        <translation>Tytuł płatności</translation>
+        <translation>Tytuł przelewu</translation>
     </message>
     <message>
         <source>Payment method: Bank transfer</source>
-        <translation>Metoda płatności: przelew bankowy</translation>
+        <translation>Forma płatności: Przelew bankowy</translation>
     </message>
     <message>
         <source>Payment recorded</source>
@@ -1158,6 +1158,14 @@
     <message>
         <source>Print</source>
         <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>Drukarka</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Przyczyna</translation>
     </message>
     <message>
         <source>A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.</source>
@@ -1189,7 +1197,7 @@
     </message>
     <message>
         <source>Copy payment reference</source>
-        <translation>Kopiuj tytuł płatności</translation>
+        <translation>Kopiuj tytuł przelewu</translation>
     </message>
     <message>
         <source>Payment history</source>
@@ -1257,7 +1265,7 @@
     </message>
     <message>
         <source>Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks the invoice and its PDF.</source>
-        <translation>Sprawdź klienta, sposób opodatkowania i dane płatności. Wystawienie nadaje stały numer i blokuje fakturę oraz jej PDF.</translation>
+        <translation>Sprawdź klienta, sposób opodatkowania i dane do płatności. Wystawienie nadaje stały numer i blokuje fakturę oraz jej PDF.</translation>
     </message>
     <message>
         <source>Issuing assigns a separate pro forma number and preserves its PDF. Create a linked invoice when ready to invoice the sale.</source>
@@ -1381,7 +1389,7 @@
     </message>
     <message>
         <source>Subtotal</source>
-        <translation>Wartość netto</translation>
+        <translation>Suma netto przed rabatem</translation>
     </message>
     <message>
         <source>Discount</source>
@@ -1717,7 +1725,7 @@
     </message>
     <message>
         <source>Payment Details</source>
-        <translation>Dane płatności</translation>
+        <translation>Dane do płatności</translation>
     </message>
     <message>
         <source>Branding</source>

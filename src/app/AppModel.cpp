@@ -3,6 +3,7 @@
 #include "AutomaticBackup.h"
 #include "CSV.h"
 #include "FileSystem.h"
+#include "Focus.h"
 #include "InvoicePDFCanvas.h"
 #include "Json.h"
 #include "TavError.h"
@@ -70,6 +71,7 @@ AppModel::Desktop systemDesktop()
     desktop.chooseSaveLocation = [](AppModel::FileKind kind, const QString &suggestedName) -> std::optional<QString> {
         const bool pdf = kind == AppModel::FileKind::PDF;
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const Focus::Keeper focus; // back where it was when the dialog closes
         QFileDialog dialog(QApplication::activeWindow());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -82,6 +84,7 @@ AppModel::Desktop systemDesktop()
         return dialog.selectedFiles().constFirst();
     };
     desktop.chooseOpenFile = [](const QString &title, const QStringList &nameFilters) -> std::optional<QString> {
+        const Focus::Keeper focus; // back where it was when the dialog closes
         QFileDialog dialog(QApplication::activeWindow(), title);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -92,6 +95,7 @@ AppModel::Desktop systemDesktop()
         return dialog.selectedFiles().constFirst();
     };
     desktop.chooseFolder = [](const QString &title, const QString &startFolder) -> std::optional<QString> {
+        const Focus::Keeper focus; // back where it was when the dialog closes
         QFileDialog dialog(QApplication::activeWindow(), title);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::Directory);
@@ -104,6 +108,7 @@ AppModel::Desktop systemDesktop()
     };
     desktop.chooseSaveFile = [](const QString &title, const QString &suggestedPath,
                                 const QStringList &nameFilters) -> std::optional<QString> {
+        const Focus::Keeper focus; // back where it was when the dialog closes
         QFileDialog dialog(QApplication::activeWindow(), title);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

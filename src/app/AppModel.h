@@ -249,7 +249,9 @@ public:
     void restoreBackup(const QString &path, const std::optional<QString> &password, QObject *receiver,
                        std::function<void(bool restored)> done);
     // The user settings of manual backups: the folder the save dialog starts
-    // in, and the display text of the time of the last manual backup.
+    // in, and the time of the last manual backup. That time is kept as ISO
+    // 8601 text in UTC, so that it is shown in the conventions of the moment
+    // it is read; earlier versions kept finished display text there.
     static QString manualBackupFolder();
     void setManualBackupFolder(const QString &path);
     static QString lastManualBackup();

@@ -4,8 +4,8 @@
 #include "AppModel.h"
 
 #include "Backup.h"
-#include "LocaleFormat.h"
 #include "TavError.h"
+#include "Timestamp.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -63,7 +63,7 @@ void AppModel::createBackup(const QString &destination, const std::optional<QStr
         if (outcome.failure) {
             report([&] { std::rethrow_exception(outcome.failure); });
         } else {
-            userSettings().setValue(lastBackupKey, LocaleFormat::mediumDateTime(Clock::now(), m_language));
+            userSettings().setValue(lastBackupKey, Calendar::toLocalDateTime(Clock::now()).toUTC().toString(Qt::ISODate));
             emit manualBackupSettingsChanged();
             notify(QStringLiteral("Backup created"));
         }

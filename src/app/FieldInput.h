@@ -17,7 +17,10 @@ namespace tavix {
 // filling a field from data goes through `show`, which stays silent.
 namespace FieldInput {
 
-// Calls `changed` with the field's text on every change of it.
+// Calls `changed` with the field's text on every change of it. The field
+// holds one line: a line break pasted, typed or set through the
+// accessibility interface becomes a space, as the field shows it, so what
+// is stored is what was seen.
 void onText(QLineEdit *field, QObject *receiver, std::function<void(const QString &)> changed);
 
 // Calls `changed` with the box's state on every change of it.

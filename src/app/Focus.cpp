@@ -1,6 +1,7 @@
 #include "Focus.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -130,6 +131,21 @@ void Focus::setEnabled(QWidget *control, bool enabled)
             control->setFocus(Qt::OtherFocusReason);
         delete memo;
     }
+}
+
+void Focus::giveTo(QWidget *control)
+{
+    // For a window that is not active, this names the control its focus
+    // returns to when it is activated again.
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+Focus::Keeper::Keeper() : m_control(QApplication::focusWidget()) {}
+
+Focus::Keeper::~Keeper()
+{
+    if (m_control && m_control->isEnabled() && m_control->isVisibleTo(m_control->window()))
+        giveTo(m_control);
 }
 
 void Focus::followLayout(QWidget *root)

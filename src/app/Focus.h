@@ -1,6 +1,7 @@
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace tavix {
 
@@ -19,6 +20,26 @@ QWidget *firstField(QWidget *root);
 // again gives the focus back, unless the focus was put somewhere else in the
 // meantime.
 void setEnabled(QWidget *control, bool enabled);
+
+// Gives `control` the keyboard focus, now when its window is the active one,
+// else as soon as that window is active again (a dialog over it closing).
+void giveTo(QWidget *control);
+
+// Keeps the control that has the keyboard focus while it lives, and gives
+// the focus back to it when it ends, if the control is still shown and
+// enabled: put one around a modal dialog, whose closing otherwise leaves the
+// focus to the window manager and the window's first control.
+class Keeper
+{
+public:
+    Keeper();
+    ~Keeper();
+    Keeper(const Keeper &) = delete;
+    Keeper &operator=(const Keeper &) = delete;
+
+private:
+    QPointer<QWidget> m_control;
+};
 
 // Puts the controls under `root` in the Tab order of its layouts, from top to
 // bottom and leading to trailing, right after the control that comes before

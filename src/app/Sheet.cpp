@@ -3,11 +3,13 @@
 #include "Focus.h"
 #include "ScreenFit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +47,9 @@ Sheet::Sheet(QWidget *content, bool dismissable, QWidget *parent)
 
     setWindowTitle(content->windowTitle());
     content->installEventFilter(this);
+    // Made by the control the user worked: the focus goes back there.
+    if (parent)
+        m_opener = parent->window()->focusWidget();
 }
 
 void Sheet::setPreferredSize(QSize preferred, QSize minimum)
@@ -140,6 +145,24 @@ void Sheet::reject()
 {
     if (m_dismissable || m_dismissing)
         QDialog::reject();
+}
+
+void Sheet::done(int result)
+{
+    QDialog::done(result);
+    // The window the sheet belonged to would otherwise give the focus to its
+    // first control (the sidebar) when the opener is hidden, or to none.
+    // Decided once the screens have followed what the sheet changed.
+    QTimer::singleShot(0, qApp, [opener = m_opener, instead = m_focusInstead] {
+        const auto canTake = [](const QWidget *target) {
+            return target && target->isEnabled() && target->isVisibleTo(target->window())
+                   && target->window()->isVisible();
+        };
+        if (canTake(opener))
+            Focus::giveTo(opener);
+        else if (QWidget *other = instead ? instead() : nullptr; canTake(other))
+            Focus::giveTo(other);
+    });
 }
 
 void Sheet::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QSize>
 
 #include <functional>
@@ -41,6 +42,12 @@ public:
     // Closes the sheet whatever it allows the user.
     void dismiss();
 
+    // When the sheet closes, the keyboard focus goes back to the control
+    // that had it when the sheet was made (the one that opened it). When the
+    // sheet's work hid that control, it goes to what `instead` names then
+    // (the row the work changed), when there is one.
+    void setFocusAfterClosing(std::function<QWidget *()> instead) { m_focusInstead = std::move(instead); }
+
     // The sheet over `window` that is open on top of any other (a sheet
     // opened from a sheet belongs to it), or `window` when none is open;
     // `closing` counts as closed already.
@@ -48,6 +55,7 @@ public:
 
 public slots:
     void reject() override;
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,6 +64,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QPointer<QWidget> m_opener;
+    std::function<QWidget *()> m_focusInstead;
     QWidget *m_content;
     QScrollArea *m_scroll;
     bool m_dismissable;

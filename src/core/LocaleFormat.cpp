@@ -121,6 +121,29 @@ QString mediumDateTime(Timestamp t, Language language)
     return date + u' ' + Calendar::toLocalDateTime(t).time().toString(QStringLiteral("HH:mm"));
 }
 
+QString mediumDateShortTime(Timestamp t, const QString &locale)
+{
+    const QDateTime local = Calendar::toLocalDateTime(t);
+    if (!local.isValid())
+        return QString();
+    // The local time is fixed here, as for mediumDate: ICU formats the same
+    // wall-clock time in GMT.
+    const QDateTime wallClock(local.date(), local.time(), Qt::UTC);
+    const UDate moment = double(wallClock.toMSecsSinceEpoch());
+    const QByteArray name = locale.toLatin1();
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        icu::DateFormat::kMedium, icu::DateFormat::kShort, icu::Locale(name.constData())));
+    if (!format)
+        return QString();
+    format->setTimeZone(*icu::TimeZone::getGMT());
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString text;
+    format->format(moment, text, status);
+    if (U_FAILURE(status))
+        return QString();
+    return fromIcu(text);
+}
+
 QString countryName(const QString &code, Language language)
 {
     // Only a bare region code is looked up; ICU would read "en_GB" as a

@@ -7,6 +7,7 @@
 #include "DateField.h"
 #include "DecimalInput.h"
 #include "EmptyState.h"
+#include "Focus.h"
 #include "Icons.h"
 #include "LocaleFormat.h"
 #include "InvoicePDFCanvas.h"
@@ -16,10 +17,12 @@
 #include "TestDecimal.h"
 #include "Theme.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace tavix;
@@ -52,6 +55,33 @@ class ComponentsTest : public QObject
     std::unique_ptr<AppModel> model;
 
 private slots:
+    // A modal dialog over a window: when it closes, the keyboard is back on
+    // the control that opened it, wherever the window put its focus meanwhile.
+    void focusComesBackAfterADialog()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *first = new QPushButton(QStringLiteral("First"));
+        auto *opener = new QPushButton(QStringLiteral("Opener"));
+        layout->addWidget(first);
+        layout->addWidget(opener);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        opener->setFocus(Qt::TabFocusReason);
+        {
+            const Focus::Keeper keeper;
+            QDialog dialog(&window);
+            QTimer::singleShot(0, &dialog, [&] {
+                first->setFocus(Qt::ActiveWindowFocusReason); // what a window falls back to
+                dialog.reject();
+            });
+            dialog.exec();
+            QCOMPARE(window.focusWidget(), first);
+        }
+        QCOMPARE(window.focusWidget(), opener);
+    }
+
     void initTestCase()
     {
         qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder.filePath(QStringLiteral("data"))));

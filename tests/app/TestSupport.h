@@ -68,14 +68,15 @@ inline void useOffscreenScreen(QSize size)
 
 // The name a screen reader announces for a control, as the accessibility
 // bridge reports it. On Linux a combo box reports its current value as its
-// name; what it is for comes only through the label it is "labelled by" (a
-// QLabel whose buddy it is), so for a combo box that label's name counts.
+// name, and a tab list its current tab's; what either is for comes only
+// through the label it is "labelled by" (a QLabel whose buddy it is), so for
+// them that label's name counts.
 inline QString announcedName(QWidget *widget)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     if (!accessible)
         return QString();
-    if (!qobject_cast<QComboBox *>(widget))
+    if (!qobject_cast<QComboBox *>(widget) && !qobject_cast<QTabBar *>(widget))
         return accessible->text(QAccessible::Name).trimmed();
     for (const auto &[label, relation] : accessible->relations(QAccessible::Label))
         if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
@@ -85,8 +86,8 @@ inline QString announcedName(QWidget *widget)
 
 // The controls and windows under `root` a screen reader would announce
 // without a name: every widget that takes keyboard focus and has no name
-// (its own, or its buddy label's; for a combo box its label's, see
-// announcedName), and every window open under `root`, with the window
+// (its own, or its buddy label's; for a combo box or a tab list its label's,
+// see announcedName), and every window open under `root`, with the window
 // holding `root` when that is a sheet or the main window. Parts of a
 // composite control (a spin box's field, a combo box's field, scroll bars,
 // a tab bar's scroll arrows) are announced through their owner and are left

@@ -286,6 +286,15 @@ private slots:
         QTest::newRow("payment terms") << "Payment terms" << "Warunki płatności";
         QTest::newRow("total") << "Total" << "Razem";
         QTest::newRow("pro formas") << "Pro formas" << "Proformy";
+        // Where the invoice prints a label, the screen shows the same words.
+        QTest::newRow("subtotal") << "Subtotal" << "Suma netto przed rabatem";
+        QTest::newRow("zero rated") << "zeroRated" << "Stawka zerowa";
+        QTest::newRow("exempt") << "exempt" << "Zwolnienie z VAT";
+        QTest::newRow("reverse charge") << "reverseCharge" << "Odwrotne obciążenie";
+        QTest::newRow("payment method") << "Payment method: Bank transfer" << "Forma płatności: Przelew bankowy";
+        QTest::newRow("payment reference") << "Payment reference" << "Tytuł przelewu";
+        QTest::newRow("copy payment reference") << "Copy payment reference" << "Kopiuj tytuł przelewu";
+        QTest::newRow("payment details") << "Payment Details" << "Dane do płatności";
     }
 
     void polishTermsAreConsistent()

@@ -90,6 +90,34 @@ TEST(LocaleFormat, MediumDateOfTheLocalDay)
     EXPECT_EQ(LocaleFormat::mediumDate(std::numeric_limits<double>::quiet_NaN(), Language::en), QString());
 }
 
+// A named locale's own medium date and short time of the local wall clock.
+TEST(LocaleFormat, MediumDateShortTimeInANamedLocale)
+{
+    LocalZone zone("Europe/Warsaw");
+    const Timestamp evening = localTime(2026, 12, 17, 22, 13, 59);
+    const struct
+    {
+        const char *locale;
+        const char *expected;
+    } cases[] = {
+        {"de_DE", "17.12.2026, 22:13"},
+        {"en_US", "Dec 17, 2026, 10:13\u202fPM"},
+        {"en_GB", "17 Dec 2026, 22:13"},
+        {"pl_PL", "17 gru 2026, 22:13"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LocaleFormat::mediumDateShortTime(evening, QString::fromLatin1(c.locale)),
+                  QString::fromUtf8(c.expected))
+            << c.locale;
+    {
+        // The local time of the user's zone, not UTC's.
+        LocalZone pacific("America/Los_Angeles");
+        EXPECT_EQ(LocaleFormat::mediumDateShortTime(evening, QStringLiteral("de_DE")), QStringLiteral("17.12.2026, 13:13"));
+    }
+    EXPECT_EQ(LocaleFormat::mediumDateShortTime(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("de_DE")),
+              QString());
+}
+
 TEST(LocaleFormat, CountryNames)
 {
     const struct

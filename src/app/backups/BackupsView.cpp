@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -65,6 +66,40 @@ QString proposedBackupName()
 {
     return QStringLiteral("Tavix-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd"))
            + QStringLiteral(".tavixbackup");
+}
+
+// The locale the system writes dates in: LC_ALL, else LC_TIME, else LANG,
+// read as the C library reads them. None for the C or POSIX locale (or one
+// unknown here), which has no date style of its own.
+std::optional<QString> systemDateLocale()
+{
+    for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty())
+            continue;
+        const QLocale locale(value);
+        if (locale.language() == QLocale::C)
+            return std::nullopt;
+        return locale.name();
+    }
+    return std::nullopt;
+}
+
+// The times of this screen are the user's own business, written in the
+// system's conventions rather than the interface language's; where the
+// system has none, in the interface language's form.
+QString shownTime(Timestamp t, Language language)
+{
+    const std::optional<QString> locale = systemDateLocale();
+    return locale ? LocaleFormat::mediumDateShortTime(t, *locale) : LocaleFormat::mediumDateTime(t, language);
+}
+
+// The stored time of the last manual backup, shown anew each time; the
+// display text an earlier version stored is shown as it is.
+QString shownManualBackup(const QString &stored, Language language)
+{
+    const QDateTime time = QDateTime::fromString(stored, Qt::ISODate);
+    return time.isValid() ? shownTime(Calendar::fromDateTime(time), language) : stored;
 }
 
 } // namespace
@@ -441,7 +476,8 @@ void BackupsView::showSettings()
     m_folder->setText(folder);
     m_folder->setVisible(!folder.isEmpty());
     const QString last = AppModel::lastManualBackup();
-    m_lastBackup->setText(m_model.text(QStringLiteral("Last successful backup")) + QStringLiteral(": ") + last);
+    m_lastBackup->setText(m_model.text(QStringLiteral("Last successful backup")) + QStringLiteral(": ")
+                          + shownManualBackup(last, m_model.language()));
     m_lastBackup->setVisible(!last.isEmpty());
 }
 
@@ -486,7 +522,7 @@ void BackupsView::showLastAutomatic()
     m_lastAutomatic->setVisible(last.has_value());
     if (last)
         m_lastAutomatic->setText(m_model.text(QStringLiteral("Last automatic backup")) + QStringLiteral(": ")
-                                 + LocaleFormat::mediumDateTime(*last, m_model.language()));
+                                 + shownTime(*last, m_model.language()));
 }
 
 void BackupsView::chooseAutomaticFolder()

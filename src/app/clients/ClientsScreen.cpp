@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStringDecoder>
@@ -221,7 +222,23 @@ void ClientsScreen::newClient()
 
 void ClientsScreen::editClient(const Client &client)
 {
-    presentClientForm(window(), m_model, client);
+    // Saved, the client's row takes the keyboard focus: the button that
+    // opened the form may be gone with the empty list it stood on.
+    const QPointer<ClientsScreen> screen(this);
+    presentClientForm(window(), m_model, client, [screen](const Client &saved) {
+        if (screen)
+            screen->focusRow(saved.id);
+    });
+}
+
+void ClientsScreen::focusRow(const QUuid &id)
+{
+    for (int row = 0; row < m_listModel->rowCount(); ++row)
+        if (const Client *listed = m_listModel->client(row); listed && listed->id == id) {
+            m_list->setCurrentIndex(m_listModel->index(row));
+            Focus::giveTo(m_list);
+            return;
+        }
 }
 
 void ClientsScreen::importCSV()

@@ -59,6 +59,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void focusRow(const QUuid &id);
     void refresh();
     void retranslate();
     void showRowMenu(const QModelIndex &index);

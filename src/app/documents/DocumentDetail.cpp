@@ -133,8 +133,14 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
     connect(button(QStringLiteral("Close")), &QPushButton::clicked, this, &InvoiceDetailView::dismissRequested);
 
     connect(m_panel, &DocumentSidePanel::paymentRequested, this, [this] {
-        if (const Invoice *shown = invoice())
-            presentPayment(window(), m_model, *shown);
+        const Invoice *shown = invoice();
+        if (!shown)
+            return;
+        // Paid in full, the button is gone: the keyboard goes on at the payment.
+        Sheet *sheet = presentPayment(window(), m_model, *shown);
+        sheet->setFocusAfterClosing([panel = QPointer<DocumentSidePanel>(m_panel)] {
+            return panel ? panel->newestPaymentRow() : nullptr;
+        });
     });
     connect(m_panel, &DocumentSidePanel::showDocumentRequested, this, &InvoiceDetailView::showDocument);
 
@@ -215,12 +221,20 @@ void InvoiceDetailView::print()
 
     QPushButton *printButton = button(QStringLiteral("Print"));
     printButton->setEnabled(false);
-    auto *watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, printButton] {
+    auto *watcher = new QFutureWatcher<DocumentPrinting::Outcome>(this);
+    connect(watcher, &QFutureWatcher<DocumentPrinting::Outcome>::finished, this, [this, watcher, printButton] {
         watcher->deleteLater();
         printButton->setEnabled(true);
-        if (!watcher->result().isEmpty())
-            m_model.setError(m_model.text(QStringLiteral("The PDF could not be sent to the printer.")));
+        const DocumentPrinting::Outcome outcome = watcher->result();
+        if (outcome.failure.isEmpty())
+            return;
+        // Which printer, and the print system's own words: what the user
+        // needs to put it right (a queue paused, a printer removed).
+        QString message = m_model.text(QStringLiteral("The PDF could not be sent to the printer."));
+        if (!outcome.printer.isEmpty())
+            message += u'\n' + m_model.text(QStringLiteral("Printer")) + QStringLiteral(": ") + outcome.printer;
+        message += u'\n' + m_model.text(QStringLiteral("Reason")) + QStringLiteral(": ") + outcome.failure;
+        m_model.setError(message);
     });
     watcher->setFuture(QtConcurrent::run(
         [sender = m_sender, pdf, job = DocumentPrinting::jobFor(printer, title, pages)] { return sender(pdf, job); }));

@@ -46,13 +46,19 @@ QString cupsError()
     return QString::fromUtf8(cupsLastErrorString());
 }
 
-QString sendToPrintSystem(const QByteArray &pdf, const Job &job)
+// The reason the print system gave last, for the job sent to `queue`.
+Outcome refused(const QByteArray &queue)
+{
+    return Outcome{QString::fromUtf8(queue), cupsError()};
+}
+
+Outcome sendToPrintSystem(const QByteArray &pdf, const Job &job)
 {
     QByteArray queue = job.printer.toUtf8();
     if (queue.isEmpty()) {
         cups_dest_t *fallback = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
         if (!fallback)
-            return cupsError();
+            return refused(queue);
         queue = fallback->name;
         cupsFreeDests(1, fallback);
     }
@@ -64,16 +70,16 @@ QString sendToPrintSystem(const QByteArray &pdf, const Job &job)
     const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), title.constData(), count, options);
     cupsFreeOptions(count, options);
     if (id == 0)
-        return cupsError();
+        return refused(queue);
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1)
             != HTTP_STATUS_CONTINUE
         || cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size())) != HTTP_STATUS_CONTINUE
         || cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) != IPP_STATUS_OK) {
-        const QString reason = cupsError();
+        const Outcome outcome = refused(queue);
         cupsCancelJob(queue.constData(), id);
-        return reason;
+        return outcome;
     }
-    return {};
+    return Outcome{QString::fromUtf8(queue), QString()};
 }
 
 } // namespace
@@ -118,10 +124,10 @@ Job jobFor(const QPrinter &printer, const QString &title, int pages)
     return job;
 }
 
-QString send(const QByteArray &pdf, const Job &job)
+Outcome send(const QByteArray &pdf, const Job &job)
 {
     if (!job.outputFile.isEmpty())
-        return writeFile(pdf, job.outputFile);
+        return Outcome{QString(), writeFile(pdf, job.outputFile)};
     return sendToPrintSystem(pdf, job);
 }
 

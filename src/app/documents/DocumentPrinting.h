@@ -32,9 +32,18 @@ struct Job
 // never enlarged.
 Job jobFor(const QPrinter &printer, const QString &title, int pages);
 
-// Sends the PDF; an empty text on success, otherwise the print system's
-// reason. Blocks while the bytes go out, so call it off the main thread.
-QString send(const QByteArray &pdf, const Job &job);
+// What became of a job: the print queue it went to, as the print system
+// names it (empty for "print to file", or when there is no queue at all),
+// and the reason it was refused (empty when it went out).
+struct Outcome
+{
+    QString printer;
+    QString failure;
+};
+
+// Sends the PDF. Blocks while the bytes go out, so call it off the main
+// thread.
+Outcome send(const QByteArray &pdf, const Job &job);
 
 } // namespace DocumentPrinting
 

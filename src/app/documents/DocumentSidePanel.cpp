@@ -1,5 +1,7 @@
 #include "DocumentSidePanel.h"
 
+#include "Accessibility.h"
+
 #include "AppModel.h"
 #include "Buttons.h"
 #include "Focus.h"
@@ -281,7 +283,10 @@ void DocumentSidePanel::rebuildLists(const Invoice &invoice)
         date->setText(LocaleFormat::mediumDate(payment.date, language));
         QLabel *reference = textLabel(nullptr, 11);
         reference->setText(payment.reference);
-        m_paymentRows->addWidget(stackedRow(m_payments, {amount, date, reference}));
+        QWidget *row = stackedRow(m_payments, {amount, date, reference});
+        row->setObjectName(QStringLiteral("PaymentRow"));
+        row->setAccessibleName(Accessibility::rowText({amount->text(), date->text(), reference->text()}));
+        m_paymentRows->addWidget(row);
     }
     m_payments->setVisible(m_paymentRows->count() > 0);
 
@@ -300,6 +305,12 @@ void DocumentSidePanel::rebuildLists(const Invoice &invoice)
         m_activityRows->addWidget(stackedRow(m_activity, lines));
     }
     m_activity->setVisible(m_activityRows->count() > 0);
+}
+
+QWidget *DocumentSidePanel::newestPaymentRow() const
+{
+    const int count = m_paymentRows->count();
+    return count > 0 ? m_paymentRows->itemAt(count - 1)->widget() : nullptr;
 }
 
 QStringList DocumentSidePanel::paymentTexts() const

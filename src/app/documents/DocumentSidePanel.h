@@ -40,6 +40,9 @@ public:
     QLabel *basedOnLabel() const { return m_basedOn; }
     // The texts of the payment and activity rows, top to bottom.
     QStringList paymentTexts() const;
+    // The row of the payment recorded last, read out as one item; null when
+    // there is none.
+    QWidget *newestPaymentRow() const;
     QStringList activityTexts() const;
 
     void convert();

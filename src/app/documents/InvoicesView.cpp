@@ -534,12 +534,13 @@ void InvoicesView::convert(const QUuid &id)
 void InvoicesView::askForCredit(const QUuid &id)
 {
     delete m_creditConfirmation;
-    // It cannot be undone: drawn as a destructive action, with Cancel the default.
+    // The credit note keeps the invoice and reverses it with a document of its
+    // own: a plain action beside Cancel, not a destructive one.
     // clang-format off
     QMessageBox *dialog = Alerts::confirmation(
         window(), m_model.text(QStringLiteral("Create a full credit note?")),
         m_model.text(QStringLiteral("The original invoice will be retained. A linked credit document will reverse its value. This action cannot be undone.")),
-        m_model.text(QStringLiteral("Create credit note")), m_model.text(QStringLiteral("Cancel")), true);
+        m_model.text(QStringLiteral("Create credit note")), m_model.text(QStringLiteral("Cancel")), false);
     // clang-format on
     m_creditConfirmation = dialog;
     dialog->setObjectName(QStringLiteral("CreditConfirmation"));

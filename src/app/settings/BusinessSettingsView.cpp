@@ -1,5 +1,6 @@
 #include "BusinessSettingsView.h"
 
+#include "Accessibility.h"
 #include "AppModel.h"
 #include "BankAccountsTab.h"
 #include "BrandWordmark.h"
@@ -78,7 +79,9 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
     m_tabs->setFocusPolicy(Qt::StrongFocus);
     for (int index = 0; index < tabTitles.size(); ++index)
         m_tabs->addTab(QString());
-    m_labels.name(m_tabs, QStringLiteral("Settings"));
+    // A tab list reports its current tab as its name; what it is for comes
+    // through its label.
+    m_labels.add([this] { Accessibility::label(m_tabs, m_model.text(QStringLiteral("Settings"))); });
     m_labels.add([this] {
         for (int index = 0; index < tabTitles.size(); ++index)
             m_tabs->setTabText(index, m_model.text(tabTitles[index]));

@@ -177,6 +177,9 @@ QWidget *SetupView::welcomeStep()
     auto *picker = new QHBoxLayout;
     QLabel *pickerLabel = new QLabel;
     m_labels.text(pickerLabel, QStringLiteral("Interface language"));
+    // A tab list reports its current tab as its name: screen readers learn
+    // what it is for from the label it is labelled by.
+    pickerLabel->setBuddy(m_language);
     picker->addWidget(pickerLabel);
     picker->addWidget(m_language);
     picker->addStretch(1);

@@ -55,6 +55,30 @@ QStringList filesIn(const QString &folder, const QString &pattern = QStringLiter
     return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
 }
 
+// Runs the program under the given locale (LC_ALL) for the lifetime of the object.
+class SystemLocale
+{
+public:
+    explicit SystemLocale(const QByteArray &name)
+        : m_previous(qgetenv("LC_ALL")), m_hadPrevious(qEnvironmentVariableIsSet("LC_ALL"))
+    {
+        qputenv("LC_ALL", name);
+    }
+    ~SystemLocale()
+    {
+        if (m_hadPrevious)
+            qputenv("LC_ALL", m_previous);
+        else
+            qunsetenv("LC_ALL");
+    }
+    SystemLocale(const SystemLocale &) = delete;
+    SystemLocale &operator=(const SystemLocale &) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
 } // namespace
 
 class BackupsViewTest : public QObject
@@ -225,7 +249,11 @@ private slots:
         QVERIFY(QFile::exists(file)); // the name as chosen, no extension added
         QCOMPARE(fileMode(file), 0600);
         QCOMPARE(*model->toast(), QStringLiteral("Backup created"));
-        QVERIFY(!settings().value(QStringLiteral("lastBackup")).toString().isEmpty());
+        // The time itself is kept, not words in the language of the moment.
+        const QDateTime stored =
+            QDateTime::fromString(settings().value(QStringLiteral("lastBackup")).toString(), Qt::ISODate);
+        QVERIFY(stored.isValid());
+        QVERIFY(std::abs(stored.secsTo(QDateTime::currentDateTimeUtc())) < 300);
         QVERIFY(view.lastBackupLabel()->isVisible());
         QVERIFY(view.lastBackupLabel()->text().startsWith(QStringLiteral("Last successful backup: ")));
 
@@ -493,6 +521,7 @@ private slots:
 
     void automaticBackupRunsAndKeepsTheNewest()
     {
+        const SystemLocale c("C"); // the interface language's date form
         start();
         seed();
         const QString backups = path(QStringLiteral("Automatic"));
@@ -538,6 +567,59 @@ private slots:
         QCOMPARE(view.lastAutomaticLabel()->text(),
                  QStringLiteral("Last automatic backup: ")
                      + LocaleFormat::mediumDateTime(*model->data().backupSchedule.lastSuccess, Language::en));
+    }
+
+    // The two backup times are the user's: written in the system's locale,
+    // whatever the interface language; the C locale has no date style of its
+    // own and takes the interface language's (without seconds).
+    void backupTimesFollowTheSystemLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("time");
+        const QString german = QStringLiteral("17.12.2026, 22:13");
+        const QString american = QStringLiteral("Dec 17, 2026, 10:13\u202fPM");
+        QTest::newRow("de_DE, English") << QByteArray("de_DE.UTF-8") << Language::en << german;
+        QTest::newRow("de_DE, Polish") << QByteArray("de_DE.UTF-8") << Language::pl << german;
+        QTest::newRow("en_US, English") << QByteArray("en_US.UTF-8") << Language::en << american;
+        QTest::newRow("en_US, Polish") << QByteArray("en_US.UTF-8") << Language::pl << american;
+        QTest::newRow("C, English") << QByteArray("C") << Language::en << QStringLiteral("17 Dec 2026 22:13");
+        QTest::newRow("C, Polish") << QByteArray("C") << Language::pl << QStringLiteral("17 gru 2026 22:13");
+        QTest::newRow("POSIX, Polish") << QByteArray("POSIX") << Language::pl << QStringLiteral("17 gru 2026 22:13");
+        QTest::newRow("C.UTF-8, English") << QByteArray("C.UTF-8") << Language::en << QStringLiteral("17 Dec 2026 22:13");
+    }
+
+    void backupTimesFollowTheSystemLocale()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(Language, language);
+        QFETCH(QString, time);
+        const SystemLocale system(locale);
+        start();
+        const QDateTime evening(QDate(2026, 12, 17), QTime(22, 13, 48));
+        model->store()->recordAutomaticBackup(Calendar::fromDateTime(evening));
+        model->reload();
+        settings().setValue(QStringLiteral("lastBackup"), evening.toUTC().toString(Qt::ISODate));
+        // The screen opens in the other language and is switched over.
+        model->setLanguage(language == Language::pl ? Language::en : Language::pl);
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        model->setLanguage(language);
+        QCOMPARE(view.lastBackupLabel()->text(),
+                 model->text(QStringLiteral("Last successful backup")) + QStringLiteral(": ") + time);
+        QCOMPARE(view.lastAutomaticLabel()->text(),
+                 model->text(QStringLiteral("Last automatic backup")) + QStringLiteral(": ") + time);
+    }
+
+    // What an earlier version stored as finished text is shown as it is.
+    void anEarlierDisplayTextOfTheManualBackupStays()
+    {
+        start();
+        settings().setValue(QStringLiteral("lastBackup"), QStringLiteral("17 Dec 2026 22:13"));
+        BackupsView view(*model);
+        view.show();
+        QCOMPARE(view.lastBackupLabel()->text(), QStringLiteral("Last successful backup: 17 Dec 2026 22:13"));
     }
 
     void savingKeepsTheStoredLastSuccess()

@@ -425,6 +425,33 @@ private slots:
         QVERIFY(test::openSheet(&window, "ClientFormSheet"));
     }
 
+    // The button that opened the form goes with the empty list: once the
+    // first client is saved, the keyboard is on that client's row, not on
+    // the window's first control.
+    void savingTheFirstClientFocusesItsRow()
+    {
+        fixture->start();
+        QWidget window;
+        auto *screen = new ClientsScreen(model(), &window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QPushButton *opener = screen->emptyState()->button();
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+        QVERIFY(sheet);
+        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        test::replaceText(form->findChild<QLineEdit *>(QStringLiteral("name")), QStringLiteral("Acme"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        QVERIFY(!opener->isVisible());
+        auto *list = screen->findChild<QListView *>(QStringLiteral("clientList"));
+        QCOMPARE(window.focusWidget(), list);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QCOMPARE(shownNames(*screen), QStringList{"Acme"});
+    }
+
     void rowsOpenTheirClientByMouseAndKeyboard()
     {
         fixture->start({client(QStringLiteral("Beta")), client(QStringLiteral("Acme"))});

@@ -60,6 +60,42 @@ private slots:
         QCOMPARE(view->notFoundLabel()->text(), QStringLiteral("Nie znaleziono faktury"));
     }
 
+    // After the payment sheet closes, the keyboard is back on "Record
+    // payment"; when the payment settled the invoice and the button went,
+    // it is on the new payment's row, read out whole.
+    void focusAfterRecordingAPayment_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("part") << QStringLiteral("40");
+        QTest::newRow("in full") << QStringLiteral("100");
+    }
+
+    void focusAfterRecordingAPayment()
+    {
+        QFETCH(QString, amount);
+        const Invoice invoice = fixture->issued("100");
+        InvoiceDetailView *view = present(invoice.id);
+        QWidget *detail = view->window();
+        detail->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(detail));
+        QPushButton *pay = view->sidePanel()->paymentButton();
+        pay->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pay, Qt::Key_Space);
+        Sheet *sheet = openSheet("PaymentSheet");
+        QVERIFY(sheet);
+        auto *payment = qobject_cast<PaymentView *>(sheet->content());
+        payment->amountField()->selectAll();
+        QTest::keyClicks(payment->amountField(), amount);
+        QTest::mouseClick(payment->findChild<QPushButton *>(QStringLiteral("RecordPaymentButton")), Qt::LeftButton);
+        QTRY_VERIFY(!openSheet("PaymentSheet"));
+        const bool settled = amount == QStringLiteral("100");
+        QCOMPARE(pay->isVisible(), !settled);
+        QWidget *row = view->sidePanel()->newestPaymentRow();
+        QVERIFY(row);
+        QCOMPARE(detail->focusWidget(), settled ? row : static_cast<QWidget *>(pay));
+        QVERIFY(row->accessibleName().startsWith(QStringLiteral("£") + amount + QStringLiteral(".00, ")));
+    }
+
     void paymentsChangeTheBadgeAndThePanelAtOnce()
     {
         const Invoice invoice = fixture->issued("100");
@@ -125,6 +161,9 @@ private slots:
         fixture->pay(invoice, "1000");
         fixture->model->setLanguage(Language::pl);
         InvoiceDetailView *view = present(invoice.id);
+        QVERIFY(view->sidePanel()->paymentTexts().constFirst().startsWith(QString::fromUtf8("£1,000.00\n")));
+        fixture->model->setLanguage(Language::en);
+        fixture->model->setLanguage(Language::pl); // relabelled, not reformatted
         QVERIFY(view->sidePanel()->paymentTexts().constFirst().startsWith(QString::fromUtf8("£1,000.00\n")));
         QCOMPARE(view->sidePanel()->amountLabel()->text(), money("234"));
         QVERIFY(view->sidePanel()->amountLabel()->text().contains(u',')); // 234,00 £
@@ -250,17 +289,36 @@ private slots:
         QTRY_VERIFY(!sheet || !sheet->isVisible());
     }
 
-    // The print system gets the stored PDF itself, with the dialog's choices as job options.
+    // The print system gets the stored PDF itself, with the dialog's choices as
+    // job options; a refusal names the printer and the print system's reason
+    // after the sentence of its own.
     void printingHandsTheStoredPDFOver_data()
     {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("printer");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("accepted") << QString();
-        QTest::newRow("refused by the print system") << QStringLiteral("No default destination.");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("accepted") << Language::en << QStringLiteral("Office") << QString() << QString();
+        QTest::newRow("refused by the print system")
+            << Language::en << QStringLiteral("Office") << QStringLiteral("The printer or class does not exist.")
+            << QStringLiteral("The PDF could not be sent to the printer.\nPrinter: Office\n"
+                              "Reason: The printer or class does not exist.");
+        QTest::newRow("refused, in Polish")
+            << Language::pl << QStringLiteral("Office") << QStringLiteral("The printer or class does not exist.")
+            << QStringLiteral("Nie udało się wysłać pliku PDF do drukarki.\nDrukarka: Office\n"
+                              "Przyczyna: The printer or class does not exist.");
+        QTest::newRow("no printer at all")
+            << Language::en << QString() << QStringLiteral("No default destination.")
+            << QStringLiteral("The PDF could not be sent to the printer.\nReason: No default destination.");
     }
 
     void printingHandsTheStoredPDFOver()
     {
+        QFETCH(Language, language);
+        QFETCH(QString, printer);
         QFETCH(QString, failure);
+        QFETCH(QString, message);
+        fixture->model->setLanguage(language);
         const Invoice invoice = fixture->issued();
         InvoiceDetailView *view = present(invoice.id);
         view->setPrinterChooser([](QPrinter &printer) {
@@ -275,7 +333,7 @@ private slots:
             release.acquire(); // the job is under way until the test lets it finish
             sent = pdf;
             job = given;
-            return failure;
+            return DocumentPrinting::Outcome{printer, failure};
         });
         QPushButton *print = view->button(QStringLiteral("Print"));
         QTest::mouseClick(print, Qt::LeftButton);
@@ -289,7 +347,7 @@ private slots:
         QVERIFY(job.options.contains(std::pair<QByteArray, QByteArray>("copies", "2")));
         QCOMPARE(fixture->model->error().has_value(), !failure.isEmpty());
         if (!failure.isEmpty())
-            QCOMPARE(*fixture->model->error(), QStringLiteral("The PDF could not be sent to the printer."));
+            QCOMPARE(*fixture->model->error(), message);
     }
 
     // "Print to file" writes the stored PDF byte for byte.

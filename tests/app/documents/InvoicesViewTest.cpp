@@ -363,8 +363,16 @@ private slots:
         QMessageBox *dialog = view->creditConfirmation();
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->text(), QStringLiteral("Create a full credit note?"));
+        // A plain action beside the dialog's own Cancel, not drawn as destructive.
+        auto *create = dialog->findChild<QPushButton *>(QStringLiteral("CreateCreditButton"));
+        QVERIFY(create);
+        QCOMPARE(create->text(), QStringLiteral("Create credit note"));
+        QCOMPARE(dialog->buttonRole(create), QMessageBox::AcceptRole);
+        QCOMPARE(dialog->buttons().size(), 2);
+        QCOMPARE(dialog->buttonRole(dialog->escapeButton()), QMessageBox::RejectRole);
+        QVERIFY(!create->styleSheet().contains(Theme::destructive().name(), Qt::CaseInsensitive));
         if (confirm)
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("CreateCreditButton")), Qt::LeftButton);
+            QTest::mouseClick(create, Qt::LeftButton);
         else
             dialog->reject();
         QTRY_VERIFY(!view->creditConfirmation());

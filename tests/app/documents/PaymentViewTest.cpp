@@ -71,6 +71,24 @@ private slots:
         QCOMPARE(unnamedControls(view), QStringList());
     }
 
+    // On a Polish screen too: the balance in English conventions with its
+    // grouping, the amount field in plain decimal text, also after the
+    // language changes while the sheet is open.
+    void largeAmountsKeepTheirFormsOnPolishScreens()
+    {
+        invoice = fixture->issued("12345.67");
+        fixture->pay(invoice, "0.17");
+        fixture->model->setLanguage(Language::pl);
+        PaymentView *view = present();
+        QVERIFY(view);
+        QCOMPARE(view->outstandingLabel()->text(), QString::fromUtf8("Do zapłaty: £12,345.50"));
+        QCOMPARE(view->amountField()->text(), QStringLiteral("12345.5"));
+        fixture->model->setLanguage(Language::en);
+        fixture->model->setLanguage(Language::pl);
+        QCOMPARE(view->outstandingLabel()->text(), QString::fromUtf8("Do zapłaty: £12,345.50"));
+        QCOMPARE(view->amountField()->text(), QStringLiteral("12345.5"));
+    }
+
     // What the user types as the amount, with 150.00 outstanding.
     void amountChecks_data()
     {

@@ -24,6 +24,7 @@
 #include "UuidText.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -728,6 +729,32 @@ private slots:
         model->setLanguage(Language::en);
     }
 
+    // On a Polish screen the decimal fields keep their plain text (a point,
+    // no grouping), while the totals take the interface language's form and
+    // the subtotal the invoice's own Polish name.
+    void polishScreensKeepPlainDecimalFields()
+    {
+        model->setLanguage(Language::pl);
+        open(false, [](Invoice &draft) {
+            InvoiceLine line;
+            line.title = QStringLiteral("Work");
+            line.quantity = *Decimal::parse("1.5");
+            line.unitPrice = *Decimal::parse("12345.5");
+            line.discountPercent = 10;
+            draft.lines = {line};
+        });
+        settle();
+        InvoiceLineEditor *card = editor->itemsSection()->cards().at(0);
+        QCOMPARE(card->quantityInput()->text(), QStringLiteral("1.5"));
+        QCOMPARE(card->priceInput()->text(), QStringLiteral("12345.5"));
+        TotalsSection *totals = editor->totalsSection();
+        QCOMPARE(totals->subtotalAmount()->text(), Money::format(*Decimal::parse("18518.25"), Currency::GBP, Language::pl));
+        // The row's caption, beside its amount.
+        QLabel *caption = totals->subtotalAmount()->parentWidget()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(caption->text(), QStringLiteral("Suma netto przed rabatem"));
+        model->setLanguage(Language::en);
+    }
+
     // The editor gone while its save waits behind another change: the save
     // is stored and the controller takes the state it reloaded.
     void anEditorGoneBeforeItsSaveIsThrough()
@@ -1037,6 +1064,26 @@ private slots:
         QVERIFY(saved.ksef.applicabilityReviewed);
         QVERIFY(saved.ksef.required);
         QCOMPARE(saved.serviceEndDate, std::optional<Timestamp>(saved.serviceDate));
+    }
+
+    // A line's title and unit hold one line: a pasted line break, or one set
+    // through the accessibility interface, shows and is saved as a space.
+    void lineBreaksInOneLineFieldsAreSavedAsShown()
+    {
+        open();
+        QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+        InvoiceLineEditor *line = editor->itemsSection()->cards().at(0);
+        line->titleField()->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("Logo\ndesign"));
+        QTest::keyClick(line->titleField(), Qt::Key_V, Qt::ControlModifier);
+        QAccessible::queryAccessibleInterface(line->unitField())
+            ->setText(QAccessible::Value, QStringLiteral("hour\r\nblock"));
+        QCOMPARE(line->titleField()->text(), QStringLiteral("Logo design"));
+        QCOMPARE(line->unitField()->text(), QStringLiteral("hour  block"));
+        settle();
+        const Invoice saved = storedDraft();
+        QCOMPARE(saved.lines.at(0).title, QStringLiteral("Logo design"));
+        QCOMPARE(saved.lines.at(0).unit, QStringLiteral("hour  block"));
     }
 
     void keysSaveAndClose()

@@ -4,11 +4,13 @@
 #include "L.h"
 #include "SectionHeading.h"
 #include "help/HelpView.h"
+#include "settings/BusinessSettingsView.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QSet>
 #include <QSettings>
+#include <QTabBar>
 
 #include <memory>
 
@@ -63,6 +65,41 @@ private slots:
         for (std::size_t i = 0; i < topics.size(); ++i) {
             QCOMPARE(view.topicLabels()[i].first->text(), L::text(QString::fromUtf8(topics[i].title), Language::pl));
             QCOMPARE(view.topicLabels()[i].second->text(), L::text(QString::fromUtf8(topics[i].body), Language::pl));
+        }
+    }
+
+    // The help leads the way with the names the screens show: the settings
+    // tabs by their own titles, in both languages.
+    void helpNamesTheSettingsTabsAsShown_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("English") << Language::en;
+        QTest::newRow("Polish") << Language::pl;
+    }
+
+    void helpNamesTheSettingsTabsAsShown()
+    {
+        QFETCH(Language, language);
+        model->setLanguage(language);
+        BusinessSettingsView settings(*model);
+        HelpView help(*model);
+        const auto body = [&](const char *title) {
+            for (const auto &[titleLabel, bodyLabel] : help.topicLabels())
+                if (titleLabel->text() == L::text(QString::fromUtf8(title), language))
+                    return bodyLabel->text();
+            return QString();
+        };
+        const QString accounts = body("Company details and bank accounts");
+        const QString languageTopic = body("Language");
+        QVERIFY(!accounts.isEmpty() && !languageTopic.isEmpty());
+        QTabBar *tabs = settings.tabBar();
+        QVERIFY2(accounts.contains(QStringLiteral("→ ") + tabs->tabText(0) + u' '), qPrintable(accounts));
+        QVERIFY2(accounts.contains(u' ' + tabs->tabText(1) + u'.'), qPrintable(accounts));
+        QVERIFY2(languageTopic.contains(QStringLiteral("→ ") + tabs->tabText(3) + u'.'), qPrintable(languageTopic));
+        if (language == Language::pl) {
+            // "Settings" in the case the sentence needs.
+            QVERIFY2(accounts.startsWith(QStringLiteral("Użyj Ustawień → ")), qPrintable(accounts));
+            QVERIFY2(languageTopic.contains(QStringLiteral(" w Ustawieniach → ")), qPrintable(languageTopic));
         }
     }
 

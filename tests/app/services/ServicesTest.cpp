@@ -258,6 +258,33 @@ private slots:
         QVERIFY(saved.archived);
     }
 
+    // A one-line field shows a line break as a space, and a space is stored:
+    // pasted, or set through the accessibility interface.
+    void lineBreaksInOneLineFieldsAreStoredAsShown()
+    {
+        fixture->start();
+        ServiceForm form(model(), Service());
+        form.show();
+        typeInto(field<QLineEdit>(form, "name"), QStringLiteral("Logo\ndesign"));
+        QAccessibleInterface *category = QAccessible::queryAccessibleInterface(field<QLineEdit>(form, "category"));
+        category->editableTextInterface()->replaceText(0, 0, QStringLiteral("Brand\r\nwork"));
+        QAccessibleInterface *unit = QAccessible::queryAccessibleInterface(field<QLineEdit>(form, "unit"));
+        unit->setText(QAccessible::Value, QStringLiteral("hour\u2028block"));
+        typeInto(field<DecimalInput>(form, "price"), QStringLiteral("10"));
+        QCOMPARE(field<QLineEdit>(form, "name")->text(), QStringLiteral("Logo design"));
+        QCOMPARE(category->text(QAccessible::Value), QStringLiteral("Brand  work"));
+        QCOMPARE(unit->text(QAccessible::Value), QStringLiteral("hour block"));
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QVERIFY2(!model().error(), qPrintable(fixture->error()));
+
+        QCOMPARE(stored().size(), std::size_t(1));
+        const Service saved = stored().front();
+        QCOMPARE(saved.name, QStringLiteral("Logo design"));
+        QCOMPARE(saved.category, QStringLiteral("Brand  work"));
+        QCOMPARE(saved.unit, QStringLiteral("hour block"));
+    }
+
     void saveRuleAndRefusals_data()
     {
         QTest::addColumn<QString>("name");

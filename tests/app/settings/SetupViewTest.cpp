@@ -405,6 +405,8 @@ private slots:
         QCOMPARE(setup()->restoreButton()->text(), QStringLiteral("Przywróć z kopii zapasowej"));
         QCOMPARE(setup()->counter()->text(), QStringLiteral("1 / 5"));
         QCOMPARE(language->tabText(0), QStringLiteral("English"));
+        // The tab list is announced by what it is for, in the new language.
+        QCOMPARE(test::announcedName(language), QStringLiteral("Język interfejsu"));
         next();
         QVERIFY(named<QLineEdit>(setup(), QStringLiteral("Pełna nazwa firmy")));
         next();
