@@ -26,9 +26,6 @@ public:
     void refresh();
     void retranslate();
 
-    // Whether the service end date is shown and kept.
-    bool includesEndDate() const { return m_includeEndDate; }
-
     QComboBox *currencyPicker() const { return m_currency; }
     DateField *issueDate() const { return m_issueDate; }
     DateField *serviceDate() const { return m_serviceDate; }
