@@ -1,11 +1,15 @@
-# Entry points: `make run`, `make test` and `make install`. Each installs missing packages first.
+# Entry points: `make run`, `make test`, `make install` and `make uninstall`.
+# Each but the last installs missing packages first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # Where `make install` puts the program, its desktop entry and icon: the
 # user's own ~/.local by default, found by the desktop's menu without root.
 PREFIX ?= $(HOME)/.local
+# `make install` builds in a folder of its own: only the program, optimised,
+# without the tests and benchmarks of the development build.
+RELEASE_DIR ?= build-release
 
-.PHONY: deps configure build run install test sanitize bench clean
+.PHONY: deps configure build run install configure-release install-built uninstall test sanitize bench clean
 
 deps:
 	scripts/install-deps
@@ -19,8 +23,22 @@ build: configure
 run: build
 	$(BUILD_DIR)/src/app/tavix
 
-install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+install: deps
+	$(MAKE) --no-print-directory configure-release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	$(MAKE) --no-print-directory install-built
+
+configure-release:
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIX_BUILD_TESTS=OFF
+
+# Copies what $(RELEASE_DIR) holds, stripped, without building; its
+# install_manifest.txt then lists every file installed.
+install-built:
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX) --strip
+
+# Removes exactly what the last `make install` installed (see scripts/uninstall).
+uninstall:
+	scripts/uninstall $(RELEASE_DIR)
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -40,4 +58,4 @@ bench: build
 	$(BUILD_DIR)/benchmarks/editor_benchmark
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) build-sanitize

@@ -19,9 +19,6 @@ public:
     // typed it stays where it is.
     void showText(const QString &text);
 
-    // The number of lines the field is sized for now.
-    int shownLines() const { return visibleLines(); }
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

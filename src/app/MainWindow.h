@@ -85,8 +85,6 @@ public:
     QAction *helpAction() const { return m_help; }
     QPushButton *newInvoiceButton() const { return m_newInvoiceButton; }
     QPushButton *newProformaButton() const { return m_newProformaButton; }
-    // Shown while a store change has been running for more than a moment.
-    QProgressBar *changeProgress() const { return m_changeProgress; }
 
 private:
     QWidget *buildSidebar();

@@ -191,11 +191,6 @@ QStringList characters(const QString &text)
     return result;
 }
 
-void visitCharacters(const QString &text, const std::function<bool(qsizetype, qsizetype)> &visit)
-{
-    forEachCharacter(text, visit);
-}
-
 QString leftCharacters(const QString &text, qsizetype count)
 {
     if (count <= 0)

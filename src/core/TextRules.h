@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace tavix {
 
 // Text rules shared by validation, file names and searching.
@@ -25,11 +23,6 @@ qsizetype characterCount(const QString &text);
 
 // The text split into user-perceived characters.
 QStringList characters(const QString &text);
-
-// Calls visit(start, end) with the bounds of each user-perceived character
-// in turn, until it returns false; nothing is copied, so long texts can be
-// read a character at a time.
-void visitCharacters(const QString &text, const std::function<bool(qsizetype start, qsizetype end)> &visit);
 
 // The first user-perceived characters of text, at most `count` of them.
 QString leftCharacters(const QString &text, qsizetype count);

@@ -7,12 +7,12 @@
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace tavix;
@@ -389,37 +389,59 @@ private slots:
         QCOMPARE(*model->toast(), QStringLiteral("Export complete"));
     }
 
+    // The controller goes with the program while a change is still running:
+    // its destruction returns only once the change is stored.
     void quittingWaitsForTheRunningChange()
     {
         seed(setUpBusiness());
         Client client;
         client.name = QStringLiteral("Saved on the way out");
+        QSemaphore quitting;
+        std::atomic<bool> stored = false;
         {
-            const auto model = start();
-            model->runChange(QStringLiteral("Save client"), nullptr, [client](Store &store) {
-                QThread::msleep(200);
+            // Says when its destruction begins, before any of the controller's own.
+            struct QuittingModel : AppModel
+            {
+                QSemaphore &quitting;
+                explicit QuittingModel(QSemaphore &quitting) : quitting(quitting) {}
+                ~QuittingModel() override { quitting.release(); }
+            };
+            qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
+            QuittingModel model(quitting);
+            model.runChange(QStringLiteral("Save client"), nullptr, [&](Store &store) {
+                quitting.acquire(); // still running when quitting begins
                 store.saveClient(client);
+                stored = true;
             });
-        } // the controller goes with the program, before the change is through
-        Store store(dataFolder());
-        QCOMPARE(store.load().clients.size(), std::size_t(1));
+        }
+        QVERIFY(stored);
+        QCOMPARE(Store(dataFolder()).load().clients.size(), std::size_t(1)); // as another connection reads it
     }
 
     void toastsClearThreeSecondsAfterEachCall()
     {
         const auto model = start();
         QElapsedTimer clock;
+        qint64 secondAt = -1;
+        qint64 clearedAt = -1;
+        connect(model.get(), &AppModel::toastChanged, this, [&] {
+            if (!model->toast() && secondAt >= 0 && clearedAt < 0)
+                clearedAt = clock.elapsed();
+        });
         clock.start();
         model->notify(QStringLiteral("PDF saved"));
         QCOMPARE(*model->toast(), QStringLiteral("PDF saved"));
-        QTest::qWait(1000);
+        QTest::qWait(1000); // the user reads it for a second
+        secondAt = clock.elapsed();
         model->notify(QStringLiteral("Export complete"));
         QCOMPARE(*model->toast(), QStringLiteral("Export complete"));
-        // The first message's clearing also ends the second, two seconds after it appeared.
-        QTest::qWait(int(2500 - clock.elapsed()));
-        QCOMPARE(model->toast(), std::optional<QString>(QStringLiteral("Export complete")));
-        QTRY_VERIFY_WITH_TIMEOUT(!model->toast(), 1500);
-        QVERIFY(clock.elapsed() < 3600);
+        // The first message's clearing also ends the second: three seconds
+        // after the first (a coarse timer may fire 5% early), well before the
+        // second's own three seconds are up.
+        QTRY_VERIFY_WITH_TIMEOUT(clearedAt >= 0, 5000);
+        const qint64 soonest = AppModel::toastMilliseconds * 95 / 100;
+        QVERIFY2(clearedAt >= soonest && clearedAt < secondAt + soonest,
+                 qPrintable(QStringLiteral("shown at 0 and %1 ms, cleared at %2 ms").arg(secondAt).arg(clearedAt)));
         // The translation is taken when the toast is shown.
         model->setLanguage(Language::pl);
         model->notify(QStringLiteral("PDF saved"));
@@ -578,7 +600,11 @@ private slots:
         QSignalSpy reloaded(model.get(), &AppModel::dataChanged);
         model->runScheduledBackup();
         QVERIFY(!model->backupRunning());
-        QTest::qWait(50);
+        // Whatever it might have started in the background is through, and
+        // its outcome applied.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QCoreApplication::processEvents();
+        QVERIFY(test::settle(*model));
         QCOMPARE(reloaded.count(), 0);
     }
 };

@@ -34,13 +34,16 @@ inline qint64 peakRise(const std::function<void()> &work)
     return before < 0 || peak < 0 ? -1 : peak - before;
 }
 
-// AddressSanitizer's shadow memory and quarantine make peaks meaningless.
+// A sanitizer's own bookkeeping (AddressSanitizer's shadow memory and
+// quarantine, ThreadSanitizer's shadow, UndefinedBehaviorSanitizer's runtime)
+// makes peaks meaningless. The compilers name only some sanitizers in macros;
+// CMake defines TAVIX_SANITIZED when the build's flags ask for any.
 inline bool underSanitizer()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVIX_SANITIZED) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
     return true;
 #endif
 #endif

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include <dlfcn.h>
+
 using namespace tavix;
 using namespace tavix::testing;
 
@@ -37,6 +39,17 @@ QByteArray repeatedUpTo(QByteArray text, const QByteArray &unit, const QByteArra
 }
 
 } // namespace
+
+// The figures below are skipped under any sanitizer, so underSanitizer() must
+// know every one whose runtime is in the process (each found by a function
+// only that runtime defines), and none in a plain build.
+TEST(ReaderMemory, KnowsEverySanitizer)
+{
+    bool runtime = false;
+    for (const char *symbol : {"__asan_init", "__tsan_init", "__msan_init", "__ubsan_handle_add_overflow"})
+        runtime = runtime || dlsym(RTLD_DEFAULT, symbol) != nullptr;
+    EXPECT_EQ(underSanitizer(), runtime);
+}
 
 TEST(ReaderMemory, StaysAFewTimesTheInput)
 {

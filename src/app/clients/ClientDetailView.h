@@ -35,7 +35,6 @@ public:
 
     QLineEdit *searchField() const { return m_search; }
     QComboBox *statusPicker() const { return m_status; }
-    QComboBox *sortPicker() const { return m_sort; }
     QListView *historyList() const { return m_history; }
     DocumentListModel *historyModel() const { return m_rows; }
     QPushButton *editButton() const { return m_edit; }

@@ -39,7 +39,6 @@ class DashboardView : public QWidget
 public:
     DashboardView(AppModel &model, bool report, QWidget *parent = nullptr);
 
-    bool isReport() const { return m_report; }
     Currency currency() const { return m_currency; }
     const QString &period() const { return m_period; }
     Timestamp start() const { return m_start; }

@@ -63,8 +63,6 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    AppModel &appModel() const { return m_model; }
-
 private:
     AppModel &m_model;
     std::vector<DocumentRow> m_rows;

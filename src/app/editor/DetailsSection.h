@@ -26,9 +26,6 @@ public:
     void refresh();
     void retranslate();
 
-    // Whether the service end date is shown and kept.
-    bool includesEndDate() const { return m_includeEndDate; }
-
     // The first date field on show whose text is not the date the draft
     // holds (refused, or not finished), or null. With `mark`, for an action
     // the user started, that field is marked as refused.

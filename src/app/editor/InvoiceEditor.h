@@ -96,7 +96,6 @@ public:
     // Parts a test or a render reads.
     QLabel *titleLabel() const { return m_title; }
     QLabel *statusLabel() const { return m_statusText; }
-    QLabel *statusIcon() const { return m_statusIcon; }
     QString statusSymbol() const;
     QPushButton *saveButton() const { return m_save; }
     QPushButton *closeButton() const { return m_close; }
@@ -104,7 +103,6 @@ public:
     QLabel *proformaNotice() const { return m_proformaNotice; }
     QLabel *sourceLine() const { return m_source; }
     QComboBox *languagePicker() const { return m_language; }
-    PDFPreview *previewWidget() const { return m_preview; }
     QScrollArea *formColumn() const { return m_form; }
     CustomerSection *customerSection() const { return m_customer; }
     DetailsSection *detailsSection() const { return m_details; }

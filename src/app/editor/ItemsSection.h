@@ -39,7 +39,6 @@ public:
     void retranslate();
 
     QLineEdit *searchField() const { return m_search; }
-    QPushButton *addServiceButton() const { return m_addService; }
     QMenu *addServiceMenu() const { return m_serviceMenu; }
     QPushButton *customItemButton() const { return m_custom; }
     QPushButton *recentButton() const { return m_recent; }

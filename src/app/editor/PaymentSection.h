@@ -30,7 +30,6 @@ public:
     QComboBox *bankPicker() const { return m_bank; }
     QLineEdit *termsField() const { return m_terms; }
     GrowingTextEdit *notesField() const { return m_notes; }
-    GrowingTextEdit *taxReasonField() const { return m_taxReason; }
     QWidget *ksefBlock() const { return m_ksef; }
     QCheckBox *reviewedToggle() const { return m_reviewed; }
     QCheckBox *requiredToggle() const { return m_required; }

@@ -22,9 +22,7 @@ public:
     void refresh();
     void retranslate();
 
-    QLabel *subtotalAmount() const { return m_subtotal; }
     QLabel *discountAmount() const { return m_discount; }
-    QLabel *taxAmount() const { return m_tax; }
     // Its text is the final total at once; on screen the figure counts to it.
     CountingAmount *totalAmount() const { return m_total; }
     QWidget *discountRow() const { return m_discountRow; }

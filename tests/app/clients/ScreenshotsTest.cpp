@@ -15,8 +15,9 @@ using namespace tavix;
 using tavix::test::client;
 
 // Pictures of the clients and services screens and their forms, empty and
-// full, in both languages, for a person to look at. Runs only when
-// TAVIX_SCREENSHOT_DIR names the folder to write them to.
+// full, in both languages, for a person to look at: set TAVIX_SCREENSHOT_DIR
+// to the folder to keep them in. Without one (as under ctest) they are drawn
+// into a temporary folder: every screen must still draw and be written.
 class ScreenshotsTest : public QObject
 {
     Q_OBJECT
@@ -24,9 +25,9 @@ class ScreenshotsTest : public QObject
 private slots:
     void screenshots()
     {
-        const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
-        if (target.isEmpty())
-            QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        QTemporaryDir scratch;
+        const QString kept = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        const QString target = kept.isEmpty() ? scratch.path() : kept;
         QDir().mkpath(target);
         Theme::applyDarkAppearance(*qApp);
 

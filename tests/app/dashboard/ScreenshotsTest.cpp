@@ -14,8 +14,10 @@
 using namespace tavix;
 
 // Pictures of the dashboard, report, backups and help screens in both
-// languages, for a person to look at: set TAVIX_SCREENSHOT_DIR, and
-// TAVIX_SCREENSHOT_DATA to a data folder to show (else an empty one).
+// languages, for a person to look at: set TAVIX_SCREENSHOT_DIR to keep them,
+// and TAVIX_SCREENSHOT_DATA to a data folder to show (else an empty one).
+// Without a folder (as under ctest) they are drawn into a temporary one: every
+// screen must still draw and be written.
 class ScreenshotsTest : public QObject
 {
     Q_OBJECT
@@ -23,9 +25,9 @@ class ScreenshotsTest : public QObject
 private slots:
     void screenshots()
     {
-        const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
-        if (target.isEmpty())
-            QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        QTemporaryDir scratch;
+        const QString kept = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        const QString target = kept.isEmpty() ? scratch.path() : kept;
         Theme::applyDarkAppearance(*qApp);
         QTemporaryDir empty;
         const QString data = qEnvironmentVariable("TAVIX_SCREENSHOT_DATA", empty.path());
@@ -45,13 +47,13 @@ private slots:
             const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
             for (const char *section : {"Dashboard", "Reports", "Backups", "Help"}) {
                 model.setSection(QString::fromLatin1(section));
-                QTest::qWait(100);
+                QCoreApplication::processEvents(); // the new screen's layout
                 const QString name = QStringLiteral("%1/%2-%3-%4").arg(target, QString::fromLatin1(section), kind, suffix);
                 QVERIFY(window.grab().save(name + QStringLiteral(".png")));
                 // The rest of a long screen, scrolled to its end.
                 if (auto *area = window.screen()->findChild<QScrollArea *>()) {
                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-                    QTest::qWait(50);
+                    QCoreApplication::processEvents();
                     QVERIFY(window.grab().save(name + QStringLiteral("-end.png")));
                 }
             }
@@ -65,7 +67,7 @@ private slots:
             QVERIFY(view);
             view->inspect();
             QTRY_VERIFY_WITH_TIMEOUT(view->review(), 20000);
-            QTest::qWait(50);
+            QCoreApplication::processEvents();
             QVERIFY(window.grab().save(QStringLiteral("%1/Backups-review-%2-%3.png").arg(target, kind, suffix)));
         }
     }

@@ -533,15 +533,19 @@ private slots:
     void statusesFollowTheDayWithoutAChange()
     {
         const Invoice issued = fixture->issued();
-        // A clock that reaches the end of the due day a moment from now.
-        const Timestamp lastMoment = Calendar::startOfDay(Calendar::localDate(issued.dueDate).addDays(1)) - 0.3;
-        const Timestamp started = Clock::now();
         openView("Invoices");
-        view->setClock([=] { return lastMoment + (Clock::now() - started); });
+        // The test's clock stands half a second before the end of the due day
+        // and moves past midnight only when the test moves it: the view's own
+        // timer must then wake and find the new day, however slowly the view
+        // opened or the machine runs.
+        const Timestamp midnight = Calendar::startOfDay(Calendar::localDate(issued.dueDate).addDays(1));
+        const auto now = std::make_shared<Timestamp>(midnight - 0.5);
+        view->setClock([now] { return *now; });
         QCOMPARE(view->rows()->row(0).status, QStringLiteral("issued"));
 
         QSignalSpy reloads(fixture->model.get(), &AppModel::dataChanged);
-        QTRY_COMPARE_WITH_TIMEOUT(view->rows()->row(0).status, QStringLiteral("overdue"), 3000);
+        *now = midnight + 0.001;
+        QTRY_COMPARE_WITH_TIMEOUT(view->rows()->row(0).status, QStringLiteral("overdue"), 5000);
         QCOMPARE(reloads.count(), 0);
     }
 

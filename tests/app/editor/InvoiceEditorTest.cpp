@@ -179,6 +179,16 @@ class InvoiceEditorTest : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!editor->busy() && !editor->autosaveTimer()->isActive(), settleMs);
     }
 
+    // Nothing more will be saved: every change started is applied, the events
+    // it posted are handled, and no pause or save is running.
+    bool nothingMoreToSave()
+    {
+        if (!test::settle(*model))
+            return false;
+        QCoreApplication::processEvents();
+        return !editor->autosaveTimer()->isActive() && !editor->busy();
+    }
+
     Invoice storedDraft() { return stored(editor->invoice().id).value_or(Invoice()); }
 
     test::CommitGate &gate = test::CommitGate::install();
@@ -250,15 +260,21 @@ private slots:
         QSignalSpy saves(editor.get(), &InvoiceEditor::saveFinished);
         QLineEdit *project = editor->detailsSection()->projectField();
         project->setFocus();
+        // Each letter comes once a third of the pause has passed, and starts
+        // it anew: the letters span more than one pause.
+        const QTimer *pause = editor->autosaveTimer();
+        const int rest = InvoiceEditor::autosaveDelayMs * 2 / 3;
         for (const char *letter : {"A", "p", "o", "l", "o"}) {
+            if (pause->isActive())
+                QTRY_VERIFY(pause->remainingTime() < rest);
             QTest::keyClicks(project, QString::fromLatin1(letter));
             QCOMPARE(editor->saveStatus(), QStringLiteral("Saving\u2026"));
-            QTest::qWait(200);
+            QVERIFY(pause->remainingTime() > rest);
         }
         QCOMPARE(saves.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(saves.count(), 1, settleMs);
         settle();
-        QTest::qWait(InvoiceEditor::autosaveDelayMs + 100);
+        QVERIFY(nothingMoreToSave());
         QCOMPARE(saves.count(), 1);
         QCOMPARE(storedDraft().project, QStringLiteral("Apolo"));
     }
@@ -267,7 +283,7 @@ private slots:
     void openingAConsistentDraftSavesNothing()
     {
         open();
-        QTest::qWait(InvoiceEditor::autosaveDelayMs + 200);
+        QVERIFY(nothingMoreToSave());
         QCOMPARE(editor->savesFinished(), 0);
         QCOMPARE(editor->saveStatus(), QStringLiteral("Draft"));
         QVERIFY(!editor->autosaveTimer()->isActive());
@@ -300,7 +316,7 @@ private slots:
         editor->save(false);
         QTRY_COMPARE_WITH_TIMEOUT(saves.count(), 2, settleMs);
         settle();
-        QTest::qWait(InvoiceEditor::autosaveDelayMs + 100);
+        QVERIFY(nothingMoreToSave());
         QCOMPARE(saves.count(), 2);
         QCOMPARE(storedDraft().issuer.legalName, business.legalName);
     }

@@ -9,6 +9,7 @@
 #include "InvoiceEditor.h"
 #include "InvoiceLineEditor.h"
 #include "ItemsSection.h"
+#include "Motion.h"
 #include "CustomerSection.h"
 #include "DetailsSection.h"
 #include "PaymentSection.h"
@@ -161,7 +162,10 @@ private slots:
                 QVERIFY(!f.model->error());
             }
         }
-        QTest::qWait(InvoiceEditor::autosaveDelayMs + 100); // an editor saves only what changed
+        // Whatever the keys started is stored first: an editor's pause and save, then every change.
+        if (auto *editor = content<InvoiceEditor>(sheet))
+            QTRY_VERIFY_WITH_TIMEOUT(!editor->autosaveTimer()->isActive() && !editor->busy(), 15000);
+        QVERIFY(settle(*f.model));
         const AppData after = f.store().load();
         QCOMPARE(after.clients, before.clients);
         QCOMPARE(after.services, before.services);
@@ -294,7 +298,7 @@ private slots:
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        QTest::qWait(100);
+        QCoreApplication::processEvents(); // whatever the key posted
         QVERIFY(f.window->editorSheet() && f.window->editorSheet()->isVisible());
         QCOMPARE(f.model->editor().has_value(), true);
 
@@ -385,7 +389,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(editor->preview().has_value(), 15000);
         QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton); // a second card
         QTRY_COMPARE(editor->itemsSection()->cards().size(), 2);
-        QTest::qWait(600); // the new card's entrance
+        // The card is saved (the pause, the save, the reload after it), and its entrance is over.
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->autosaveTimer()->isActive() && !editor->busy(), 15000);
+        QVERIFY(settle(*f.model));
+        QTRY_VERIFY(!Motion::moving(editor));
 
         QList<QWidget *> visited;
         QWidget *start = editor->customerSection()->clientPicker();
