@@ -378,6 +378,44 @@ private slots:
         QCOMPARE(settings->business(), business);
     }
 
+    // "Save changes" in Settings, then at once "New Invoice": the setup opens
+    // on data that does not hold the save yet. Once it lands the setup shows
+    // it, and finishing the setup keeps it.
+    void aSetupOpenedBeforeASettingsSaveLandsFollowsIt()
+    {
+        open();
+        QTest::mouseClick(setup()->restoreButton(), Qt::LeftButton); // the file dialog is cancelled
+        QTRY_VERIFY(!window->setupSheet());
+        model->setSection(QStringLiteral("Settings"));
+        auto *settings = window->findChild<BusinessSettingsView *>();
+        QVERIFY(settings);
+        retype(named<QLineEdit>(settings, QStringLiteral("Trading name")), QStringLiteral("Studio"));
+        retype(named<QLineEdit>(settings, QStringLiteral("Email")), QStringLiteral("hello@studio.test"));
+
+        test::HeldChanges held(*model);
+        QTest::mouseClick(settings->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(window->newInvoiceButton(), Qt::LeftButton);
+        QTRY_VERIFY(setup());
+        QCOMPARE(setup()->business().tradingName, QString()); // not stored yet
+        held.release();
+        QVERIFY(test::settle(*model));
+        next();
+        QCOMPARE(field("Trading name")->text(), QStringLiteral("Studio"));
+        QCOMPARE(field("Email")->text(), QStringLiteral("hello@studio.test"));
+        retype(field("Legal business name"), QStringLiteral("Example Creative Studio Ltd"));
+        retype(setup()->findChild<QPlainTextEdit *>(QStringLiteral("AddressField")), QStringLiteral("1 High St"));
+        next();
+        next();
+        next();
+        next();
+        QTRY_VERIFY(!window->setupSheet());
+        const Business business = stored();
+        QVERIFY(business.setupComplete);
+        QCOMPARE(business.legalName, QStringLiteral("Example Creative Studio Ltd"));
+        QCOMPARE(business.tradingName, QStringLiteral("Studio"));
+        QCOMPARE(business.email, QStringLiteral("hello@studio.test"));
+    }
+
     // The dashboard under the setup shows the currency chosen in it at once.
     void theDashboardFollowsTheCurrencyChosenInTheSetup()
     {
