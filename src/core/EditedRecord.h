@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <map>
 #include <optional>
-#include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -171,8 +170,12 @@ std::size_t fieldIndex(T R::*member)
 {
     std::size_t index = 0;
     std::size_t found = 0;
-    std::apply([&](const auto &...f) { ((detail::sameMember(f.member, member) ? void(found = index) : void(), ++index), ...); },
-               R::fields());
+    const auto visit = [&](const auto &f) {
+        if (detail::sameMember(f.member, member))
+            found = index;
+        ++index;
+    };
+    std::apply([&](const auto &...f) { (visit(f), ...); }, R::fields());
     return found;
 }
 
@@ -238,7 +241,7 @@ const R *find(const std::vector<R> &records, const QUuid &id)
 template<FieldRecord R>
 std::optional<R> toSave(const std::vector<R> &stored, const EditedRecord<R> &edited, bool wasStored)
 {
-    if (const R *current = find(stored, edited.record.id))
+    if (const R *current = Records::find(stored, edited.record.id))
         return rebased(*current, edited);
     if (wasStored)
         return std::nullopt;

@@ -172,8 +172,9 @@ QWidget *BusinessSettingsView::businessSection()
     m_taxLabel->setMinimumWidth(190);
     m_taxLabel->setBuddy(m_taxID);
     const auto labelTaxID = [this] {
-        const QString text = ProfileRules::usesNipLabel(m_edit.record.country) ? QStringLiteral("NIP")
-                                                                          : m_model.text(QStringLiteral("VAT / Tax ID"));
+        const QString text = ProfileRules::usesNipLabel(m_edit.record.country)
+            ? QStringLiteral("NIP")
+            : m_model.text(QStringLiteral("VAT / Tax ID"));
         m_taxLabel->setText(text);
         m_taxID->setAccessibleName(text);
     };

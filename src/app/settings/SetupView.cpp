@@ -397,7 +397,8 @@ void SetupView::update()
     m_restore->setVisible(m_step == 0);
     m_back->setVisible(m_step >= 1 && m_step <= 4);
     m_main->setText(m_model.text(m_step == 4 ? QStringLiteral("Start using Tavix") : QStringLiteral("Continue")));
-    Focus::setEnabled(m_main, ProfileRules::canContinue(m_step, m_business.record) && !m_model.changeRunning(finishLabel));
+    Focus::setEnabled(m_main,
+                      ProfileRules::canContinue(m_step, m_business.record) && !m_model.changeRunning(finishLabel));
 }
 
 void SetupView::proceed()
