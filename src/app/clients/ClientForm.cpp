@@ -33,6 +33,9 @@ namespace {
 
 constexpr auto currencies = allCases<Currency>();
 
+const QString removedNotice = QStringLiteral("This client is no longer stored: it was removed while this form was "
+                                             "open. Save adds it again as shown here.");
+
 } // namespace
 
 ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void(const Client &)> onSave,
@@ -274,9 +277,7 @@ void ClientForm::retranslate()
     m_paymentDays->refresh();
     m_warning->setText(
         m_model.text(QStringLiteral("A client with this name or email already exists. Check before saving.")));
-    m_notice->setText(m_model.text(
-        QStringLiteral("This client is no longer stored: it was removed while this form was open. Save adds it again "
-                       "as shown here.")));
+    m_notice->setText(m_model.text(removedNotice));
 }
 
 void presentClientForm(QWidget *window, AppModel &model, const Client &client,

@@ -30,6 +30,9 @@ namespace {
 constexpr auto currencies = allCases<Currency>();
 constexpr auto treatments = allCases<TaxTreatment>();
 
+const QString removedNotice = QStringLiteral("This service is no longer stored: it was removed while this form was "
+                                             "open. Save adds it again as shown here.");
+
 template<class E, std::size_t N>
 int position(const std::array<E, N> &cases, E value)
 {
@@ -324,9 +327,7 @@ void ServiceForm::retranslate()
     m_client->setItemText(0, m_model.text(QStringLiteral("Select a client")));
     m_archived->setText(m_model.text(QStringLiteral("Archived")));
     m_saveClientPrice->setText(m_model.text(QStringLiteral("Save client price")));
-    m_notice->setText(m_model.text(
-        QStringLiteral("This service is no longer stored: it was removed while this form was open. Save adds it "
-                       "again as shown here.")));
+    m_notice->setText(m_model.text(removedNotice));
     rebuildPriceList();
 }
 
