@@ -1975,5 +1975,21 @@
         <source>Not a date. Type it as DD/MM/YYYY.</source>
         <translation>Not a date. Type it as DD/MM/YYYY.</translation>
     </message>
+    <message>
+        <source>This client is no longer stored: it was removed while this form was open. Save adds it again as shown here.</source>
+        <translation>This client is no longer stored: it was removed while this form was open. Save adds it again as shown here.</translation>
+    </message>
+    <message>
+        <source>This client was removed while its form was open, so it was not saved. Save again to add it back.</source>
+        <translation>This client was removed while its form was open, so it was not saved. Save again to add it back.</translation>
+    </message>
+    <message>
+        <source>This service is no longer stored: it was removed while this form was open. Save adds it again as shown here.</source>
+        <translation>This service is no longer stored: it was removed while this form was open. Save adds it again as shown here.</translation>
+    </message>
+    <message>
+        <source>This service was removed while its form was open, so it was not saved. Save again to add it back.</source>
+        <translation>This service was removed while its form was open, so it was not saved. Save again to add it back.</translation>
+    </message>
 </context>
 </TS>

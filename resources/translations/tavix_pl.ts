@@ -1975,5 +1975,21 @@
         <source>Not a date. Type it as DD/MM/YYYY.</source>
         <translation>To nie jest data. Wpisz ją jako DD.MM.RRRR.</translation>
     </message>
+    <message>
+        <source>This client is no longer stored: it was removed while this form was open. Save adds it again as shown here.</source>
+        <translation>Tego klienta nie ma już w danych: usunięto go, gdy ten formularz był otwarty. „Zapisz” doda go ponownie w postaci widocznej tutaj.</translation>
+    </message>
+    <message>
+        <source>This client was removed while its form was open, so it was not saved. Save again to add it back.</source>
+        <translation>Ten klient został usunięty, gdy jego formularz był otwarty, więc go nie zapisano. Zapisz ponownie, aby go przywrócić.</translation>
+    </message>
+    <message>
+        <source>This service is no longer stored: it was removed while this form was open. Save adds it again as shown here.</source>
+        <translation>Tej usługi nie ma już w danych: usunięto ją, gdy ten formularz był otwarty. „Zapisz” doda ją ponownie w postaci widocznej tutaj.</translation>
+    </message>
+    <message>
+        <source>This service was removed while its form was open, so it was not saved. Save again to add it back.</source>
+        <translation>Ta usługa została usunięta, gdy jej formularz był otwarty, więc jej nie zapisano. Zapisz ponownie, aby ją przywrócić.</translation>
+    </message>
 </context>
 </TS>

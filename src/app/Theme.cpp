@@ -30,6 +30,11 @@ QColor destructive()
     return QColor::fromRgb(0xc4, 0x2b, 0x1c);
 }
 
+QColor warning()
+{
+    return QColor::fromRgb(255, 159, 10);
+}
+
 QColor controlEdge()
 {
     return QColor::fromRgb(0x85, 0x88, 0x90);

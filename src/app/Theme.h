@@ -21,6 +21,9 @@ QColor contentBackground();
 // on it keeps a contrast above 4.5:1.
 QColor destructive();
 
+// A warning in a form (a duplicate, a record removed meanwhile): orange.
+QColor warning();
+
 // The edge of a field, a picker and an unticked check box: at least 3:1
 // against every background the screens put them on.
 QColor controlEdge();

@@ -109,22 +109,6 @@ bool valueEqual(const T &a, const T &b)
         return a == b;
 }
 
-// A copy edited on screen, moved onto a record that changed underneath it:
-// every field the user changed from `base` (the record as the copy was taken)
-// keeps the user's value, every other field takes its value from `fresh`.
-template<FieldRecord R>
-R rebased(const R &fresh, const R &base, const R &mine)
-{
-    R merged = fresh;
-    std::apply(
-        [&](const auto &...f) {
-            ((valueEqual(mine.*(f.member), base.*(f.member)) ? void() : void(merged.*(f.member) = mine.*(f.member))),
-             ...);
-        },
-        R::fields());
-    return merged;
-}
-
 } // namespace Records
 
 } // namespace tavix

@@ -14,12 +14,14 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <cstdlib>
+#include <memory>
 
 namespace tavix::test {
 
@@ -181,6 +183,37 @@ bool settle(const Model &model, int timeoutMs = 20000)
         QTest::qWait(2);
     return !model.changesRunning();
 }
+
+// A slow store: while held, every store change the window starts waits its
+// turn behind it, so the screens keep the data they had, as they do while a
+// large data folder takes seconds to store each change. The changes run, in
+// order, once it is released.
+template<class Model>
+class HeldChanges
+{
+public:
+    explicit HeldChanges(Model &model) { hold(model); }
+    ~HeldChanges() { release(); }
+    HeldChanges(const HeldChanges &) = delete;
+    HeldChanges &operator=(const HeldChanges &) = delete;
+
+    // Holds the changes started from now on.
+    void hold(Model &model)
+    {
+        release();
+        m_gate = std::make_shared<QSemaphore>();
+        model.runInOrder(QString(), [gate = m_gate] { gate->acquire(); }, [] {});
+    }
+    void release()
+    {
+        if (m_gate)
+            m_gate->release();
+        m_gate.reset();
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate;
+};
 
 } // namespace tavix::test
 

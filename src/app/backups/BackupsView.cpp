@@ -105,7 +105,7 @@ QString shownManualBackup(const QString &stored, Language language)
 } // namespace
 
 BackupsView::BackupsView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_schedule(model.data().backupSchedule), m_scheduleBase(m_schedule)
+    : QWidget(parent), m_model(model), m_schedule{model.data().backupSchedule, {}}
 {
     setObjectName(QStringLiteral("BackupsView"));
     const ScreenParts::ScrollColumn scroll = ScreenParts::scrollColumn(this, 28, 30);
@@ -309,9 +309,12 @@ QWidget *BackupsView::buildAutomaticCard()
     m_lastAutomatic->setTextFormat(Qt::PlainText);
     layout->addWidget(m_lastAutomatic);
 
-    connect(m_automatic, &QCheckBox::toggled, this, [this](bool on) { m_schedule.enabled = on; });
-    connect(m_interval, &Stepper::valueChanged, this, [this](int hours) { m_schedule.intervalHours = hours; });
-    connect(m_retention, &Stepper::valueChanged, this, [this](int copies) { m_schedule.retentionCount = copies; });
+    connect(m_automatic, &QCheckBox::toggled, this,
+            [this](bool on) { Records::edit(m_schedule, &BackupSchedule::enabled, on); });
+    connect(m_interval, &Stepper::valueChanged, this,
+            [this](int hours) { Records::edit(m_schedule, &BackupSchedule::intervalHours, hours); });
+    connect(m_retention, &Stepper::valueChanged, this,
+            [this](int copies) { Records::edit(m_schedule, &BackupSchedule::retentionCount, copies); });
     connect(m_automaticFolder, &QPushButton::clicked, this, &BackupsView::chooseAutomaticFolder);
     connect(m_saveSchedule, &QPushButton::clicked, this, &BackupsView::saveSchedule);
     return card;
@@ -423,8 +426,7 @@ void BackupsView::restore()
     m_model.restoreBackup(m_review->path, password, this, [this, focused](bool restored) {
         if (restored) {
             // A restore replaces everything: the schedule shown is the restored one.
-            m_schedule = m_model.data().backupSchedule;
-            m_scheduleBase = m_schedule;
+            m_schedule = {m_model.data().backupSchedule, {}};
             showSchedule();
             showReview(std::nullopt);
         }
@@ -486,9 +488,9 @@ void BackupsView::showSettings()
 void BackupsView::showSchedule()
 {
     const QSignalBlocker block(m_automatic);
-    m_automatic->setChecked(m_schedule.enabled);
-    m_interval->setValue(int(std::clamp<qint64>(m_schedule.intervalHours, INT_MIN, INT_MAX)));
-    m_retention->setValue(int(std::clamp<qint64>(m_schedule.retentionCount, INT_MIN, INT_MAX)));
+    m_automatic->setChecked(m_schedule.record.enabled);
+    m_interval->setValue(int(std::clamp<qint64>(m_schedule.record.intervalHours, INT_MIN, INT_MAX)));
+    m_retention->setValue(int(std::clamp<qint64>(m_schedule.record.retentionCount, INT_MIN, INT_MAX)));
     showAutomaticFolder();
 }
 
@@ -496,24 +498,20 @@ void BackupsView::followStoredSchedule()
 {
     // A schedule stored while this screen is open (a run, a restore, another
     // window) moves the copy along, except the fields edited here.
-    const BackupSchedule &stored = m_model.data().backupSchedule;
-    if (stored == m_scheduleBase)
+    const BackupSchedule moved = Records::rebased(m_model.data().backupSchedule, m_schedule);
+    if (moved == m_schedule.record)
         return;
-    const BackupSchedule moved = Records::rebased(stored, m_scheduleBase, m_schedule);
-    m_scheduleBase = stored;
-    if (moved == m_schedule)
-        return;
-    m_schedule = moved;
+    m_schedule.record = moved;
     showSchedule();
 }
 
 void BackupsView::showAutomaticFolder()
 {
-    m_automaticFolderPath->setText(m_schedule.folder);
-    m_automaticFolderPath->setVisible(!m_schedule.folder.isEmpty());
+    m_automaticFolderPath->setText(m_schedule.record.folder);
+    m_automaticFolderPath->setVisible(!m_schedule.record.folder.isEmpty());
     // Announced with the path itself, not only what it is.
     m_automaticFolderPath->setAccessibleName(m_model.text(QStringLiteral("Automatic backup folder"))
-                                             + QStringLiteral(": ") + m_schedule.folder);
+                                             + QStringLiteral(": ") + m_schedule.record.folder);
 }
 
 void BackupsView::showLastAutomatic()
@@ -531,7 +529,7 @@ void BackupsView::chooseAutomaticFolder()
         m_model.desktop().chooseFolder(m_model.text(QStringLiteral("Choose automatic backup folder")), QString());
     if (!folder || folder->isEmpty())
         return;
-    m_schedule.folder = *folder;
+    Records::edit(m_schedule, &BackupSchedule::folder, *folder);
     showAutomaticFolder();
 }
 
@@ -541,14 +539,18 @@ void BackupsView::saveSchedule()
     AppModel *model = &m_model;
     m_model.runChange(
         QStringLiteral("Save backup schedule"), nullptr,
-        [edited = m_schedule](Store &store) {
+        [edited = m_schedule.record](Store &store) {
             // The time of the last automatic backup is the store's: one written
             // while this screen was open is newer than the copy edited here.
             BackupSchedule schedule = edited;
             schedule.lastSuccess = store.load().backupSchedule.lastSuccess;
             store.saveBackupSchedule(schedule);
         },
-        [model](const std::optional<bool> &) { model->runScheduledBackup(); }, QStringLiteral("Settings saved"));
+        [model](const std::optional<bool> &) { model->runScheduledBackup(); }, QStringLiteral("Settings saved"),
+        [self = QPointer<BackupsView>(this), saving = m_schedule.touched](bool) {
+            if (self)
+                Records::forgetSaved(self->m_schedule.touched, saving);
+        });
 }
 
 void BackupsView::exportPDFs()

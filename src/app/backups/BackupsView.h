@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackupSchedule.h"
+#include "EditedRecord.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -51,7 +52,7 @@ public:
     };
     const std::optional<Review> &review() const { return m_review; }
     bool isBusy() const { return m_busy; }
-    const BackupSchedule &schedule() const { return m_schedule; }
+    const BackupSchedule &schedule() const { return m_schedule.record; }
 
     // The operations of the buttons.
     void create();
@@ -111,8 +112,7 @@ private:
     AppModel &m_model;
     std::optional<Review> m_review;
     bool m_busy = false;
-    BackupSchedule m_schedule;
-    BackupSchedule m_scheduleBase; // the stored schedule the copy was last taken from
+    EditedRecord<BackupSchedule> m_schedule;
 
     QScrollArea *m_scroll = nullptr;
     SectionHeading *m_heading = nullptr;

@@ -8,7 +8,9 @@
 #include "Icons.h"
 #include "Sheet.h"
 #include "Stepper.h"
+#include "TavError.h"
 #include "TextRules.h"
+#include "Theme.h"
 #include "GrowingTextEdit.h"
 #include "clients/SheetForm.h"
 
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace tavix {
 
@@ -30,11 +33,14 @@ namespace {
 
 constexpr auto currencies = allCases<Currency>();
 
+const QString removedNotice = QStringLiteral("This client is no longer stored: it was removed while this form was "
+                                             "open. Save adds it again as shown here.");
+
 } // namespace
 
 ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void(const Client &)> onSave,
                        QWidget *parent)
-    : QWidget(parent), m_model(model), m_client(client), m_onSave(std::move(onSave))
+    : QWidget(parent), m_model(model), m_edit{client, {}}, m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("ClientForm"));
 
@@ -42,6 +48,7 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
     m_title = form.title();
     m_cancel = form.cancelButton();
     m_save = form.saveButton();
+    m_notice = form.addNotice();
     m_title->setObjectName(QStringLiteral("ClientFormTitle"));
     QFont semibold = m_title->font();
     semibold.setWeight(QFont::DemiBold);
@@ -49,44 +56,44 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
 
     // Contact
     m_sectionHeaders.append(form.addSection());
-    m_name = form.addLineEdit(QStringLiteral("name"), m_labels, "Business or individual name", m_client.name);
-    m_contact = form.addLineEdit(QStringLiteral("contact"), m_labels, "Contact name", m_client.contact);
-    m_email = form.addLineEdit(QStringLiteral("email"), m_labels, "Email", m_client.email);
-    m_phone = form.addLineEdit(QStringLiteral("phone"), m_labels, "Phone", m_client.phone);
-    m_website = form.addLineEdit(QStringLiteral("website"), m_labels, "Website", m_client.website);
+    m_name = form.addLineEdit(QStringLiteral("name"), m_labels, "Business or individual name", m_edit.record.name);
+    m_contact = form.addLineEdit(QStringLiteral("contact"), m_labels, "Contact name", m_edit.record.contact);
+    m_email = form.addLineEdit(QStringLiteral("email"), m_labels, "Email", m_edit.record.email);
+    m_phone = form.addLineEdit(QStringLiteral("phone"), m_labels, "Phone", m_edit.record.phone);
+    m_website = form.addLineEdit(QStringLiteral("website"), m_labels, "Website", m_edit.record.website);
 
     // Billing
     m_sectionHeaders.append(form.addSection());
-    m_address = form.addTextEdit(QStringLiteral("address"), m_labels, "Full address", m_client.address, 3, 5);
-    m_country = form.addLineEdit(QStringLiteral("country"), m_labels, "Country code", m_client.country);
-    m_taxID = form.addLineEdit(QStringLiteral("taxID"), m_labels, "Tax ID", m_client.taxID);
+    m_address = form.addTextEdit(QStringLiteral("address"), m_labels, "Full address", m_edit.record.address, 3, 5);
+    m_country = form.addLineEdit(QStringLiteral("country"), m_labels, "Country code", m_edit.record.country);
+    m_taxID = form.addLineEdit(QStringLiteral("taxID"), m_labels, "Tax ID", m_edit.record.taxID);
     m_currency = form.addComboBox(QStringLiteral("currency"), m_labels, "Currency");
     for (const Currency currency : currencies)
         m_currency->addItem(rawValue(currency));
-    m_currency->setCurrentIndex(int(std::find(currencies.begin(), currencies.end(), m_client.currency)
+    m_currency->setCurrentIndex(int(std::find(currencies.begin(), currencies.end(), m_edit.record.currency)
                                     - currencies.begin()));
     m_paymentDays = new Stepper(0, 365);
     m_paymentDays->setObjectName(QStringLiteral("paymentDays"));
     // The stored number is shown as it is, also above the range (an import
     // accepts up to 3650): only a step of the user changes it.
-    m_paymentDays->setValue(int(std::clamp<qint64>(m_client.paymentDays, INT_MIN, INT_MAX)));
+    m_paymentDays->setValue(int(std::clamp<qint64>(m_edit.record.paymentDays, INT_MIN, INT_MAX)));
     form.addField(m_paymentDays);
     m_language = form.addComboBox(QStringLiteral("language"), m_labels, "Invoice language");
     m_language->addItem(QStringLiteral("English"));
     m_language->addItem(QStringLiteral("Polski"));
-    m_language->setCurrentIndex(m_client.language == Language::pl ? 1 : 0);
+    m_language->setCurrentIndex(m_edit.record.language == Language::pl ? 1 : 0);
 
     // Internal
     m_sectionHeaders.append(form.addSection());
-    m_tags = form.addLineEdit(QStringLiteral("tags"), m_labels, "Tags", m_client.tags);
-    m_notes = form.addTextEdit(QStringLiteral("notes"), m_labels, "Notes", m_client.notes, 3, 6);
-    m_archived = form.addCheckBox(QStringLiteral("archived"), m_client.archived);
+    m_tags = form.addLineEdit(QStringLiteral("tags"), m_labels, "Tags", m_edit.record.tags);
+    m_notes = form.addTextEdit(QStringLiteral("notes"), m_labels, "Notes", m_edit.record.notes, 3, 6);
+    m_archived = form.addCheckBox(QStringLiteral("archived"), m_edit.record.archived);
 
     // The duplicate warning, after the sections.
     m_warningRow = new QWidget;
     auto *warningLayout = new QHBoxLayout(m_warningRow);
     warningLayout->setContentsMargins(4, 4, 4, 4);
-    const QColor orange(255, 159, 10);
+    const QColor orange = Theme::warning();
     auto *symbol = new QLabel;
     symbol->setPixmap(Icons::symbol(QStringLiteral("exclamationmark.triangle"), orange).pixmap(16, 16));
     m_warning = new QLabel;
@@ -102,7 +109,7 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
 
     auto edited = [this](QString Client::*field) {
         return [this, field](const QString &text) {
-            m_client.*field = text;
+            Records::edit(m_edit, field, text);
             refresh();
         };
     };
@@ -114,28 +121,74 @@ ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void
     FieldInput::onText(m_country, this, edited(&Client::country));
     FieldInput::onText(m_taxID, this, edited(&Client::taxID));
     FieldInput::onText(m_tags, this, edited(&Client::tags));
-    connect(m_address, &QPlainTextEdit::textChanged, this, [this] { m_client.address = m_address->toPlainText(); });
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_client.notes = m_notes->toPlainText(); });
+    // Showing a stored text writes the value the copy already holds: no edit.
+    connect(m_address, &QPlainTextEdit::textChanged, this,
+            [this] { Records::edit(m_edit, &Client::address, m_address->toPlainText()); });
+    connect(m_notes, &QPlainTextEdit::textChanged, this,
+            [this] { Records::edit(m_edit, &Client::notes, m_notes->toPlainText()); });
     connect(m_currency, &QComboBox::activated, this,
-            [this](int index) { m_client.currency = currencies.at(std::size_t(index)); });
-    connect(m_language, &QComboBox::activated, this,
-            [this](int index) { m_client.language = index == 1 ? Language::pl : Language::en; });
-    connect(m_paymentDays, &Stepper::valueChanged, this, [this](int days) { m_client.paymentDays = days; });
-    connect(m_archived, &QCheckBox::toggled, this, [this](bool on) { m_client.archived = on; });
+            [this](int index) { Records::edit(m_edit, &Client::currency, currencies.at(std::size_t(index))); });
+    connect(m_language, &QComboBox::activated, this, [this](int index) {
+        Records::edit(m_edit, &Client::language, index == 1 ? Language::pl : Language::en);
+    });
+    connect(m_paymentDays, &Stepper::valueChanged, this,
+            [this](int days) { Records::edit(m_edit, &Client::paymentDays, days); });
+    connect(m_archived, &QCheckBox::toggled, this, [this](bool on) { Records::edit(m_edit, &Client::archived, on); });
 
     connect(m_cancel, &QPushButton::clicked, this, &ClientForm::closeRequested);
     connect(m_save, &QPushButton::clicked, this, &ClientForm::save);
-    // Data reloaded elsewhere (an automatic backup) leaves the copy alone but
-    // may change what it duplicates.
-    connect(&m_model, &AppModel::dataChanged, this, [this] {
-        m_folded.clear();
-        refresh();
-    });
+    connect(&m_model, &AppModel::dataChanged, this, &ClientForm::followStore);
     connect(&m_model, &AppModel::languageChanged, this, &ClientForm::retranslate);
     connect(&m_model, &AppModel::changesRunningChanged, this, &ClientForm::refresh);
 
+    m_stored = Records::find(m_model.data().clients, m_edit.record.id) != nullptr;
     retranslate();
     refresh();
+}
+
+void ClientForm::followStore()
+{
+    // The form may have been opened from data that did not yet hold a change
+    // of this client, or the client changed since (a list action, a restore):
+    // every field the user has not edited takes the stored value.
+    m_folded.clear(); // other clients may have changed too
+    if (const Client *stored = Records::find(m_model.data().clients, m_edit.record.id)) {
+        m_stored = true;
+        m_removed = false;
+        const Client moved = Records::rebased(*stored, m_edit);
+        if (!(moved == m_edit.record)) {
+            m_edit.record = moved;
+            showRecord();
+        }
+    } else if (m_stored) {
+        // Removed meanwhile: the form keeps the user's copy and says so,
+        // rather than closing with the edits or saving it back unasked.
+        m_stored = false;
+        m_removed = true;
+    }
+    refresh();
+}
+
+void ClientForm::showRecord()
+{
+    const Client &client = m_edit.record;
+    FieldInput::show(m_name, client.name);
+    FieldInput::show(m_contact, client.contact);
+    FieldInput::show(m_email, client.email);
+    FieldInput::show(m_phone, client.phone);
+    FieldInput::show(m_website, client.website);
+    FieldInput::show(m_country, client.country);
+    FieldInput::show(m_taxID, client.taxID);
+    FieldInput::show(m_tags, client.tags);
+    if (m_address->toPlainText() != client.address)
+        m_address->setPlainText(client.address);
+    if (m_notes->toPlainText() != client.notes)
+        m_notes->setPlainText(client.notes);
+    m_currency->setCurrentIndex(int(std::find(currencies.begin(), currencies.end(), client.currency)
+                                    - currencies.begin()));
+    m_language->setCurrentIndex(client.language == Language::pl ? 1 : 0);
+    m_paymentDays->setValue(int(std::clamp<qint64>(client.paymentDays, INT_MIN, INT_MAX)));
+    FieldInput::show(m_archived, client.archived);
 }
 
 bool ClientForm::duplicate() const
@@ -149,14 +202,14 @@ bool ClientForm::duplicate() const
         for (const Client &other : clients)
             m_folded.push_back({Text::caseFolded(other.name), Text::caseFolded(other.email)});
     }
-    const QString name = Text::caseFolded(m_client.name);
-    const QString email = Text::caseFolded(m_client.email);
+    const QString name = Text::caseFolded(m_edit.record.name);
+    const QString email = Text::caseFolded(m_edit.record.email);
     for (std::size_t i = 0; i < clients.size(); ++i) {
-        if (clients[i].id == m_client.id)
+        if (clients[i].id == m_edit.record.id)
             continue;
         if (m_folded[i].first == name)
             return true;
-        if (!m_client.email.isEmpty() && m_folded[i].second == email)
+        if (!m_edit.record.email.isEmpty() && m_folded[i].second == email)
             return true;
     }
     return false;
@@ -164,17 +217,26 @@ bool ClientForm::duplicate() const
 
 QString ClientForm::changeLabel() const
 {
-    return AppModel::changeLabel(QStringLiteral("Save client"), m_client.id);
+    return AppModel::changeLabel(QStringLiteral("Save client"), m_edit.record.id);
 }
 
 bool ClientForm::save()
 {
-    m_client.businessID = m_model.data().business.id;
+    m_edit.record.businessID = m_model.data().business.id;
     // The form stays open, busy, until the store has answered: it closes
-    // after a success, and a refusal leaves every edit in place.
-    const Client client = m_client;
+    // after a success, and a refusal leaves every edit in place. What is
+    // stored is worked out as the save runs, from the client as stored then.
+    auto client = std::make_shared<Client>();
     const bool started = m_model.runChange(
-        changeLabel(), this, [client](Store &store) { store.saveClient(client); },
+        changeLabel(), this,
+        [client, edited = m_edit, wasStored = m_stored](Store &store) {
+            const std::optional<Client> saving = Records::toSave(store.load().clients, edited, wasStored);
+            if (!saving)
+                throw TavError::invalid(QStringLiteral("This client was removed while its form was open, so it "
+                                                       "was not saved. Save again to add it back."));
+            store.saveClient(*saving);
+            *client = *saving;
+        },
         [this, client](const std::optional<bool> &saved) {
             if (!saved)
                 return;
@@ -182,7 +244,7 @@ bool ClientForm::save()
             const auto onSave = m_onSave;
             const QPointer<ClientForm> self(this);
             if (onSave)
-                onSave(client);
+                onSave(*client);
             if (self)
                 emit closeRequested();
         });
@@ -192,8 +254,9 @@ bool ClientForm::save()
 
 void ClientForm::refresh()
 {
-    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_client.name) && !m_model.changeRunning(changeLabel()));
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !m_model.changeRunning(changeLabel()));
     m_warningRow->setVisible(duplicate());
+    m_notice->setVisible(m_removed);
 }
 
 void ClientForm::retranslate()
@@ -214,6 +277,7 @@ void ClientForm::retranslate()
     m_paymentDays->refresh();
     m_warning->setText(
         m_model.text(QStringLiteral("A client with this name or email already exists. Check before saving.")));
+    m_notice->setText(m_model.text(removedNotice));
 }
 
 void presentClientForm(QWidget *window, AppModel &model, const Client &client,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Client.h"
+#include "EditedRecord.h"
 
 #include <QWidget>
 
@@ -21,11 +22,15 @@ class GrowingTextEdit;
 class Stepper;
 
 // The sheet content in which one client is created or changed. It edits a
-// private copy and stores nothing until "Save", which hands the copy to the
-// store, reloads the data, calls `onSave` with the saved client and asks its
-// host to close. The form itself only refuses a blank name; it warns, without
+// private copy and stores nothing until "Save", which stores the user's edits,
+// reloads the data, calls `onSave` with the saved client and asks its host to
+// close. The form itself only refuses a blank name; it warns, without
 // blocking, while another client has the same name or e-mail. A refused save
 // leaves the form open with every edit.
+// The copy follows the store while the form is open: each field the user has
+// not edited shows, and is saved with, the stored value. A client removed
+// from the store meanwhile (a restore) keeps its form, which says so; "Save"
+// then adds it again.
 class ClientForm : public QWidget
 {
     Q_OBJECT
@@ -38,7 +43,7 @@ public:
                QWidget *parent = nullptr);
 
     // The working copy as edited so far.
-    const Client &client() const { return m_client; }
+    const Client &client() const { return m_edit.record; }
 
     // Whether another client (archived ones included) has the working copy's
     // name, or its non-empty e-mail, in any letter case.
@@ -47,6 +52,8 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
     QLabel *warningLabel() const { return m_warning; }
+    // The line under the header saying the client was removed meanwhile.
+    QLabel *noticeLabel() const { return m_notice; }
     Stepper *paymentDaysStepper() const { return m_paymentDays; }
 
     // Starts storing the working copy; "Save" is busy until the store has
@@ -61,14 +68,19 @@ signals:
 private:
     void retranslate();
     void refresh();
+    void followStore();
+    void showRecord();
     QString changeLabel() const;
 
     AppModel &m_model;
-    Client m_client;
+    EditedRecord<Client> m_edit;
+    bool m_stored = false;  // whether the store held the client as the form last looked
+    bool m_removed = false; // it did, and no longer does
     mutable std::vector<std::pair<QString, QString>> m_folded; // other clients' names and e-mails
     std::function<void(const Client &)> m_onSave;
 
     QLabel *m_title = nullptr;
+    QLabel *m_notice = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
     QList<QLabel *> m_sectionHeaders;

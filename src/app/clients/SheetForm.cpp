@@ -4,6 +4,7 @@
 #include "Buttons.h"
 #include "Card.h"
 #include "GrowingTextEdit.h"
+#include "Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@ SheetForm::SheetForm(QWidget *host)
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_layout = layout;
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(24, 24, 24, 24);
@@ -135,6 +137,21 @@ void SheetForm::addTrailing(QWidget *widget)
 {
     m_column->addSpacing(10);
     m_column->addWidget(widget);
+}
+
+QLabel *SheetForm::addNotice()
+{
+    auto *notice = new QLabel;
+    notice->setObjectName(QStringLiteral("notice"));
+    notice->setWordWrap(true);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setContentsMargins(24, 0, 24, 12);
+    QPalette palette = notice->palette();
+    palette.setColor(QPalette::WindowText, Theme::warning());
+    notice->setPalette(palette);
+    notice->hide();
+    m_layout->insertWidget(1, notice); // right under the header
+    return notice;
 }
 
 void SheetForm::finish()

@@ -54,6 +54,9 @@ public:
     QCheckBox *addCheckBox(const QString &name, bool checked);
     // Something below the sections (a warning).
     void addTrailing(QWidget *widget);
+    // A line under the header for what the user must know before saving,
+    // in orange; hidden until the form shows it.
+    QLabel *addNotice();
     // Closes the form with a stretch, so short forms stay at the top.
     void finish();
 
@@ -68,6 +71,7 @@ private:
     QLabel *m_title = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
+    QVBoxLayout *m_layout = nullptr;
     QVBoxLayout *m_column = nullptr;
     QFormLayout *m_section = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "Focus.h"
 #include "Money.h"
 #include "Sheet.h"
+#include "TavError.h"
 #include "UuidText.h"
 #include "GrowingTextEdit.h"
 #include "clients/SheetForm.h"
@@ -29,6 +30,9 @@ namespace {
 constexpr auto currencies = allCases<Currency>();
 constexpr auto treatments = allCases<TaxTreatment>();
 
+const QString removedNotice = QStringLiteral("This service is no longer stored: it was removed while this form was "
+                                             "open. Save adds it again as shown here.");
+
 template<class E, std::size_t N>
 int position(const std::array<E, N> &cases, E value)
 {
@@ -38,7 +42,7 @@ int position(const std::array<E, N> &cases, E value)
 } // namespace
 
 ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *parent)
-    : QWidget(parent), m_model(model), m_service(service)
+    : QWidget(parent), m_model(model), m_edit{service, {}}
 {
     setObjectName(QStringLiteral("ServiceForm"));
 
@@ -46,27 +50,28 @@ ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *paren
     m_title = form.title();
     m_cancel = form.cancelButton();
     m_save = form.saveButton();
+    m_notice = form.addNotice();
 
     m_sectionHeaders.append(form.addSection());
-    m_name = form.addLineEdit(QStringLiteral("name"), m_labels, "Service name", m_service.name);
-    m_details = form.addTextEdit(QStringLiteral("details"), m_labels, "Description", m_service.details, 3, 5);
-    m_category = form.addLineEdit(QStringLiteral("category"), m_labels, "Category", m_service.category);
-    m_unit = form.addLineEdit(QStringLiteral("unit"), m_labels, "Unit", m_service.unit);
-    m_price = new DecimalInput(QString(), m_service.price);
+    m_name = form.addLineEdit(QStringLiteral("name"), m_labels, "Service name", m_edit.record.name);
+    m_details = form.addTextEdit(QStringLiteral("details"), m_labels, "Description", m_edit.record.details, 3, 5);
+    m_category = form.addLineEdit(QStringLiteral("category"), m_labels, "Category", m_edit.record.category);
+    m_unit = form.addLineEdit(QStringLiteral("unit"), m_labels, "Unit", m_edit.record.unit);
+    m_price = new DecimalInput(QString(), m_edit.record.price);
     m_price->setObjectName(QStringLiteral("price"));
     form.addLabelled(m_price, m_labels, "Unit price");
     m_currency = form.addComboBox(QStringLiteral("currency"), m_labels, "Currency");
     for (const Currency currency : currencies)
         m_currency->addItem(rawValue(currency));
-    m_currency->setCurrentIndex(position(currencies, m_service.currency));
+    m_currency->setCurrentIndex(position(currencies, m_edit.record.currency));
     m_tax = form.addComboBox(QStringLiteral("tax"), m_labels, "Tax treatment");
     for (std::size_t i = 0; i < treatments.size(); ++i)
         m_tax->addItem(QString());
-    m_tax->setCurrentIndex(position(treatments, m_service.tax));
-    m_taxRate = new DecimalInput(QString(), m_service.taxRate);
+    m_tax->setCurrentIndex(position(treatments, m_edit.record.tax));
+    m_taxRate = new DecimalInput(QString(), m_edit.record.taxRate);
     m_taxRate->setObjectName(QStringLiteral("taxRate"));
     form.addLabelled(m_taxRate, m_labels, "Tax %");
-    m_archived = form.addCheckBox(QStringLiteral("archived"), m_service.archived);
+    m_archived = form.addCheckBox(QStringLiteral("archived"), m_edit.record.archived);
 
     m_sectionHeaders.append(form.addSection());
     m_client = form.addComboBox(QStringLiteral("priceClient"), m_labels, "Client");
@@ -86,26 +91,29 @@ ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *paren
 
     auto edited = [this](QString Service::*field) {
         return [this, field](const QString &text) {
-            m_service.*field = text;
+            Records::edit(m_edit, field, text);
             refresh();
         };
     };
     FieldInput::onText(m_name, this, edited(&Service::name));
     FieldInput::onText(m_category, this, edited(&Service::category));
     FieldInput::onText(m_unit, this, edited(&Service::unit));
-    connect(m_details, &QPlainTextEdit::textChanged, this, [this] { m_service.details = m_details->toPlainText(); });
-    connect(m_price, &DecimalInput::valueChanged, this, [this](const Decimal &value) { m_service.price = value; });
+    // Showing a stored value writes what the copy already holds: no edit.
+    connect(m_details, &QPlainTextEdit::textChanged, this,
+            [this] { Records::edit(m_edit, &Service::details, m_details->toPlainText()); });
+    connect(m_price, &DecimalInput::valueChanged, this,
+            [this](const Decimal &value) { Records::edit(m_edit, &Service::price, value); });
     connect(m_taxRate, &DecimalInput::valueChanged, this,
-            [this](const Decimal &value) { m_service.taxRate = value; });
+            [this](const Decimal &value) { Records::edit(m_edit, &Service::taxRate, value); });
     connect(m_currency, &QComboBox::activated, this, [this](int index) {
-        m_service.currency = currencies.at(std::size_t(index));
+        Records::edit(m_edit, &Service::currency, currencies.at(std::size_t(index)));
         rebuildPriceList(); // the same numbers, now in the new currency
     });
     connect(m_tax, &QComboBox::activated, this, [this](int index) {
-        m_service.tax = treatments.at(std::size_t(index));
+        Records::edit(m_edit, &Service::tax, treatments.at(std::size_t(index)));
         refresh();
     });
-    connect(m_archived, &QCheckBox::toggled, this, [this](bool on) { m_service.archived = on; });
+    connect(m_archived, &QCheckBox::toggled, this, [this](bool on) { Records::edit(m_edit, &Service::archived, on); });
     connect(m_client, &QComboBox::activated, this, [this](int index) {
         const QUuid id = m_client->itemData(index).toUuid();
         m_priceClient = id.isNull() ? std::nullopt : std::optional<QUuid>(id);
@@ -119,15 +127,54 @@ ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *paren
     connect(m_cancel, &QPushButton::clicked, this, &ServiceForm::closeRequested);
     connect(m_save, &QPushButton::clicked, this, &ServiceForm::save);
     connect(&m_model, &AppModel::changesRunningChanged, this, &ServiceForm::refresh);
-    connect(&m_model, &AppModel::dataChanged, this, [this] {
-        fillClientPicker();
-        rebuildPriceList();
-    });
+    connect(&m_model, &AppModel::dataChanged, this, &ServiceForm::followStore);
     connect(&m_model, &AppModel::languageChanged, this, &ServiceForm::retranslate);
 
+    m_stored = Records::find(m_model.data().services, m_edit.record.id) != nullptr;
     fillClientPicker();
     retranslate();
     refresh();
+}
+
+void ServiceForm::followStore()
+{
+    // The form may have been opened from data that did not yet hold a change
+    // of this service, or the service changed since (a restore): every field
+    // and client price the user has not edited takes the stored value.
+    if (const Service *stored = Records::find(m_model.data().services, m_edit.record.id)) {
+        m_stored = true;
+        m_removed = false;
+        const Service moved = Records::rebased(*stored, m_edit);
+        if (!(moved == m_edit.record)) {
+            m_edit.record = moved;
+            showRecord();
+        }
+    } else if (m_stored) {
+        // Removed meanwhile: the form keeps the user's copy and says so,
+        // rather than closing with the edits or saving it back unasked.
+        m_stored = false;
+        m_removed = true;
+    }
+    fillClientPicker();
+    rebuildPriceList();
+    refresh();
+}
+
+void ServiceForm::showRecord()
+{
+    const Service &service = m_edit.record;
+    FieldInput::show(m_name, service.name);
+    if (m_details->toPlainText() != service.details)
+        m_details->setPlainText(service.details);
+    FieldInput::show(m_category, service.category);
+    FieldInput::show(m_unit, service.unit);
+    if (!(m_price->value() == service.price))
+        m_price->setValue(service.price);
+    m_currency->setCurrentIndex(position(currencies, service.currency));
+    m_tax->setCurrentIndex(position(treatments, service.tax));
+    if (!(m_taxRate->value() == service.taxRate))
+        m_taxRate->setValue(service.taxRate);
+    FieldInput::show(m_archived, service.archived);
 }
 
 void ServiceForm::fillClientPicker()
@@ -146,8 +193,9 @@ void ServiceForm::fillClientPicker()
 
 void ServiceForm::refresh()
 {
-    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_service.name) && !m_model.changeRunning(changeLabel()));
-    const bool standard = m_service.tax == TaxTreatment::standard;
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !m_model.changeRunning(changeLabel()));
+    m_notice->setVisible(m_removed);
+    const bool standard = m_edit.record.tax == TaxTreatment::standard;
     if (auto *layout = qobject_cast<QFormLayout *>(m_taxRate->parentWidget()->layout()))
         layout->setRowVisible(m_taxRate, standard);
     m_saveClientPrice->setEnabled(m_priceClient && !m_specialPrice.isNaN() && !m_specialPrice.isNegative());
@@ -162,7 +210,9 @@ void ServiceForm::saveClientPrice()
 {
     if (!m_priceClient)
         return;
-    m_service.clientPrices[UuidText::format(*m_priceClient)] = m_specialPrice;
+    std::map<QString, Decimal> prices = m_edit.record.clientPrices;
+    prices[UuidText::format(*m_priceClient)] = m_specialPrice;
+    Records::editEntries(m_edit, &Service::clientPrices, std::move(prices));
     rebuildPriceList();
 }
 
@@ -177,7 +227,7 @@ void ServiceForm::rebuildPriceList()
     }
     // std::map keeps its keys in text order: digits before A to F.
     int index = 0;
-    for (const auto &[key, price] : m_service.clientPrices) {
+    for (const auto &[key, price] : m_edit.record.clientPrices) {
         QString name = key;
         for (const Client &client : m_model.data().clients)
             if (UuidText::format(client.id) == key) {
@@ -191,7 +241,7 @@ void ServiceForm::rebuildPriceList()
         auto *label = new QLabel(name);
         label->setObjectName(QStringLiteral("clientName"));
         layout->addWidget(label, 1);
-        auto *amount = new QLabel(Money::format(price, m_service.currency, Language::en));
+        auto *amount = new QLabel(Money::format(price, m_edit.record.currency, Language::en));
         amount->setObjectName(QStringLiteral("clientAmount"));
         layout->addWidget(amount);
         auto *remove = new QPushButton;
@@ -200,7 +250,9 @@ void ServiceForm::rebuildPriceList()
                           m_model.text(QStringLiteral("Remove client price")) + QStringLiteral(": ") + name);
         const QString removedKey = key;
         connect(remove, &QPushButton::clicked, this, [this, removedKey] {
-            m_service.clientPrices.erase(removedKey);
+            std::map<QString, Decimal> prices = m_edit.record.clientPrices;
+            prices.erase(removedKey);
+            Records::editEntries(m_edit, &Service::clientPrices, std::move(prices));
             rebuildPriceList();
         });
         layout->addWidget(remove);
@@ -234,17 +286,25 @@ QPushButton *ServiceForm::removeButton(int row) const
 
 QString ServiceForm::changeLabel() const
 {
-    return AppModel::changeLabel(QStringLiteral("Save service"), m_service.id);
+    return AppModel::changeLabel(QStringLiteral("Save service"), m_edit.record.id);
 }
 
 bool ServiceForm::save()
 {
     // The sheet closes once the write succeeded, even when the reload after
     // it fails: the service is stored by then. Until the store has answered
-    // "Save" is busy; a refusal leaves every edit in place.
-    const Service service = m_service;
+    // "Save" is busy; a refusal leaves every edit in place. What is stored is
+    // worked out as the save runs, from the service as stored then.
     const bool started = m_model.runChange(
-        changeLabel(), this, [service](Store &store) { store.saveService(service); }, {}, QString(),
+        changeLabel(), this,
+        [edited = m_edit, wasStored = m_stored](Store &store) {
+            const std::optional<Service> saving = Records::toSave(store.load().services, edited, wasStored);
+            if (!saving)
+                throw TavError::invalid(QStringLiteral("This service was removed while its form was open, so it "
+                                                       "was not saved. Save again to add it back."));
+            store.saveService(*saving);
+        },
+        {}, QString(),
         [this](bool) { emit closeRequested(); });
     refresh();
     return started;
@@ -267,6 +327,7 @@ void ServiceForm::retranslate()
     m_client->setItemText(0, m_model.text(QStringLiteral("Select a client")));
     m_archived->setText(m_model.text(QStringLiteral("Archived")));
     m_saveClientPrice->setText(m_model.text(QStringLiteral("Save client price")));
+    m_notice->setText(m_model.text(removedNotice));
     rebuildPriceList();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "EditedRecord.h"
 #include "Service.h"
 
 #include <QUuid>
@@ -23,7 +24,11 @@ class GrowingTextEdit;
 
 // The sheet content in which one catalogue service is edited, with the unit
 // prices agreed with particular clients. It edits a private copy, client
-// prices included, and stores nothing until "Save".
+// prices included, and stores nothing until "Save", which stores the user's
+// edits. The copy follows the store while the form is open: each field and
+// client price the user has not edited shows, and is saved with, the stored
+// value. A service removed from the store meanwhile (a restore) keeps its
+// form, which says so; "Save" then adds it again.
 class ServiceForm : public QWidget
 {
     Q_OBJECT
@@ -34,10 +39,12 @@ public:
 
     ServiceForm(AppModel &model, const Service &service, QWidget *parent = nullptr);
 
-    const Service &service() const { return m_service; }
+    const Service &service() const { return m_edit.record; }
 
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
+    // The line under the header saying the service was removed meanwhile.
+    QLabel *noticeLabel() const { return m_notice; }
     QPushButton *saveClientPriceButton() const { return m_saveClientPrice; }
     QComboBox *clientPicker() const { return m_client; }
     // The client-price rows, in the order shown: their labels.
@@ -59,16 +66,21 @@ signals:
 private:
     void retranslate();
     void refresh();
+    void followStore();
+    void showRecord();
     QString changeLabel() const;
     void fillClientPicker();
     void rebuildPriceList();
 
     AppModel &m_model;
-    Service m_service;
+    EditedRecord<Service> m_edit;
+    bool m_stored = false;  // whether the store held the service as the form last looked
+    bool m_removed = false; // it did, and no longer does
     std::optional<QUuid> m_priceClient;
     Decimal m_specialPrice;
 
     QLabel *m_title = nullptr;
+    QLabel *m_notice = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
     QList<QLabel *> m_sectionHeaders;

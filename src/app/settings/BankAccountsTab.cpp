@@ -34,7 +34,7 @@ QFont withSize(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
 
 } // namespace
 
-BankAccountsTab::BankAccountsTab(AppModel &model, Business &business, QWidget *parent)
+BankAccountsTab::BankAccountsTab(AppModel &model, EditedRecord<Business> &business, QWidget *parent)
     : QWidget(parent), m_model(model), m_business(business), m_labels(model)
 {
     setObjectName(QStringLiteral("BankAccountsTab"));
@@ -86,7 +86,7 @@ void BankAccountsTab::refresh()
             widget->deleteLater();
         delete item;
     }
-    for (const BankAccount &account : m_business.banks)
+    for (const BankAccount &account : m_business.record.banks)
         m_rows->addWidget(row(account));
 }
 
@@ -143,7 +143,9 @@ QWidget *BankAccountsTab::row(const BankAccount &account)
     remove->setAccessibleDescription(account.name);
     const QUuid id = account.id;
     connect(remove, &QPushButton::clicked, this, [this, id] {
-        ProfileRules::removeAccount(m_business.banks, id);
+        std::vector<BankAccount> banks = m_business.record.banks;
+        ProfileRules::removeAccount(banks, id);
+        Records::editEntries(m_business, &Business::banks, std::move(banks));
         refresh();
         m_add->setFocus(Qt::OtherFocusReason);
     });
@@ -156,7 +158,9 @@ void BankAccountsTab::edit(const BankAccount &account)
     if (m_sheet)
         return;
     auto *form = new BankForm(m_model, account, [this](const BankAccount &saved) {
-        ProfileRules::saveAccount(m_business.banks, saved);
+        std::vector<BankAccount> banks = m_business.record.banks;
+        ProfileRules::saveAccount(banks, saved);
+        Records::editEntries(m_business, &Business::banks, std::move(banks));
         refresh();
     });
     auto *sheet = new Sheet(form, true, window());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Business.h"
+#include "EditedRecord.h"
 #include "FormKit.h"
 #include "Sheet.h"
 
@@ -18,13 +19,14 @@ class BankForm;
 
 // The "Payment Details" tab of the business settings: the accounts of the
 // settings screen's working copy, with the form to add and edit them. Every
-// change goes into that copy only; the screen stores it on "Save changes".
+// change goes into that copy only, as the user's edit of the accounts it
+// adds, changes or removes; the screen stores it on "Save changes".
 class BankAccountsTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    BankAccountsTab(AppModel &model, Business &business, QWidget *parent = nullptr);
+    BankAccountsTab(AppModel &model, EditedRecord<Business> &business, QWidget *parent = nullptr);
     ~BankAccountsTab() override;
 
     // Shows the accounts of the copy again.
@@ -44,7 +46,7 @@ private:
     QWidget *row(const BankAccount &account);
 
     AppModel &m_model;
-    Business &m_business;
+    EditedRecord<Business> &m_business;
     Labels m_labels;
     QVBoxLayout *m_rows = nullptr;
     QPushButton *m_add = nullptr;

@@ -63,7 +63,7 @@ const QStringList BusinessSettingsView::tabTitles{
     QStringLiteral("General"), QStringLiteral("About")};
 
 BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_business(model.data().business), m_base(m_business), m_labels(model)
+    : QWidget(parent), m_model(model), m_edit{model.data().business, {}}, m_labels(model)
 {
     setObjectName(QStringLiteral("BusinessSettingsView"));
     auto *layout = new QVBoxLayout(this);
@@ -102,7 +102,7 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
     m_pages->addWidget(businessSection());
     QVBoxLayout *bankPage = nullptr;
     m_pages->addWidget(FormKit::scrollingPage(bankPage));
-    m_bankTab = new BankAccountsTab(m_model, m_business);
+    m_bankTab = new BankAccountsTab(m_model, m_edit);
     bankPage->addWidget(m_bankTab);
     bankPage->addStretch(1);
     m_pages->addWidget(brandingSection());
@@ -128,18 +128,13 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
 void BusinessSettingsView::followStore()
 {
     // The stored profile can change while this screen stays open (the
-    // first-run setup over it, a restore, a save elsewhere). The copy moves
-    // onto it: the fields the user changed here keep the user's values,
-    // every other field shows what is stored now, so that "Save changes"
-    // never writes back what the store has moved past.
-    const Business &stored = m_model.data().business;
-    if (stored == m_base)
+    // first-run setup over it, a restore, this screen's own save). The copy
+    // moves onto it: the fields and accounts the user edited here keep the
+    // user's values, everything else shows what is stored now.
+    const Business moved = Records::rebased(m_model.data().business, m_edit);
+    if (moved == m_edit.record)
         return;
-    const Business moved = Records::rebased(stored, m_base, m_business);
-    m_base = stored;
-    if (moved == m_business)
-        return;
-    m_business = moved;
+    m_edit.record = moved;
     load();
 }
 
@@ -180,8 +175,9 @@ QWidget *BusinessSettingsView::businessSection()
     m_taxLabel->setMinimumWidth(190);
     m_taxLabel->setBuddy(m_taxID);
     const auto labelTaxID = [this] {
-        const QString text = ProfileRules::usesNipLabel(m_business.country) ? QStringLiteral("NIP")
-                                                                          : m_model.text(QStringLiteral("VAT / Tax ID"));
+        const QString text = ProfileRules::usesNipLabel(m_edit.record.country)
+            ? QStringLiteral("NIP")
+            : m_model.text(QStringLiteral("VAT / Tax ID"));
         m_taxLabel->setText(text);
         m_taxID->setAccessibleName(text);
     };
@@ -206,10 +202,9 @@ QWidget *BusinessSettingsView::businessSection()
             + m_model.text(QStringLiteral("days"));
     });
     m_labels.add([this] { m_paymentDays->refresh(); });
-    connect(m_paymentDays, &Stepper::valueChanged, this, [this](int days) {
-        m_business.paymentDays = days;
-    });
-    m_load.push_back([this] { m_paymentDays->setValue(stepperValue(m_business.paymentDays)); });
+    connect(m_paymentDays, &Stepper::valueChanged, this,
+            [this](int days) { Records::edit(m_edit, &Business::paymentDays, days); });
+    m_load.push_back([this] { m_paymentDays->setValue(stepperValue(m_edit.record.paymentDays)); });
     defaults->addRow(new QLabel, m_paymentDays); // its label is its own text
 
     QLineEdit *prefix = line(&Business::numberPrefix);
@@ -221,7 +216,7 @@ QWidget *BusinessSettingsView::businessSection()
     m_preview->setObjectName(QStringLiteral("NumberPreview"));
     m_preview->setWordWrap(false);
     const auto showPreview = [this] {
-        m_preview->setText(ProfileRules::numberPreview(m_business.numberPrefix, m_business.yearlyReset,
+        m_preview->setText(ProfileRules::numberPreview(m_edit.record.numberPrefix, m_edit.record.yearlyReset,
                                                        QDate::currentDate().year()));
     };
     connect(prefix, &QLineEdit::textChanged, this, showPreview);
@@ -258,7 +253,7 @@ QWidget *BusinessSettingsView::brandingSection()
     m_removeLogo->setObjectName(QStringLiteral("RemoveLogoButton"));
     m_labels.text(m_removeLogo, QStringLiteral("Remove logo"));
     connect(m_removeLogo, &QPushButton::clicked, this, [this] {
-        m_business.logoData.reset();
+        Records::edit(m_edit, &Business::logoData, std::optional<QByteArray>());
         showLogo();
         m_pickLogo->setFocus(Qt::OtherFocusReason);
     });
@@ -266,7 +261,7 @@ QWidget *BusinessSettingsView::brandingSection()
     buttons->addStretch(1);
     logo->addRow(buttons);
     m_labels.add([this] {
-        m_pickLogo->setText(m_model.text(m_business.logoData ? QStringLiteral("Replace logo")
+        m_pickLogo->setText(m_model.text(m_edit.record.logoData ? QStringLiteral("Replace logo")
                                                              : QStringLiteral("Upload logo")));
     });
     m_load.push_back([this] { showLogo(); });
@@ -282,10 +277,10 @@ QWidget *BusinessSettingsView::brandingSection()
     // Only a move by the user is written: showing a stored width the slider
     // cannot reach must not change it.
     connect(m_logoWidth, &QSlider::actionTriggered, this, [this] {
-        m_business.logoWidth = m_logoWidth->sliderPosition();
+        Records::edit(m_edit, &Business::logoWidth, double(m_logoWidth->sliderPosition()));
     });
     m_load.push_back([this] {
-        const double width = m_business.logoWidth;
+        const double width = m_edit.record.logoWidth;
         m_logoWidth->setValue(std::isfinite(width) ? int(std::clamp(width, 50.0, 180.0)) : 100);
     });
     FormKit::row(logo, m_labels, QStringLiteral("Logo width"), m_logoWidth);
@@ -390,8 +385,8 @@ QWidget *BusinessSettingsView::aboutSection()
 QLineEdit *BusinessSettingsView::line(QString Business::*field)
 {
     auto *edit = new QLineEdit;
-    FieldInput::onText(edit, this, [this, field](const QString &text) { m_business.*field = text; });
-    m_load.push_back([this, edit, field] { FieldInput::show(edit, m_business.*field); });
+    FieldInput::onText(edit, this, [this, field](const QString &text) { Records::edit(m_edit, field, text); });
+    m_load.push_back([this, edit, field] { FieldInput::show(edit, m_edit.record.*field); });
     return edit;
 }
 
@@ -401,9 +396,13 @@ QPlainTextEdit *BusinessSettingsView::multiLine(QString Business::*field, int mi
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
         if (m_loading)
             return;
-        m_business.*field = edit->toPlainText();
+        Records::edit(m_edit, field, edit->toPlainText());
     });
-    m_load.push_back([this, edit, field] { edit->setPlainText(m_business.*field); });
+    // Set only when it differs, so that the caret stays where it is.
+    m_load.push_back([this, edit, field] {
+        if (edit->toPlainText() != m_edit.record.*field)
+            edit->setPlainText(m_edit.record.*field);
+    });
     return edit;
 }
 
@@ -411,8 +410,8 @@ QCheckBox *BusinessSettingsView::toggle(bool Business::*field, const QString &ke
 {
     auto *box = new QCheckBox;
     m_labels.text(box, key);
-    FieldInput::onChecked(box, this, [this, field](bool on) { m_business.*field = on; });
-    m_load.push_back([this, box, field] { FieldInput::show(box, m_business.*field); });
+    FieldInput::onChecked(box, this, [this, field](bool on) { Records::edit(m_edit, field, on); });
+    m_load.push_back([this, box, field] { FieldInput::show(box, m_edit.record.*field); });
     return box;
 }
 
@@ -430,12 +429,12 @@ QComboBox *BusinessSettingsView::picker(Value Business::*field, const std::vecto
     connect(box, &QComboBox::activated, this, [this, field, rows](int index) {
         if (index < 0 || index >= int(rows.size()))
             return;
-        m_business.*field = rows[index].value;
+        Records::edit(m_edit, field, rows[index].value);
     });
     // A stored value that is none of the rows selects nothing.
     m_load.push_back([this, box, field, rows] {
         const auto found = std::find_if(rows.begin(), rows.end(),
-                                        [&](const Choice<Value> &row) { return row.value == m_business.*field; });
+                                        [&](const Choice<Value> &row) { return row.value == m_edit.record.*field; });
         box->setCurrentIndex(found == rows.end() ? -1 : int(found - rows.begin()));
     });
     return box;
@@ -452,8 +451,8 @@ void BusinessSettingsView::load()
 
 void BusinessSettingsView::showLogo()
 {
-    m_logo->setLogo(m_business.logoData);
-    const bool present = m_business.logoData.has_value();
+    m_logo->setLogo(m_edit.record.logoData);
+    const bool present = m_edit.record.logoData.has_value();
     m_removeLogo->setVisible(present);
     m_pickLogo->setText(m_model.text(present ? QStringLiteral("Replace logo") : QStringLiteral("Upload logo")));
 }
@@ -461,18 +460,22 @@ void BusinessSettingsView::showLogo()
 void BusinessSettingsView::pickLogo()
 {
     if (const std::optional<QByteArray> bytes = Logo::choose(m_model)) {
-        m_business.logoData = *bytes;
+        Records::edit(m_edit, &Business::logoData, bytes);
         showLogo();
     }
 }
 
 void BusinessSettingsView::save()
 {
-    // "Save changes" is busy until the store has answered.
-    const Business business = m_business;
+    // "Save changes" is busy until the store has answered. It stores the
+    // user's edits onto the profile as stored when the save runs, so a change
+    // stored after this screen last showed the profile is kept.
+    const EditedRecord<Business> edited = m_edit;
     m_model.runChange(
-        saveLabel, this, [business](Store &store) { store.saveBusiness(business); }, {},
-        QStringLiteral("Settings saved"));
+        saveLabel, this,
+        [edited](Store &store) { store.saveBusiness(Records::rebased(store.load().business, edited)); }, {},
+        QStringLiteral("Settings saved"),
+        [this, saving = edited.touched](bool) { Records::forgetSaved(m_edit.touched, saving); });
 }
 
 } // namespace tavix

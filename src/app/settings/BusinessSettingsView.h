@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Business.h"
+#include "EditedRecord.h"
 #include "FormKit.h"
 
 #include <QStringList>
@@ -29,9 +30,9 @@ class Stepper;
 // The screen of the "Settings" section: the business profile in five tabs.
 // It works on a copy of the stored profile taken when the window installs the
 // screen; every control, bank accounts and logo included, changes only that
-// copy, and "Save changes" stores it whole. When the stored profile changes
-// while the screen is open, the copy follows it except where the user has
-// edited. Leaving the screen drops the copy.
+// copy, and "Save changes" stores the user's edits. When the stored profile
+// changes while the screen is open, the copy follows it except where the user
+// has edited. Leaving the screen drops the copy.
 // The interface language of the General tab is the one control that acts at
 // once: it is no part of the profile.
 class BusinessSettingsView : public QWidget
@@ -43,7 +44,8 @@ public:
 
     explicit BusinessSettingsView(AppModel &model, QWidget *parent = nullptr);
 
-    const Business &business() const { return m_business; }
+    // The profile as the screen shows it, and what the user edited in it.
+    const Business &business() const { return m_edit.record; }
     const QString &tab() const { return m_tab; }
     // Any title that is not one of the five shows "My Business".
     void setTab(const QString &title);
@@ -96,8 +98,7 @@ private:
     void showLogo();
 
     AppModel &m_model;
-    Business m_business;
-    Business m_base; // the stored profile the copy was last taken from
+    EditedRecord<Business> m_edit;
     QString m_tab = QStringLiteral("My Business");
     Labels m_labels;
     std::vector<std::function<void()>> m_load;

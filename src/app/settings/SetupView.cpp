@@ -56,7 +56,7 @@ QLabel *valueLine()
 } // namespace
 
 SetupView::SetupView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_business(model.data().business), m_labels(model)
+    : QWidget(parent), m_model(model), m_business{model.data().business, {}}, m_labels(model)
 {
     setObjectName(QStringLiteral("SetupView"));
     auto *layout = new QVBoxLayout(this);
@@ -114,7 +114,22 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
     m_labels.apply();
     connect(&m_model, &AppModel::languageChanged, this, [this] { m_labels.apply(); });
     connect(&m_model, &AppModel::changesRunningChanged, this, &SetupView::update);
+    connect(&m_model, &AppModel::dataChanged, this, &SetupView::followStore);
     setStep(0);
+}
+
+void SetupView::followStore()
+{
+    // The setup may have opened on data that did not yet hold a change of
+    // the profile (a save in Settings just before), or a restore may store
+    // another one meanwhile.
+    const Business moved = Records::rebased(m_model.data().business, m_business);
+    if (moved == m_business.record)
+        return;
+    m_business.record = moved;
+    for (const auto &show : m_show)
+        show();
+    update();
 }
 
 QWidget *SetupView::currentPage() const
@@ -131,12 +146,22 @@ QLabel *SetupView::title(const QString &key)
     return label;
 }
 
-template<class Record>
-QLineEdit *SetupView::line(Record &record, QString Record::*field)
+QLineEdit *SetupView::line(QString Business::*field)
 {
-    auto *edit = new QLineEdit(record.*field);
-    FieldInput::onText(edit, this, [this, &record, field](const QString &text) {
-        record.*field = text;
+    auto *edit = new QLineEdit(m_business.record.*field);
+    FieldInput::onText(edit, this, [this, field](const QString &text) {
+        Records::edit(m_business, field, text);
+        update();
+    });
+    m_show.push_back([this, edit, field] { FieldInput::show(edit, m_business.record.*field); });
+    return edit;
+}
+
+QLineEdit *SetupView::line(QString BankAccount::*field)
+{
+    auto *edit = new QLineEdit(m_bank.*field);
+    FieldInput::onText(edit, this, [this, field](const QString &text) {
+        m_bank.*field = text;
         update();
     });
     return edit;
@@ -201,29 +226,35 @@ QWidget *SetupView::businessStep()
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->setVerticalSpacing(10);
     form->addRow(title(QStringLiteral("Your business")));
-    QLineEdit *legalName = line(m_business, &Business::legalName);
+    QLineEdit *legalName = line(&Business::legalName);
     legalName->setObjectName(QStringLiteral("LegalNameField"));
     FormKit::row(form, m_labels, QStringLiteral("Legal business name"), legalName);
-    FormKit::row(form, m_labels, QStringLiteral("Trading name"), line(m_business, &Business::tradingName));
+    FormKit::row(form, m_labels, QStringLiteral("Trading name"), line(&Business::tradingName));
     QPlainTextEdit *address = new GrowingTextEdit(3, 5);
     address->setObjectName(QStringLiteral("AddressField"));
-    address->setPlainText(m_business.address);
+    address->setPlainText(m_business.record.address);
+    // Showing the stored address writes what the copy holds: no edit.
     connect(address, &QPlainTextEdit::textChanged, this, [this, address] {
-        m_business.address = address->toPlainText();
+        Records::edit(m_business, &Business::address, address->toPlainText());
         update();
     });
+    m_show.push_back([this, address] {
+        if (address->toPlainText() != m_business.record.address)
+            address->setPlainText(m_business.record.address);
+    });
     FormKit::row(form, m_labels, QStringLiteral("Full address"), address);
-    QLineEdit *country = line(m_business, &Business::country);
+    QLineEdit *country = line(&Business::country);
     country->setObjectName(QStringLiteral("CountryField"));
     FormKit::row(form, m_labels, QStringLiteral("Country code"), country);
-    FormKit::row(form, m_labels, QStringLiteral("Email"), line(m_business, &Business::email));
+    FormKit::row(form, m_labels, QStringLiteral("Email"), line(&Business::email));
     FormKit::row(form, m_labels, QStringLiteral("Company registration number"),
-                 line(m_business, &Business::registrationNumber));
-    FormKit::row(form, m_labels, QStringLiteral("VAT / Tax ID"), line(m_business, &Business::taxID));
+                 line(&Business::registrationNumber));
+    FormKit::row(form, m_labels, QStringLiteral("VAT / Tax ID"), line(&Business::taxID));
     auto *vat = new QCheckBox;
-    vat->setChecked(m_business.vatRegistered);
+    vat->setChecked(m_business.record.vatRegistered);
     m_labels.text(vat, QStringLiteral("VAT registered"));
-    FieldInput::onChecked(vat, this, [this](bool on) { m_business.vatRegistered = on; });
+    FieldInput::onChecked(vat, this, [this](bool on) { Records::edit(m_business, &Business::vatRegistered, on); });
+    m_show.push_back([this, vat] { FieldInput::show(vat, m_business.record.vatRegistered); });
     form->addRow(vat);
     return page;
 }
@@ -239,7 +270,8 @@ QWidget *SetupView::defaultsStep()
     m_labels.text(hint, QStringLiteral("Add a company logo. You can also do this later in Settings."));
     column->addWidget(hint);
     m_logo = new LogoPreview(QSize(540, 100), 16);
-    m_logo->setLogo(m_business.logoData);
+    m_logo->setLogo(m_business.record.logoData);
+    m_show.push_back([this] { m_logo->setLogo(m_business.record.logoData); });
     column->addWidget(m_logo);
     m_pickLogo = new QPushButton;
     m_pickLogo->setObjectName(QStringLiteral("PickLogoButton"));
@@ -254,20 +286,29 @@ QWidget *SetupView::defaultsStep()
     currency->setObjectName(QStringLiteral("CurrencyPicker"));
     for (const Currency code : allCases<Currency>())
         currency->addItem(rawValue(code), int(code));
-    currency->setCurrentIndex(currency->findData(int(m_business.currency)));
-    connect(currency, &QComboBox::activated, this,
-            [this, currency](int index) { m_business.currency = Currency(currency->itemData(index).toInt()); });
+    const auto showCurrency = [this, currency] {
+        currency->setCurrentIndex(currency->findData(int(m_business.record.currency)));
+    };
+    showCurrency();
+    m_show.push_back(showCurrency);
+    connect(currency, &QComboBox::activated, this, [this, currency](int index) {
+        Records::edit(m_business, &Business::currency, Currency(currency->itemData(index).toInt()));
+    });
     FormKit::row(form, m_labels, QStringLiteral("Default currency"), currency);
-    QLineEdit *prefix = line(m_business, &Business::numberPrefix);
+    QLineEdit *prefix = line(&Business::numberPrefix);
     prefix->setObjectName(QStringLiteral("PrefixField"));
     FormKit::row(form, m_labels, QStringLiteral("Invoice prefix"), prefix);
     auto *language = new QComboBox;
     language->setObjectName(QStringLiteral("InvoiceLanguagePicker"));
     language->addItem(QStringLiteral("English"), int(Language::en));
     language->addItem(QStringLiteral("Polski"), int(Language::pl));
-    language->setCurrentIndex(language->findData(int(m_business.invoiceLanguage)));
+    const auto showLanguage = [this, language] {
+        language->setCurrentIndex(language->findData(int(m_business.record.invoiceLanguage)));
+    };
+    showLanguage();
+    m_show.push_back(showLanguage);
     connect(language, &QComboBox::activated, this, [this, language](int index) {
-        m_business.invoiceLanguage = Language(language->itemData(index).toInt());
+        Records::edit(m_business, &Business::invoiceLanguage, Language(language->itemData(index).toInt()));
     });
     FormKit::row(form, m_labels, QStringLiteral("Default invoice language"), language);
     column->addLayout(form);
@@ -286,17 +327,17 @@ QWidget *SetupView::bankStep()
     QLabel *optional = FormKit::note();
     m_labels.text(optional, QStringLiteral("Optional. Add more currencies and account details in Settings."));
     form->addRow(optional);
-    FormKit::row(form, m_labels, QStringLiteral("Bank name"), line(m_bank, &BankAccount::bankName));
-    FormKit::row(form, m_labels, QStringLiteral("Account holder"), line(m_bank, &BankAccount::holder));
-    QLineEdit *number = line(m_bank, &BankAccount::accountNumber);
+    FormKit::row(form, m_labels, QStringLiteral("Bank name"), line(&BankAccount::bankName));
+    FormKit::row(form, m_labels, QStringLiteral("Account holder"), line(&BankAccount::holder));
+    QLineEdit *number = line(&BankAccount::accountNumber);
     number->setObjectName(QStringLiteral("AccountNumberField"));
     FormKit::row(form, m_labels, QStringLiteral("Account number"), number);
-    FormKit::row(form, m_labels, QStringLiteral("Sort code"), line(m_bank, &BankAccount::sortCode));
-    QLineEdit *iban = line(m_bank, &BankAccount::iban);
+    FormKit::row(form, m_labels, QStringLiteral("Sort code"), line(&BankAccount::sortCode));
+    QLineEdit *iban = line(&BankAccount::iban);
     iban->setObjectName(QStringLiteral("IbanField"));
     FormKit::row(form, m_labels, QStringLiteral("IBAN"), iban, false);
-    FormKit::row(form, m_labels, QStringLiteral("SWIFT / BIC"), line(m_bank, &BankAccount::bic), false);
-    FormKit::row(form, m_labels, QStringLiteral("Payment instructions"), line(m_bank, &BankAccount::instructions));
+    FormKit::row(form, m_labels, QStringLiteral("SWIFT / BIC"), line(&BankAccount::bic), false);
+    FormKit::row(form, m_labels, QStringLiteral("Payment instructions"), line(&BankAccount::instructions));
     return page;
 }
 
@@ -330,10 +371,10 @@ void SetupView::setStep(int step)
     m_pages->setCurrentIndex(step >= 0 && step <= 3 ? step : 4);
     if (m_pages->currentIndex() == 4) {
         const QStringList values{
-            m_business.legalName,
-            m_business.address,
-            m_business.country + QStringLiteral(" · ") + rawValue(m_business.currency),
-            m_business.taxID,
+            m_business.record.legalName,
+            m_business.record.address,
+            m_business.record.country + QStringLiteral(" · ") + rawValue(m_business.record.currency),
+            m_business.record.taxID,
             m_bank.bankName,
             ProfileRules::accountLine(m_bank),
         };
@@ -359,12 +400,13 @@ void SetupView::update()
     m_restore->setVisible(m_step == 0);
     m_back->setVisible(m_step >= 1 && m_step <= 4);
     m_main->setText(m_model.text(m_step == 4 ? QStringLiteral("Start using Tavix") : QStringLiteral("Continue")));
-    Focus::setEnabled(m_main, ProfileRules::canContinue(m_step, m_business) && !m_model.changeRunning(finishLabel));
+    Focus::setEnabled(m_main,
+                      ProfileRules::canContinue(m_step, m_business.record) && !m_model.changeRunning(finishLabel));
 }
 
 void SetupView::proceed()
 {
-    if (!ProfileRules::canContinue(m_step, m_business) || m_model.changeRunning(finishLabel))
+    if (!ProfileRules::canContinue(m_step, m_business.record) || m_model.changeRunning(finishLabel))
         return;
     if (m_step >= 4) {
         finish();
@@ -388,8 +430,8 @@ void SetupView::restoreFromBackup()
 void SetupView::pickLogo()
 {
     if (const std::optional<QByteArray> bytes = Logo::choose(m_model)) {
-        m_business.logoData = *bytes;
-        m_logo->setLogo(m_business.logoData);
+        Records::edit(m_business, &Business::logoData, bytes);
+        m_logo->setLogo(m_business.record.logoData);
     }
 }
 
@@ -397,13 +439,20 @@ void SetupView::finish()
 {
     // The stored profile is worked out afresh on every press, so a refused
     // save followed by changes on earlier steps stores what is shown then.
-    const Business finished = ProfileRules::finishedSetup(m_business, m_bank);
+    // The setup's own fields (set up, and the typed account in place of any
+    // other) count as the user's edits; everything else is the store's when
+    // the save runs.
+    const Business finished = ProfileRules::finishedSetup(m_business.record, m_bank);
+    EditedRecord<Business> saving = m_business;
+    Records::edit(saving, &Business::setupComplete, finished.setupComplete);
+    Records::edit(saving, &Business::banks, finished.banks);
     // The setup closes as soon as the profile is stored; the reload follows.
     // Until then the button is busy; a refusal keeps every step as entered.
     AppModel *model = &m_model;
     m_model.runChange(
-        finishLabel, nullptr, [finished](Store &store) { store.saveBusiness(finished); }, {}, QString(),
-        [model](bool) { model->setShowSetup(false); });
+        finishLabel, nullptr,
+        [saving](Store &store) { store.saveBusiness(Records::rebased(store.load().business, saving)); }, {},
+        QString(), [model](bool) { model->setShowSetup(false); });
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BankAccount.h"
 #include "Business.h"
+#include "EditedRecord.h"
 #include "FormKit.h"
 
 #include <QWidget>
@@ -26,8 +27,10 @@ class LogoPreview;
 // The first-run setup, the content of the sheet the window shows while the
 // business is not set up: five steps from a welcome page to a summary, on a
 // copy of the stored profile and one new bank account. Nothing is stored
-// until "Start using Tavix"; "Restore from Backup" leaves for the backups
-// screen and stores nothing.
+// until "Start using Tavix", which stores what the user entered onto the
+// profile as stored then; "Restore from Backup" leaves for the backups
+// screen and stores nothing. While the setup is open the copy follows the
+// stored profile in every field the user has not edited.
 class SetupView : public QWidget
 {
     Q_OBJECT
@@ -39,7 +42,7 @@ public:
 
     explicit SetupView(AppModel &model, QWidget *parent = nullptr);
 
-    const Business &business() const { return m_business; }
+    const Business &business() const { return m_business.record; }
     const BankAccount &bank() const { return m_bank; }
     int step() const { return m_step; }
 
@@ -69,15 +72,20 @@ private:
     QWidget *bankStep();
     QWidget *summaryStep();
 
-    template<class Record>
-    QLineEdit *line(Record &record, QString Record::*field);
+    // A field of the profile copy: typing edits it, a reload of the stored
+    // profile shows it again.
+    QLineEdit *line(QString Business::*field);
+    // A field of the new bank account, which no stored data ever changes.
+    QLineEdit *line(QString BankAccount::*field);
     QLabel *title(const QString &key);
     void setStep(int step);
     void update();
     void finish();
+    void followStore();
 
     AppModel &m_model;
-    Business m_business;
+    EditedRecord<Business> m_business;
+    std::vector<std::function<void()>> m_show; // shows each control of the profile again
     BankAccount m_bank;
     int m_step = 0;
     Labels m_labels;

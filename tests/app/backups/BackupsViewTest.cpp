@@ -698,6 +698,33 @@ private slots:
         QCOMPARE(stored.retentionCount, qint64(11));
     }
 
+    // A step saved, and stepped back while the save runs: the step back is
+    // the user's edit, so it stays when the save lands and the next save
+    // stores it.
+    void aStepBackWhileSavingKeepsTheEdit()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        Stepper *retention = view.retentionStepper();
+        retention->setFocus();
+        QTest::keyClick(retention, Qt::Key_Up); // 11
+        test::HeldChanges held(*model);
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        retention->setFocus();
+        QTest::keyClick(retention, Qt::Key_Down); // 10 again
+        held.release();
+        QVERIFY(test::settle(*model));
+        QCOMPARE(model->store()->load().backupSchedule.retentionCount, qint64(11));
+        QCOMPARE(retention->value(), 10);
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*model));
+        QVERIFY(!model->error());
+        QCOMPARE(model->store()->load().backupSchedule.retentionCount, qint64(10));
+    }
+
     void steppersStopAtTheirLimitsAndKeepStoredValues()
     {
         start();

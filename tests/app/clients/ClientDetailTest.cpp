@@ -6,11 +6,13 @@
 #include "Money.h"
 #include "TestDecimal.h"
 #include "clients/ClientDetailView.h"
+#include "clients/ClientForm.h"
 #include "clients/ClientHistory.h"
 #include "documents/DocumentListModel.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -210,6 +212,47 @@ private slots:
         QCOMPARE(fixture.model->data().invoices.size(), std::size_t(before + 1));
         QVERIFY(fixture.model->editor());
         QCOMPARE(fixture.model->editor()->clientID, std::optional<QUuid>(client.id));
+    }
+
+    // "Edit", a new contact, "Save", then at once "Cancel" and "Edit" again:
+    // the second form opens before the save has landed. It shows the new
+    // contact once it has, and its own save keeps it.
+    void editingAgainBeforeTheSaveLandsFollowsIt()
+    {
+        test::ScreenFixture fixture;
+        Client client = test::client(QStringLiteral("Acme"));
+        client.contact = QStringLiteral("Old Contact");
+        fixture.start({client});
+        ClientDetailView view(*fixture.model, client.id);
+        view.show();
+        const auto openForm = [&] {
+            QTest::mouseClick(view.editButton(), Qt::LeftButton);
+            Sheet *sheet = test::openSheet(&view, "ClientFormSheet");
+            return sheet ? qobject_cast<ClientForm *>(sheet->content()) : nullptr;
+        };
+
+        test::HeldChanges held(*fixture.model);
+        ClientForm *form = openForm();
+        QVERIFY(form);
+        test::replaceText(form->findChild<QLineEdit *>(QStringLiteral("contact")), QStringLiteral("New Contact"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&view, "ClientFormSheet"));
+
+        form = openForm();
+        QVERIFY(form);
+        QLineEdit *contact = form->findChild<QLineEdit *>(QStringLiteral("contact"));
+        QCOMPARE(contact->text(), QStringLiteral("Old Contact")); // not stored yet
+        held.release();
+        QTRY_COMPARE(contact->text(), QStringLiteral("New Contact"));
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+        test::replaceText(form->findChild<QLineEdit *>(QStringLiteral("phone")), QStringLiteral("555 0100"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(*fixture.model));
+        QTRY_VERIFY(!test::openSheet(&view, "ClientFormSheet"));
+        const Client stored = fixture.model->store()->load().clients.at(0);
+        QCOMPARE(stored.contact, QStringLiteral("New Contact"));
+        QCOMPARE(stored.phone, QStringLiteral("555 0100"));
     }
 
     void aRemovedClientShowsTheDefault()

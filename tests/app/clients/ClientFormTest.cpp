@@ -303,6 +303,45 @@ private slots:
         QCOMPARE(model().data().clients, before.clients);
     }
 
+    // The client removed while its form is open (a restore): the form stays
+    // with the user's edits and says so. A save that was already on its way
+    // stores nothing; the next one adds the client again, as the form shows.
+    void aClientRemovedUnderTheFormIsNotSavedBackUnasked()
+    {
+        fixture->start({client(QStringLiteral("Acme"))});
+        ClientForm form(model(), stored().front());
+        form.show();
+        QSignalSpy closes(&form, &ClientForm::closeRequested);
+        type(form, "phone", QStringLiteral("555 0100"));
+        QVERIFY(!form.noticeLabel()->isVisible());
+
+        test::HeldChanges held(model());
+        model().runChange(QStringLiteral("Restore"), nullptr, [](Store &store) {
+            AppData data = store.load();
+            data.clients.clear();
+            store.replaceWithValidatedData(data);
+        });
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        held.release();
+        QVERIFY(test::settle(model()));
+        QCOMPARE(fixture->error(),
+                 QStringLiteral("This client was removed while its form was open, so it was not saved. Save again "
+                                "to add it back."));
+        QVERIFY(stored().empty());
+        QCOMPARE(closes.count(), 0);
+        QVERIFY(form.noticeLabel()->isVisible());
+        QCOMPARE(field<QLineEdit>(form, "phone")->text(), QStringLiteral("555 0100"));
+
+        model().setError(std::nullopt);
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QCOMPARE(fixture->error(), QString());
+        QCOMPARE(closes.count(), 1);
+        QCOMPARE(stored().size(), std::size_t(1));
+        QCOMPARE(stored().front().name, QStringLiteral("Acme"));
+        QCOMPARE(stored().front().phone, QStringLiteral("555 0100"));
+    }
+
     // The store takes up to 3650 days (an import may bring them); the form
     // shows such a value and keeps it unless the user steps.
     void paymentDaysKeepAStoredValueUntilStepped_data()

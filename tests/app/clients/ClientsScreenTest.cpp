@@ -57,7 +57,7 @@ class ClientsScreenTest : public QObject
     }
 
     // Runs the entry of a row's menu as the user picks it.
-    void choose(ClientsScreen &screen, int row, const QString &entry)
+    void pick(ClientsScreen &screen, int row, const QString &entry)
     {
         const Client *c = screen.listModel()->client(row);
         QVERIFY(c);
@@ -69,6 +69,12 @@ class ClientsScreenTest : public QObject
         QVERIFY2(found, qPrintable(entry));
         found->trigger();
         menu->close();
+    }
+
+    // The same, then waits for what it stores.
+    void choose(ClientsScreen &screen, int row, const QString &entry)
+    {
+        pick(screen, row, entry);
         QVERIFY(test::settle(model()));
     }
 
@@ -450,6 +456,42 @@ private slots:
         QCOMPARE(window.focusWidget(), list);
         QCOMPARE(list->currentIndex().row(), 0);
         QCOMPARE(shownNames(*screen), QStringList{"Acme"});
+    }
+
+    // "Archive", then at once "Edit" on the same row: the form opens on data
+    // that does not hold the archive yet, and "Save" waits for it. Once the
+    // archive lands the form shows it, and saving stores the user's edit
+    // onto it: never the copy the form was opened with.
+    void aFormOpenedBeforeAnArchiveLandsFollowsIt()
+    {
+        fixture->start({client(QStringLiteral("Acme"))});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ClientsScreen(model(), &window);
+        window.show();
+        test::HeldChanges held(model());
+        pick(*screen, 0, QStringLiteral("Archive"));
+        pick(*screen, 0, QStringLiteral("Edit"));
+        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+        QVERIFY(sheet);
+        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        auto *archived = form->findChild<QCheckBox *>(QStringLiteral("archived"));
+        QLineEdit *phone = form->findChild<QLineEdit *>(QStringLiteral("phone"));
+        QVERIFY(!archived->isChecked()); // not stored yet
+        test::replaceText(phone, QStringLiteral("+48 600 100 200"));
+        QVERIFY(!form->saveButton()->isEnabled());
+
+        held.release();
+        QTRY_VERIFY(archived->isChecked());
+        QCOMPARE(phone->text(), QStringLiteral("+48 600 100 200"));
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QCOMPARE(fixture->error(), QString());
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        QCOMPARE(stored().size(), std::size_t(1));
+        QVERIFY(stored()[0].archived);
+        QCOMPARE(stored()[0].phone, QStringLiteral("+48 600 100 200"));
     }
 
     void rowsOpenTheirClientByMouseAndKeyboard()

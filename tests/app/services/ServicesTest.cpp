@@ -475,6 +475,50 @@ private slots:
         QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
     }
 
+    // A new category saved, the form cancelled at once and the service
+    // opened again: the second form opens before the save has landed. It
+    // shows the new category once it has, and its own save keeps it.
+    void openingAgainBeforeTheSaveLandsFollowsIt()
+    {
+        Service audit = service(QStringLiteral("Audit"), "3");
+        audit.category = QStringLiteral("Old");
+        fixture->start({}, {audit});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ServicesScreen(model(), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto openForm = [&] {
+            QListView *list = screen->list();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(screen->listModel()->index(0)).center());
+            Sheet *sheet = test::openSheet(&window, "ServiceFormSheet");
+            return sheet ? qobject_cast<ServiceForm *>(sheet->content()) : nullptr;
+        };
+
+        test::HeldChanges held(model());
+        ServiceForm *form = openForm();
+        QVERIFY(form);
+        typeInto(field<QLineEdit>(*form, "category"), QStringLiteral("New"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+
+        form = openForm();
+        QVERIFY(form);
+        QLineEdit *category = field<QLineEdit>(*form, "category");
+        QCOMPARE(category->text(), QStringLiteral("Old")); // not stored yet
+        held.release();
+        QTRY_COMPARE(category->text(), QStringLiteral("New"));
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+        typeInto(field<QLineEdit>(*form, "unit"), QStringLiteral("hour"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+        QCOMPARE(stored().at(0).category, QStringLiteral("New"));
+        QCOMPARE(stored().at(0).unit, QStringLiteral("hour"));
+    }
+
     void languageSwitchKeepsEdits()
     {
         fixture->start();

@@ -461,6 +461,28 @@ private slots:
         QCOMPARE(stored().banks[0].currency, Currency::EUR);
     }
 
+    // A field typed, saved, and emptied again while the save runs: the empty
+    // field is the user's edit, so it stays empty when the save lands and the
+    // next save stores it.
+    void aFieldEditedWhileSavingKeepsTheEdit()
+    {
+        seed(profile());
+        open();
+        QLineEdit *trading = control<QLineEdit>("Trading name");
+        retype(trading, QStringLiteral("Other Name"));
+        test::HeldChanges held(*model);
+        QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+        retype(trading, QString());
+        held.release();
+        QVERIFY(test::settle(*model));
+        QCOMPARE(stored().tradingName, QStringLiteral("Other Name"));
+        QCOMPARE(trading->text(), QString());
+        QCOMPARE(view->business().tradingName, QString());
+        save();
+        QCOMPARE(stored().tradingName, QString());
+        QCOMPARE(trading->text(), QString());
+    }
+
     void accountRowTexts()
     {
         Business business = profile();

@@ -6,6 +6,8 @@
 #include "Money.h"
 #include "Sheet.h"
 #include "dashboard/DashboardView.h"
+#include "settings/BankAccountsTab.h"
+#include "settings/BankForm.h"
 #include "settings/BusinessSettingsView.h"
 #include "settings/LogoPreview.h"
 #include "settings/SetupView.h"
@@ -289,24 +291,35 @@ private slots:
 
     // A settings screen left open under the setup holds the profile as it was
     // before; saving it afterwards must not undo the setup. The fields edited
-    // in it before the setup keep the user's values.
+    // in it before the setup keep the user's values, and so does an account
+    // added there: the setup's account is kept beside it.
     void settingsLeftOpenUnderTheSetupKeepsTheSetup_data()
     {
         QTest::addColumn<QString>("tradingName"); // typed in Settings before the setup; empty for none
         QTest::addColumn<QString>("legalName");   // typed in Settings before the setup; empty for none
+        QTest::addColumn<QString>("account");     // added in Settings before the setup; empty for none
         QTest::addColumn<QString>("storedLegalName");
-        QTest::newRow("no edits in Settings") << QString() << QString() << QStringLiteral("Example Creative Studio Ltd");
+        QTest::addColumn<QStringList>("storedAccounts");
+        QTest::newRow("no edits in Settings") << QString() << QString() << QString()
+                                              << QStringLiteral("Example Creative Studio Ltd") << QStringList{"mBank"};
         QTest::newRow("an untouched field follows the setup")
-            << QStringLiteral("Studio") << QString() << QStringLiteral("Example Creative Studio Ltd");
+            << QStringLiteral("Studio") << QString() << QString() << QStringLiteral("Example Creative Studio Ltd")
+            << QStringList{"mBank"};
         QTest::newRow("a field edited in both keeps the Settings value")
-            << QString() << QStringLiteral("Mine Ltd") << QStringLiteral("Mine Ltd");
+            << QString() << QStringLiteral("Mine Ltd") << QString() << QStringLiteral("Mine Ltd")
+            << QStringList{"mBank"};
+        QTest::newRow("an account added in Settings joins the setup's")
+            << QString() << QString() << QStringLiteral("Mine") << QStringLiteral("Example Creative Studio Ltd")
+            << QStringList{"mBank", "Mine"};
     }
 
     void settingsLeftOpenUnderTheSetupKeepsTheSetup()
     {
         QFETCH(QString, tradingName);
         QFETCH(QString, legalName);
+        QFETCH(QString, account);
         QFETCH(QString, storedLegalName);
+        QFETCH(QStringList, storedAccounts);
         open();
         QTest::mouseClick(setup()->restoreButton(), Qt::LeftButton); // the file dialog is cancelled
         QTRY_VERIFY(!window->setupSheet());
@@ -317,6 +330,13 @@ private slots:
             retype(named<QLineEdit>(settings, QStringLiteral("Trading name")), tradingName);
         if (!legalName.isEmpty())
             retype(named<QLineEdit>(settings, QStringLiteral("Legal business name")), legalName);
+        if (!account.isEmpty()) {
+            settings->bankTab()->edit(BankAccount());
+            QTRY_VERIFY(settings->bankTab()->form());
+            retype(settings->bankTab()->form()->nameField(), account);
+            QTest::mouseClick(settings->bankTab()->form()->saveButton(), Qt::LeftButton);
+            QTRY_VERIFY(!settings->bankTab()->sheet());
+        }
 
         QTest::mouseClick(window->newInvoiceButton(), Qt::LeftButton);
         QTRY_VERIFY(setup());
@@ -345,14 +365,55 @@ private slots:
         QCOMPARE(business.address, QStringLiteral("1 High St"));
         QCOMPARE(business.currency, Currency::PLN);
         QCOMPARE(business.numberPrefix, QStringLiteral("FV"));
-        QCOMPARE(business.banks.size(), std::size_t(1));
-        QCOMPARE(business.banks[0].name, QStringLiteral("mBank"));
+        QStringList accounts;
+        for (const BankAccount &bank : business.banks)
+            accounts.append(bank.name);
+        QCOMPARE(accounts, storedAccounts);
+        QCOMPARE(business.banks[0].iban, QStringLiteral("PL61109010140000071219812874"));
         QVERIFY(!model->showSetup());
         QVERIFY(!window->setupSheet());
         // What the screen shows is what was stored.
         QCOMPARE(named<QLineEdit>(settings, QStringLiteral("Legal business name"))->text(), storedLegalName);
         QCOMPARE(named<QLineEdit>(settings, QStringLiteral("Invoice prefix"))->text(), QStringLiteral("FV"));
         QCOMPARE(settings->business(), business);
+    }
+
+    // "Save changes" in Settings, then at once "New Invoice": the setup opens
+    // on data that does not hold the save yet. Once it lands the setup shows
+    // it, and finishing the setup keeps it.
+    void aSetupOpenedBeforeASettingsSaveLandsFollowsIt()
+    {
+        open();
+        QTest::mouseClick(setup()->restoreButton(), Qt::LeftButton); // the file dialog is cancelled
+        QTRY_VERIFY(!window->setupSheet());
+        model->setSection(QStringLiteral("Settings"));
+        auto *settings = window->findChild<BusinessSettingsView *>();
+        QVERIFY(settings);
+        retype(named<QLineEdit>(settings, QStringLiteral("Trading name")), QStringLiteral("Studio"));
+        retype(named<QLineEdit>(settings, QStringLiteral("Email")), QStringLiteral("hello@studio.test"));
+
+        test::HeldChanges held(*model);
+        QTest::mouseClick(settings->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(window->newInvoiceButton(), Qt::LeftButton);
+        QTRY_VERIFY(setup());
+        QCOMPARE(setup()->business().tradingName, QString()); // not stored yet
+        held.release();
+        QVERIFY(test::settle(*model));
+        next();
+        QCOMPARE(field("Trading name")->text(), QStringLiteral("Studio"));
+        QCOMPARE(field("Email")->text(), QStringLiteral("hello@studio.test"));
+        retype(field("Legal business name"), QStringLiteral("Example Creative Studio Ltd"));
+        retype(setup()->findChild<QPlainTextEdit *>(QStringLiteral("AddressField")), QStringLiteral("1 High St"));
+        next();
+        next();
+        next();
+        next();
+        QTRY_VERIFY(!window->setupSheet());
+        const Business business = stored();
+        QVERIFY(business.setupComplete);
+        QCOMPARE(business.legalName, QStringLiteral("Example Creative Studio Ltd"));
+        QCOMPARE(business.tradingName, QStringLiteral("Studio"));
+        QCOMPARE(business.email, QStringLiteral("hello@studio.test"));
     }
 
     // The dashboard under the setup shows the currency chosen in it at once.
