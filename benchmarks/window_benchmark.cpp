@@ -4,7 +4,8 @@
 // hands that work to the controller's change worker and must keep answering.
 //
 // For each action (record a payment, mark as sent, save a client, "New
-// Invoice", closing the editor, save the settings) the program drives the
+// Invoice", closing the editor, save the settings, and a CSV export made while
+// a change runs, timed until its file is written) the program drives the
 // window as a user would, types a key every 25 ms while the change runs, and
 // records until the change has been applied; the last measure types a word
 // into the global search field, a key every 25 ms, with no change running:
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -230,6 +232,25 @@ void runOnce(int count, std::mt19937 &random, Results &results)
         [&] { triggerMenuEntry(*invoices, state.invoices.at(3).id, "Mark as sent"); }, settled, listKeys,
         Qt::Key_Down));
 
+    // Export the invoice list as CSV while a change runs: the file is written
+    // from the data the window shows, without waiting for the change.
+    model.desktop().chooseSaveLocation = [&](AppModel::FileKind, const QString &name) {
+        return std::optional<QString>(folder.filePath(name));
+    };
+    bool exported = false;
+    const QMetaObject::Connection exportToast = QObject::connect(&model, &AppModel::toastChanged, [&] {
+        exported = exported || model.toast() == QStringLiteral("Export complete");
+    });
+    results["export CSV in a change"].push_back(probe.measure(
+        [&] {
+            triggerMenuEntry(*invoices, state.invoices.at(5).id, "Mark as sent");
+            QTest::mouseClick(find<QToolButton>(invoices, QStringLiteral("ExportButton")), Qt::LeftButton);
+        },
+        [&] { return exported; }, listKeys, Qt::Key_Down));
+    QObject::disconnect(exportToast);
+    while (model.changesRunning())
+        QTest::qWait(5);
+
     // "New Invoice": the empty draft is stored, then the editor opens.
     results["\"New Invoice\""].push_back(probe.measure(
         [&] { QTest::mouseClick(window.newInvoiceButton(), Qt::LeftButton); },
@@ -292,7 +313,8 @@ void report(int count, int runs, const Results &results)
     std::printf("\n%d issued documents, %d runs: longest stall of the window / longest wait of a typed key / "
                 "time until the change showed (ms), each as median (min-max) over the runs\n",
                 count, runs);
-    for (const char *name : {"record a payment", "mark as sent", "save a client", "\"New Invoice\"",
+    for (const char *name : {"record a payment", "mark as sent", "export CSV in a change", "save a client",
+                             "\"New Invoice\"",
                              "closing the editor", "settings save", "search per keystroke"}) {
         const std::vector<Figures> &figures = results.at(name);
         const auto spread = [&](double Figures::*field) {

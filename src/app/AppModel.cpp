@@ -371,13 +371,6 @@ void AppModel::waitForChanges()
     m_worker.waitForDone();
 }
 
-void AppModel::finishOperation(const QString &successMessage)
-{
-    reload();
-    if (!successMessage.isEmpty())
-        notify(successMessage);
-}
-
 void AppModel::notify(const QString &message)
 {
     setToast(L::text(message, m_language));
@@ -601,9 +594,29 @@ void AppModel::exportText(QString text, const QString &name)
     const std::optional<QString> path = m_desktop.chooseSaveLocation(FileKind::CSV, name);
     if (!path)
         return;
-    // Writing one file is quick, and the reload hands out the state the store
-    // holds already: this one stays on the main thread.
-    perform([&](Store &) { FileSystem::writePrivateFile(*path, text.toUtf8()); }, QStringLiteral("Export complete"));
+    if (!m_store) {
+        reportFailure(std::make_exception_ptr(TavError::storage(QStringLiteral("Database is unavailable."))));
+        return;
+    }
+    // Encoding and flushing the file of a large business takes a while: it
+    // happens on a pool thread. Quitting waits for it with the pool.
+    auto *watcher = new QFutureWatcher<std::exception_ptr>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const std::exception_ptr failure = watcher->result();
+        watcher->deleteLater();
+        if (failure)
+            reportFailure(failure);
+        else
+            notify(QStringLiteral("Export complete"));
+    });
+    watcher->setFuture(QtConcurrent::run([path = *path, text = std::move(text)]() -> std::exception_ptr {
+        try {
+            FileSystem::writePrivateFile(path, text.toUtf8());
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();
+        }
+    }));
 }
 
 void AppModel::exportCSV(const QStringList &headers, const std::vector<QStringList> &rows, const QString &name)

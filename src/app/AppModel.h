@@ -143,32 +143,6 @@ public:
     // Runs `body`; any failure goes, translated, into `error`. True on success.
     bool report(const std::function<void()> &body);
 
-    // The store-operation pattern: requires the store, runs the operation,
-    // reloads the data and shows the success message, if any. A failure at any
-    // step goes into `error` (an operation that succeeded stays committed).
-    // Returns the operation's value (true for one without), or nothing after
-    // a failure.
-    template<class Operation>
-    auto perform(Operation &&operation, const QString &successMessage = QString())
-    {
-        using Result = std::invoke_result_t<Operation, Store &>;
-        if constexpr (std::is_void_v<Result>) {
-            return report([&] {
-                operation(requireStore());
-                finishOperation(successMessage);
-            });
-        } else {
-            std::optional<Result> result;
-            const bool succeeded = report([&] {
-                result.emplace(operation(requireStore()));
-                finishOperation(successMessage);
-            });
-            if (!succeeded)
-                result.reset();
-            return result;
-        }
-    }
-
     // Store changes started from the window run off the main thread, so the
     // window keeps answering while the whole business state is rewritten.
     // `runChange` runs the store operation and the reload after it on the
@@ -204,7 +178,9 @@ public:
 
     // The open store, or TavError::storage "Database is unavailable.".
     Store &requireStore() const;
-    // Replaces `data` with a fresh load of the store.
+    // Replaces `data` with a fresh load of the store, on the calling thread.
+    // For tests and tools that wrote to the store themselves; the window's
+    // own changes reload on the change worker (`runChange`).
     void reload();
 
     // A new, unsaved client with the business's country, currency, payment
@@ -222,8 +198,12 @@ public:
     void openPDF(const Invoice &invoice);
     void sharePDF(const Invoice &invoice);
     void duplicate(const Invoice &invoice);
-    // Takes its own copy of the text: the save dialog runs an event loop, during
-    // which a reload may replace the data a caller's text came from.
+    // Writes a text the screen made from `data` into the file the user
+    // chooses. It needs nothing of the store, so it neither waits for the
+    // changes running nor reloads: the file is written on a pool thread, then
+    // "Export complete" shows (or the failure, in the alert). Takes its own
+    // copy of the text: the save dialog runs an event loop, during which a
+    // reload may replace the data a caller's text came from.
     void exportText(QString text, const QString &name);
     void exportCSV(const QStringList &headers, const std::vector<QStringList> &rows, const QString &name);
 
@@ -272,7 +252,6 @@ signals:
 
 private:
     void start();
-    void finishOperation(const QString &successMessage);
     void setToast(std::optional<QString> message);
     void finishBackupRun(bool wrote, std::exception_ptr failure);
     template<class Result, class Work, class Finish>

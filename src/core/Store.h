@@ -62,6 +62,10 @@ public:
     void importClients(const std::vector<Client> &clients); // all or nothing
     void saveService(const Service &service);
     void saveBackupSchedule(const BackupSchedule &schedule);
+    // Stores the schedule as the user edited it, with the lastSuccess stored at
+    // this moment: an automatic backup that finished after the user's copy was
+    // taken keeps its record, all in one transaction.
+    void saveEditedBackupSchedule(const BackupSchedule &schedule);
     // Records a successful automatic backup: sets only lastSuccess, on the
     // schedule as stored at this moment, so a schedule saved meanwhile is kept.
     void recordAutomaticBackup(Timestamp at);

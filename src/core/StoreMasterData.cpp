@@ -199,6 +199,16 @@ void Store::saveBackupSchedule(const BackupSchedule &schedule)
     transaction([&](AppData &data) { data.backupSchedule = schedule; });
 }
 
+void Store::saveEditedBackupSchedule(const BackupSchedule &schedule)
+{
+    AutomaticBackup::validate(schedule);
+    transaction([&](AppData &data) {
+        const std::optional<Timestamp> lastSuccess = data.backupSchedule.lastSuccess;
+        data.backupSchedule = schedule;
+        data.backupSchedule.lastSuccess = lastSuccess;
+    });
+}
+
 void Store::recordAutomaticBackup(Timestamp at)
 {
     transaction([&](AppData &data) { data.backupSchedule.lastSuccess = at; });

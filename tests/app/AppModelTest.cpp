@@ -217,7 +217,10 @@ private slots:
         QVERIFY(!model->editor());
 
         model->setError(std::nullopt);
-        QVERIFY(!model->perform([](Store &) {}));
+        std::optional<std::optional<bool>> outcome;
+        model->runChange(QStringLiteral("Save"), this, [](Store &) {},
+                         [&](const std::optional<bool> &saved) { outcome = saved; });
+        QVERIFY(outcome && !*outcome);
         QCOMPARE(*model->error(), QStringLiteral("Baza danych jest niedostępna."));
         model->runScheduledBackup();
         QVERIFY(!model->backupRunning());
@@ -238,38 +241,10 @@ private slots:
         QVERIFY(model->data().invoices.empty());
     }
 
-    void performReloadsAndNotifies()
+    void aPlatformErrorPassesThroughUntranslated()
     {
         settings().setValue(QStringLiteral("interfaceLanguage"), QStringLiteral("pl"));
-        seed(setUpBusiness());
         const auto model = start();
-        QSignalSpy reloaded(model.get(), &AppModel::dataChanged);
-
-        Client client;
-        client.name = QStringLiteral("Żółć Creative");
-        client.address = QStringLiteral("ul. Łąkowa 10, Łódź");
-        QVERIFY(model->perform([&](Store &store) { store.saveClient(client); }, QStringLiteral("Export complete")));
-        QCOMPARE(reloaded.count(), 1);
-        QCOMPARE(model->data().clients.size(), std::size_t(1));
-        QCOMPARE(*model->toast(), QStringLiteral("Eksport zakończony"));
-        QVERIFY(!model->error());
-
-        // A value comes back; no message, no toast change.
-        const std::optional<QString> name =
-            model->perform([](Store &store) { return store.load().clients.front().name; });
-        QCOMPARE(name, std::optional<QString>(client.name));
-
-        // A failure: translated into the alert, nothing reloaded.
-        reloaded.clear();
-        const std::optional<Invoice> duplicate =
-            model->perform([](Store &store) { return store.duplicate(QUuid::createUuid()); }, QStringLiteral("PDF saved"));
-        QVERIFY(!duplicate);
-        QCOMPARE(*model->error(), QStringLiteral("Nie znaleziono faktury lub nie można jej zduplikować."));
-        QCOMPARE(reloaded.count(), 0);
-        QCOMPARE(*model->toast(), QStringLiteral("Eksport zakończony"));
-
-        // A platform error passes through untranslated.
-        model->setError(std::nullopt);
         QVERIFY(!model->report([] { throw std::runtime_error("disk full"); }));
         QCOMPARE(*model->error(), QStringLiteral("disk full"));
     }

@@ -7,12 +7,15 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QSemaphore>
 #include <QStandardPaths>
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 using namespace tavix;
@@ -135,7 +138,8 @@ private slots:
         // A later change of the business does not touch the issued PDF.
         Business changed = model->data().business;
         changed.legalName = QStringLiteral("Renamed Studio");
-        QVERIFY(model->perform([&](Store &store) { store.saveBusiness(changed); }));
+        model->store()->saveBusiness(changed);
+        model->reload();
 
         const QString target = folder->filePath(QStringLiteral("chosen.pdf"));
         saveAnswer = target;
@@ -352,19 +356,69 @@ private slots:
         const QString target = folder->filePath(QStringLiteral("export.csv"));
         saveAnswer = target;
         model->exportCSV({QStringLiteral("Name"), QStringLiteral("Amount")}, {}, QStringLiteral("Tavix-Report.csv"));
-        QVERIFY(test::settle(*model));
         QCOMPARE(saveRequests.front().first, AppModel::FileKind::CSV);
         QCOMPARE(saveRequests.front().second, QStringLiteral("Tavix-Report.csv"));
+        QTRY_COMPARE(model->toast(), std::optional<QString>(QStringLiteral("Export complete")));
         QCOMPARE(contents(target), QByteArray("\"Name\",\"Amount\"\r\n"));
-        QCOMPARE(*model->toast(), QStringLiteral("Export complete"));
 
         model->exportCSV({QStringLiteral("Name"), QStringLiteral("Amount")},
                          {{QStringLiteral("Żółć \"Creative\""), QStringLiteral("-12.50")},
                           {QStringLiteral("=SUM(A1)"), QStringLiteral("3")}},
                          QStringLiteral("Tavix-Report.csv"));
-        QVERIFY(test::settle(*model));
-        QCOMPARE(QString::fromUtf8(contents(target)),
+        QTRY_COMPARE(QString::fromUtf8(contents(target)),
                  QStringLiteral("\"Name\",\"Amount\"\r\n\"Żółć \"\"Creative\"\"\",\"-12.50\"\r\n\"'=SUM(A1)\",\"3\"\r\n"));
+    }
+
+    // An export writes what the screens show and needs nothing of the store:
+    // it neither waits for a change that holds the store, nor puts an older
+    // state back on the screens while the outcomes before it are applied.
+    void anExportNeitherWaitsForNorUndoesRunningChanges()
+    {
+        Invoice draft;
+        draft.clientID = issued.clientID;
+        draft.customer = issued.customer;
+        draft.issuer = issued.issuer;
+        draft.lines = issued.lines;
+        model->store()->saveDraft(draft);
+        model->reload();
+
+        QStringList shown; // every state the screens were given, in order
+        connect(model.get(), &AppModel::dataChanged, this, [&] {
+            const AppData &data = model->data();
+            const auto stored = std::find_if(data.invoices.begin(), data.invoices.end(),
+                                             [&](const Invoice &invoice) { return invoice.id == draft.id; });
+            shown << QStringLiteral("%1 clients, %2")
+                         .arg(data.clients.size())
+                         .arg(stored->state == DocumentState::draft ? QStringLiteral("draft") : QStringLiteral("issued"));
+        });
+
+        // A change that goes through, then one whose commit is held.
+        Client added;
+        added.name = QStringLiteral("Added meanwhile");
+        model->runChange(QStringLiteral("Save client"), nullptr, [added](Store &store) { store.saveClient(added); });
+        QSemaphore holding;
+        QSemaphore release;
+        std::atomic<bool> heldUntilReleased = false;
+        model->runChange(QStringLiteral("Issue"), nullptr, [&, id = draft.id](Store &store) {
+            store.issue(id, [&](const Invoice &invoice) {
+                holding.release();
+                heldUntilReleased = release.tryAcquire(1, 3000);
+                return InvoicePDFCanvas(invoice).make();
+            });
+        });
+        // The client is stored; its outcome waits for the event loop.
+        QVERIFY(holding.tryAcquire(1, 10000));
+
+        const QString target = folder->filePath(QStringLiteral("clients.csv"));
+        saveAnswer = target;
+        model->exportText(QStringLiteral("\"Client\"\r\n"), QStringLiteral("Tavix-Clients.csv"));
+        QTRY_COMPARE(model->toast(), std::optional<QString>(QStringLiteral("Export complete")));
+        QCOMPARE(contents(target), QByteArray("\"Client\"\r\n"));
+        release.release();
+        QVERIFY(test::settle(*model));
+        QVERIFY(heldUntilReleased); // the export was through before the commit
+        QVERIFY(!model->error());
+        QCOMPARE(shown, QStringList({QStringLiteral("2 clients, draft"), QStringLiteral("2 clients, issued")}));
     }
 
     void textExportWithoutAStore()

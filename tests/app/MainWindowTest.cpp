@@ -437,7 +437,8 @@ private slots:
         open(true);
         Client client;
         client.name = QStringLiteral("Anna");
-        model->perform([&](Store &store) { store.saveClient(client); });
+        model->store()->saveClient(client);
+        model->reload();
         presentClientDetail(window.get(), *model, client.id);
         Sheet *detail = window->findChild<Sheet *>(QStringLiteral("ClientDetailSheet"));
         QVERIFY(detail);

@@ -319,4 +319,46 @@ TEST_F(StoreMasterDataTest, BackupSchedule)
                            QStringLiteral("Choose an automatic backup folder."));
 }
 
+// The backups screen's save: the user's settings, and the time of the last
+// automatic backup as stored, whatever the edited copy carries.
+TEST_F(StoreMasterDataTest, EditedBackupScheduleKeepsTheStoredLastSuccess)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<Timestamp> stored;
+        std::optional<Timestamp> edited;
+    };
+    const Case cases[] = {
+        {"a backup recorded after the copy was taken", 800'000'000.5, std::nullopt},
+        {"an older time in the copy", 800'000'000.5, 700'000'000.0},
+        {"no backup yet", std::nullopt, 700'000'000.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BackupSchedule before;
+        before.lastSuccess = c.stored;
+        store->saveBackupSchedule(before);
+        const size_t events = store->load().audit.size();
+
+        BackupSchedule edited;
+        edited.enabled = true;
+        edited.folder = QStringLiteral("/backups");
+        edited.intervalHours = 12;
+        edited.retentionCount = 3;
+        edited.lastSuccess = c.edited;
+        store->saveEditedBackupSchedule(edited);
+
+        BackupSchedule expected = edited;
+        expected.lastSuccess = c.stored;
+        EXPECT_EQ(store->load().backupSchedule, expected);
+        EXPECT_EQ(store->load().audit.size(), events);
+    }
+
+    BackupSchedule noFolder;
+    noFolder.enabled = true;
+    expectRefusedUnchanged([&] { store->saveEditedBackupSchedule(noFolder); },
+                           QStringLiteral("Choose an automatic backup folder."));
+}
+
 } // namespace

@@ -541,10 +541,9 @@ void BackupsView::saveSchedule()
         QStringLiteral("Save backup schedule"), nullptr,
         [edited = m_schedule.record](Store &store) {
             // The time of the last automatic backup is the store's: one written
-            // while this screen was open is newer than the copy edited here.
-            BackupSchedule schedule = edited;
-            schedule.lastSuccess = store.load().backupSchedule.lastSuccess;
-            store.saveBackupSchedule(schedule);
+            // while this screen was open, or while this change waited, is newer
+            // than the copy edited here.
+            store.saveEditedBackupSchedule(edited);
         },
         [model](const std::optional<bool> &) { model->runScheduledBackup(); }, QStringLiteral("Settings saved"),
         [self = QPointer<BackupsView>(this), saving = m_schedule.touched](bool) {

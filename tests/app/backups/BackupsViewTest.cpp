@@ -17,11 +17,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QThreadPool>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -643,6 +647,47 @@ private slots:
         QCOMPARE(stored.lastSuccess, std::optional<Timestamp>(finished));
     }
 
+    // Automatic backups record their success whenever they finish: one that
+    // finishes while the schedule is being saved keeps its record (a lost one
+    // would bring the next backup too early).
+    void savingTheScheduleKeepsBackupsRecordedMeanwhile()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        const Timestamp first = Clock::now();
+        model->store()->recordAutomaticBackup(first);
+        std::atomic<bool> stop = false;
+        std::atomic<int> lost = 0;
+        // Runs record one after another on a connection of their own, so that
+        // their commits can fall between any two store calls of a save.
+        std::thread automatic([&, folder = dataFolder()] {
+            Store runs(folder);
+            for (Timestamp last = first; !stop;) {
+                // Only these runs set the time: it must be the last one recorded.
+                if (runs.load().backupSchedule.lastSuccess != last)
+                    ++lost;
+                last += 1;
+                runs.recordAutomaticBackup(last);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the store is free between runs
+            }
+        });
+        const auto finish = qScopeGuard([&] {
+            stop = true;
+            automatic.join();
+        });
+        view.retentionStepper()->setFocus();
+        for (int save = 0; save < 100 && lost == 0; ++save) {
+            QTest::keyClick(view.retentionStepper(), save % 2 ? Qt::Key_Down : Qt::Key_Up);
+            QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+            QVERIFY(test::settle(*model));
+        }
+        QVERIFY(!model->error());
+        QCOMPARE(lost.load(), 0);
+    }
+
     // Numbers typed into the steppers are stored as typed, within their limits.
     void typedScheduleNumbersAreStored()
     {
@@ -834,6 +879,7 @@ private slots:
         QTest::mouseClick(view.exportPaymentsButton(), Qt::LeftButton);
         QCOMPARE(saveSuggestions.last(), QStringLiteral("Tavix-Payments.csv"));
         QVERIFY(!model->error());
+        QTRY_VERIFY(QFileInfo::exists(*saveAnswer)); // written whole, on a pool thread
         QFile file(*saveAnswer);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());

@@ -322,7 +322,7 @@ private slots:
 
         QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("exportCSV")), Qt::LeftButton);
         QCOMPARE(fixture->saveNames, QStringList{"Tavix-Clients.csv"});
-        QCOMPARE(fixture->toast(), QStringLiteral("Export complete"));
+        QTRY_COMPARE(fixture->toast(), QStringLiteral("Export complete"));
         QCOMPARE(QString::fromUtf8(fixture->readFile(target)),
                  clientsHeader
                      + QStringLiteral("\"Beta\",\"\",\"b@beta.test\",\"\",\"\",\"\",\"GB\",\"\",\"EUR\",\"14\",\"pl\","
@@ -333,8 +333,8 @@ private slots:
         // With archived clients shown they are exported too, in the shown order.
         screen.showArchivedBox()->setChecked(true);
         screen.exportCSV();
+        QTRY_COMPARE(fixture->readFile(target).count("\r\n"), 4);
         const QStringList lines = QString::fromUtf8(fixture->readFile(target)).split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.size(), 5);
         QVERIFY(lines.at(2).startsWith(QStringLiteral("\"Old\"")));
         QVERIFY(lines.at(2).endsWith(QStringLiteral("\"true\"")));
     }

@@ -318,6 +318,7 @@ private slots:
         QTest::mouseClick(view.modeButton(), Qt::LeftButton);
         QCOMPARE(saveRequests, QStringList{QStringLiteral("Tavix-Report.csv")});
         QVERIFY(!model->error());
+        QTRY_VERIFY(QFileInfo::exists(path)); // written whole, on a pool thread
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const CSV::Table table = CSV::parse(QString::fromUtf8(file.readAll()));

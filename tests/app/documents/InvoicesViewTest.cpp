@@ -405,6 +405,7 @@ private slots:
         };
         QTest::mouseClick(view->findChild<QToolButton *>(QStringLiteral("ExportButton")), Qt::LeftButton);
         QCOMPARE(suggested, QStringLiteral("Tavix-Invoices.csv"));
+        QTRY_VERIFY(QFileInfo::exists(target)); // written whole, on a pool thread
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> records = file.readAll().split('\n');

@@ -161,13 +161,13 @@ private slots:
         QCOMPARE(fixture->saveNames, QStringList{"Tavix-Services.csv"});
         const QString header = QStringLiteral(
             "\"Name\",\"Description\",\"Category\",\"Unit\",\"Price\",\"Currency\",\"Tax treatment\",\"Tax rate\"\r\n");
-        QCOMPARE(QString::fromUtf8(fixture->readFile(target)),
+        QTRY_COMPARE(QString::fromUtf8(fixture->readFile(target)),
                  header
                      + QStringLiteral("\"Audit\",\"Line one\nline \"\"two\"\"\",\"Finance\",\"day\",\"1200.5\",\"EUR\","
                                       "\"standard\",\"23\"\r\n"));
         screen.showArchivedBox()->setChecked(true);
         screen.exportCSV();
-        QVERIFY(QString::fromUtf8(fixture->readFile(target))
+        QTRY_VERIFY(QString::fromUtf8(fixture->readFile(target))
                     .endsWith(QStringLiteral("\"Old\",\"\",\"\",\"project\",\"0\",\"GBP\",\"noVAT\",\"8.5\"\r\n")));
         model().setLanguage(Language::en);
     }
@@ -182,7 +182,7 @@ private slots:
         const QString target = fixture->folder->filePath(QStringLiteral("empty.csv"));
         fixture->saveAnswer = target;
         screen.exportCSV();
-        QCOMPARE(fixture->readFile(target).count("\r\n"), 1);
+        QTRY_COMPARE(fixture->readFile(target).count("\r\n"), 1);
     }
 
     void newServiceTakesTheBusinessCurrency()
