@@ -22,6 +22,7 @@ public:
     void refresh();
     void retranslate();
 
+    QLabel *subtotalAmount() const { return m_subtotal; }
     QLabel *discountAmount() const { return m_discount; }
     // Its text is the final total at once; on screen the figure counts to it.
     CountingAmount *totalAmount() const { return m_total; }
