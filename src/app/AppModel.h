@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppData.h"
+#include "ChangeKey.h"
 #include "Client.h"
 #include "Enums.h"
 #include "Invoice.h"
@@ -178,27 +179,24 @@ public:
     // then `done` with the value (nothing after a failure, whose message is
     // already in the alert). `stored` and `done` run only while `context`
     // exists (when one is given); the data and the messages are applied in any
-    // case. A change whose `label` is still queued or running is refused:
-    // false, and nothing runs.
+    // case. A change whose `key` is still queued or running is refused:
+    // false, and nothing runs; a change without a key is never refused.
     template<class Operation>
-    bool runChange(const QString &label, QObject *context, Operation operation,
+    bool runChange(const std::optional<ChangeKey> &key, QObject *context, Operation operation,
                    std::function<void(const std::optional<ChangeValue<Operation>> &)> done = {},
                    const QString &successMessage = QString(),
                    std::function<void(const ChangeValue<Operation> &)> stored = {});
 
-    // The label of an action on one record ("Mark as sent" and a document's
-    // identifier): the same action on another record may run meanwhile.
-    static QString changeLabel(const QString &action, const QUuid &id);
-    // Whether a change of that label is queued or running; whether any is.
-    bool changeRunning(const QString &label) const;
+    // Whether that change is queued or running; whether any is.
+    bool changeRunning(const ChangeKey &key) const;
     bool changesRunning() const { return !m_changes.empty() || m_draftOpening; }
     // A new draft is being stored ("New Invoice" waits for it).
-    bool newInvoiceRunning() const { return changeRunning(newDraftLabel) || m_draftOpening; }
+    bool newInvoiceRunning() const { return changeRunning(ChangeKey{ChangeAction::newDraft}) || m_draftOpening; }
     // The lower level, shared with the editor's saves: `work` on the change
     // worker after everything queued before, then `apply` on the main thread,
     // in that same order. `apply` always runs (the caller guards its own
-    // objects). An empty label is never refused.
-    bool runInOrder(const QString &label, std::function<void()> work, std::function<void()> apply);
+    // objects).
+    bool runInOrder(const std::optional<ChangeKey> &key, std::function<void()> work, std::function<void()> apply);
     // Waits until the change worker is idle, without applying outcomes.
     void waitForChanges();
 
@@ -278,7 +276,6 @@ private:
     template<class Result, class Work, class Finish>
     void runInBackground(Work work, Finish finish);
     void changeFinished();
-    static inline const QString newDraftLabel = QStringLiteral("New draft");
     void reportFailure(std::exception_ptr failure);
 
     struct ChangeJob;
@@ -304,7 +301,7 @@ private:
 };
 
 template<class Operation>
-bool AppModel::runChange(const QString &label, QObject *context, Operation operation,
+bool AppModel::runChange(const std::optional<ChangeKey> &key, QObject *context, Operation operation,
                          std::function<void(const std::optional<ChangeValue<Operation>> &)> done,
                          const QString &successMessage, std::function<void(const ChangeValue<Operation> &)> stored)
 {
@@ -316,7 +313,7 @@ bool AppModel::runChange(const QString &label, QObject *context, Operation opera
         std::optional<AppData> data;
         std::exception_ptr loadFailure; // stored, but the reload failed
     };
-    if (!label.isEmpty() && changeRunning(label))
+    if (key && changeRunning(*key))
         return false;
     const QPointer<QObject> target(context);
     const bool targeted = context != nullptr;
@@ -331,7 +328,7 @@ bool AppModel::runChange(const QString &label, QObject *context, Operation opera
     }
     auto outcome = std::make_shared<Outcome>();
     return runInOrder(
-        label,
+        key,
         [store, operation = std::move(operation), outcome]() mutable {
             try {
                 if constexpr (std::is_void_v<typename ChangeTraits<Operation>::Result>) {

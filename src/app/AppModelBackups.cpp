@@ -103,7 +103,8 @@ void AppModel::restoreBackup(const QString &path, const std::optional<QString> &
     // started before it, and the reload after it runs off the main thread.
     const QPointer<QObject> target(receiver);
     const bool started = runChange(
-        QStringLiteral("Restore backup"), this, [path, password](Store &store) { Backup::restore(store, path, password); },
+        ChangeKey{ChangeAction::restoreBackup}, this,
+        [path, password](Store &store) { Backup::restore(store, path, password); },
         [this, target, done](const std::optional<bool> &restored) {
             if (restored) {
                 setShowSetup(!m_data.business.setupComplete);

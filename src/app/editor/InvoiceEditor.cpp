@@ -298,7 +298,7 @@ void InvoiceEditor::runJob(std::function<void()> work, std::function<void()> app
     // `whenGone` is applied: the state the job reloaded, or why it could not.
     ++m_pending;
     const QPointer<InvoiceEditor> self(this);
-    m_model.runInOrder(QString(), std::move(work), [self, apply = std::move(apply), whenGone = std::move(whenGone)] {
+    m_model.runInOrder(std::nullopt, std::move(work), [self, apply = std::move(apply), whenGone = std::move(whenGone)] {
         if (!self) {
             if (whenGone)
                 whenGone();
