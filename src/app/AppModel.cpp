@@ -1,6 +1,5 @@
 #include "AppModel.h"
 
-#include "AutomaticBackup.h"
 #include "CSV.h"
 #include "FileSystem.h"
 #include "Focus.h"
@@ -147,13 +146,6 @@ QString failureText(std::exception_ptr failure)
         return QStringLiteral("An unexpected error occurred.");
     }
 }
-
-// What a background automatic-backup run hands back to the main thread.
-struct BackupOutcome
-{
-    bool wrote = false;
-    std::exception_ptr failure;
-};
 
 } // namespace
 
@@ -378,47 +370,6 @@ void AppModel::notify(const QString &message)
     setToast(L::text(message, m_language));
     // Each message schedules its own clearing, whatever is shown by then.
     QTimer::singleShot(toastMilliseconds, this, [this] { setToast(std::nullopt); });
-}
-
-void AppModel::runScheduledBackup()
-{
-    if (m_backupRunning || !m_store)
-        return;
-    if (!m_data.backupSchedule.enabled)
-        return;
-    m_backupRunning = true;
-
-    const std::shared_ptr<Store> store = m_store;
-    auto *watcher = new QFutureWatcher<BackupOutcome>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        const BackupOutcome outcome = watcher->result();
-        watcher->deleteLater();
-        finishBackupRun(outcome.wrote, outcome.failure);
-    });
-    watcher->setFuture(QtConcurrent::run([store] {
-        BackupOutcome outcome;
-        try {
-            outcome.wrote = AutomaticBackup::runIfDue(*store, Clock::now());
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    }));
-}
-
-void AppModel::finishBackupRun(bool wrote, std::exception_ptr failure)
-{
-    if (failure) {
-        setError(L::text(failureText(failure), m_language));
-        m_backupRunning = false;
-        return;
-    }
-    // The reload waits its turn behind the changes started meanwhile, so the
-    // data never goes back to an older state.
-    runChange(
-        std::nullopt, this, [](Store &) {},
-        [this](const std::optional<bool> &) { m_backupRunning = false; },
-        wrote ? QStringLiteral("Automatic backup created") : QString());
 }
 
 Client AppModel::newClientTemplate() const

@@ -6,6 +6,7 @@
 #include "Enums.h"
 #include "Invoice.h"
 #include "L.h"
+#include "Outcome.h"
 #include "Store.h"
 #include "TavError.h"
 
@@ -34,13 +35,7 @@ class AppModel;
 // What a store change hands back: the operation's result, or true for an
 // operation without one.
 template<class Operation>
-struct ChangeTraits
-{
-    using Result = std::invoke_result_t<Operation, Store &>;
-    using Value = std::conditional_t<std::is_void_v<Result>, bool, Result>;
-};
-template<class Operation>
-using ChangeValue = typename ChangeTraits<Operation>::Value;
+using ChangeValue = OutcomeValue<std::invoke_result_t<Operation &, Store &>>;
 
 // The application controller every screen shares. It owns the loaded business
 // state, the open store of the data folder, the window's navigation state, the
@@ -272,7 +267,7 @@ private:
     void start();
     void finishOperation(const QString &successMessage);
     void setToast(std::optional<QString> message);
-    void finishBackupRun(bool wrote, std::exception_ptr failure);
+    void finishBackupRun(const Outcome<bool> &run);
     template<class Result, class Work, class Finish>
     void runInBackground(Work work, Finish finish);
     void changeFinished();
@@ -305,14 +300,6 @@ bool AppModel::runChange(const std::optional<ChangeKey> &key, QObject *context, 
                          std::function<void(const std::optional<ChangeValue<Operation>> &)> done,
                          const QString &successMessage, std::function<void(const ChangeValue<Operation> &)> stored)
 {
-    using Value = ChangeValue<Operation>;
-    struct Outcome
-    {
-        std::optional<Value> value;
-        std::exception_ptr failure; // the operation failed: nothing was stored
-        std::optional<AppData> data;
-        std::exception_ptr loadFailure; // stored, but the reload failed
-    };
     if (key && changeRunning(*key))
         return false;
     const QPointer<QObject> target(context);
@@ -326,48 +313,32 @@ bool AppModel::runChange(const std::optional<ChangeKey> &key, QObject *context, 
             done(std::nullopt);
         return true;
     }
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<StoredOutcome<ChangeValue<Operation>>>();
     return runInOrder(
         key,
-        [store, operation = std::move(operation), outcome]() mutable {
-            try {
-                if constexpr (std::is_void_v<typename ChangeTraits<Operation>::Result>) {
-                    operation(*store);
-                    outcome->value = true;
-                } else {
-                    outcome->value.emplace(operation(*store));
-                }
-            } catch (...) {
-                outcome->failure = std::current_exception();
-                return;
-            }
-            try {
-                outcome->data.emplace(store->load());
-            } catch (...) {
-                outcome->loadFailure = std::current_exception();
-            }
-        },
+        [store, operation = std::move(operation), outcome]() mutable { *outcome = storeAndReload(*store, operation); },
         [this, outcome, alive, done = std::move(done), stored = std::move(stored), successMessage] {
-            if (outcome->failure) {
-                reportFailure(outcome->failure);
+            // A failed operation stored nothing.
+            if (outcome->change.failure) {
+                reportFailure(outcome->change.failure);
                 if (done && alive())
                     done(std::nullopt);
                 return;
             }
             if (stored && alive())
-                stored(*outcome->value);
-            if (outcome->loadFailure) {
-                reportFailure(outcome->loadFailure);
+                stored(*outcome->change.value);
+            if (outcome->reload.failure) {
+                reportFailure(outcome->reload.failure);
                 if (done && alive())
                     done(std::nullopt);
                 return;
             }
-            setData(std::move(*outcome->data));
-            outcome->data.reset();
+            setData(std::move(*outcome->reload.value));
+            outcome->reload.value.reset();
             if (!successMessage.isEmpty())
                 notify(successMessage);
             if (done && alive())
-                done(outcome->value);
+                done(outcome->change.value);
         });
 }
 
