@@ -190,7 +190,7 @@ public:
     // The lower level, shared with the editor's saves: `work` on the change
     // worker after everything queued before, then `apply` on the main thread,
     // in that same order. `apply` always runs (the caller guards its own
-    // objects).
+    // objects). Refused like `runChange` while its key is queued or running.
     bool runInOrder(const std::optional<ChangeKey> &key, std::function<void()> work, std::function<void()> apply);
     // Waits until the change worker is idle, without applying outcomes.
     void waitForChanges();
