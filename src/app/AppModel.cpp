@@ -1,6 +1,5 @@
 #include "AppModel.h"
 
-#include "AutomaticBackup.h"
 #include "CSV.h"
 #include "FileSystem.h"
 #include "Focus.h"
@@ -148,19 +147,12 @@ QString failureText(std::exception_ptr failure)
     }
 }
 
-// What a background automatic-backup run hands back to the main thread.
-struct BackupOutcome
-{
-    bool wrote = false;
-    std::exception_ptr failure;
-};
-
 } // namespace
 
 // One change on the worker, from its start until its outcome is applied.
 struct AppModel::ChangeJob
 {
-    QString label;
+    std::optional<ChangeKey> key;
     QFuture<void> future;
     std::function<void()> apply;
     bool finished = false;
@@ -323,23 +315,18 @@ void AppModel::reportFailure(std::exception_ptr failure)
     setError(L::text(failureText(failure), m_language));
 }
 
-QString AppModel::changeLabel(const QString &action, const QUuid &id)
-{
-    return action + u' ' + UuidText::format(id);
-}
-
-bool AppModel::changeRunning(const QString &label) const
+bool AppModel::changeRunning(const ChangeKey &key) const
 {
     return std::any_of(m_changes.begin(), m_changes.end(),
-                       [&](const std::unique_ptr<ChangeJob> &job) { return job->label == label; });
+                       [&](const std::unique_ptr<ChangeJob> &job) { return job->key == key; });
 }
 
-bool AppModel::runInOrder(const QString &label, std::function<void()> work, std::function<void()> apply)
+bool AppModel::runInOrder(const std::optional<ChangeKey> &key, std::function<void()> work, std::function<void()> apply)
 {
-    if (!label.isEmpty() && changeRunning(label))
+    if (key && changeRunning(*key))
         return false;
     auto job = std::make_unique<ChangeJob>();
-    job->label = label;
+    job->key = key;
     job->apply = std::move(apply);
     job->future = QtConcurrent::run(&m_worker, std::move(work));
     auto *watcher = new QFutureWatcher<void>(this);
@@ -376,47 +363,6 @@ void AppModel::notify(const QString &message)
     setToast(L::text(message, m_language));
     // Each message schedules its own clearing, whatever is shown by then.
     QTimer::singleShot(toastMilliseconds, this, [this] { setToast(std::nullopt); });
-}
-
-void AppModel::runScheduledBackup()
-{
-    if (m_backupRunning || !m_store)
-        return;
-    if (!m_data.backupSchedule.enabled)
-        return;
-    m_backupRunning = true;
-
-    const std::shared_ptr<Store> store = m_store;
-    auto *watcher = new QFutureWatcher<BackupOutcome>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        const BackupOutcome outcome = watcher->result();
-        watcher->deleteLater();
-        finishBackupRun(outcome.wrote, outcome.failure);
-    });
-    watcher->setFuture(QtConcurrent::run([store] {
-        BackupOutcome outcome;
-        try {
-            outcome.wrote = AutomaticBackup::runIfDue(*store, Clock::now());
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    }));
-}
-
-void AppModel::finishBackupRun(bool wrote, std::exception_ptr failure)
-{
-    if (failure) {
-        setError(L::text(failureText(failure), m_language));
-        m_backupRunning = false;
-        return;
-    }
-    // The reload waits its turn behind the changes started meanwhile, so the
-    // data never goes back to an older state.
-    runChange(
-        QString(), this, [](Store &) {},
-        [this](const std::optional<bool> &) { m_backupRunning = false; },
-        wrote ? QStringLiteral("Automatic backup created") : QString());
 }
 
 Client AppModel::newClientTemplate() const
@@ -467,7 +413,7 @@ void AppModel::newInvoice(const std::optional<Client> &client, bool proforma)
         draft.bank = *chosen;
 
     // One new draft at a time: a second press while the first is stored does nothing.
-    runChange(newDraftLabel, this, [draft](Store &store) { store.saveDraft(draft); },
+    runChange(ChangeKey{ChangeAction::newDraft}, this, [draft](Store &store) { store.saveDraft(draft); },
               [this, draft](const std::optional<bool> &saved) {
                   if (!saved)
                       return;
@@ -584,7 +530,7 @@ void AppModel::duplicate(const Invoice &invoice)
     // The editor opens before the reload, so a failed reload leaves it open.
     const QUuid id = invoice.id;
     runChange(
-        changeLabel(QStringLiteral("Duplicate"), id), this,
+        ChangeKey{ChangeAction::duplicate, id}, this,
         [id](Store &store) { return store.duplicate(id); }, {}, QString(),
         [this](const Invoice &draft) { setEditor(draft); });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "AppData.h"
+#include "ChangeKey.h"
 #include "Client.h"
 #include "Enums.h"
 #include "Invoice.h"
 #include "L.h"
+#include "Outcome.h"
 #include "Store.h"
 #include "TavError.h"
 
@@ -33,13 +35,7 @@ class AppModel;
 // What a store change hands back: the operation's result, or true for an
 // operation without one.
 template<class Operation>
-struct ChangeTraits
-{
-    using Result = std::invoke_result_t<Operation, Store &>;
-    using Value = std::conditional_t<std::is_void_v<Result>, bool, Result>;
-};
-template<class Operation>
-using ChangeValue = typename ChangeTraits<Operation>::Value;
+using ChangeValue = OutcomeValue<std::invoke_result_t<Operation &, Store &>>;
 
 // The application controller every screen shares. It owns the loaded business
 // state, the open store of the data folder, the window's navigation state, the
@@ -152,27 +148,24 @@ public:
     // then `done` with the value (nothing after a failure, whose message is
     // already in the alert). `stored` and `done` run only while `context`
     // exists (when one is given); the data and the messages are applied in any
-    // case. A change whose `label` is still queued or running is refused:
-    // false, and nothing runs.
+    // case. A change whose `key` is still queued or running is refused:
+    // false, and nothing runs; a change without a key is never refused.
     template<class Operation>
-    bool runChange(const QString &label, QObject *context, Operation operation,
+    bool runChange(const std::optional<ChangeKey> &key, QObject *context, Operation operation,
                    std::function<void(const std::optional<ChangeValue<Operation>> &)> done = {},
                    const QString &successMessage = QString(),
                    std::function<void(const ChangeValue<Operation> &)> stored = {});
 
-    // The label of an action on one record ("Mark as sent" and a document's
-    // identifier): the same action on another record may run meanwhile.
-    static QString changeLabel(const QString &action, const QUuid &id);
-    // Whether a change of that label is queued or running; whether any is.
-    bool changeRunning(const QString &label) const;
+    // Whether that change is queued or running; whether any is.
+    bool changeRunning(const ChangeKey &key) const;
     bool changesRunning() const { return !m_changes.empty() || m_draftOpening; }
     // A new draft is being stored ("New Invoice" waits for it).
-    bool newInvoiceRunning() const { return changeRunning(newDraftLabel) || m_draftOpening; }
+    bool newInvoiceRunning() const { return changeRunning(ChangeKey{ChangeAction::newDraft}) || m_draftOpening; }
     // The lower level, shared with the editor's saves: `work` on the change
     // worker after everything queued before, then `apply` on the main thread,
     // in that same order. `apply` always runs (the caller guards its own
-    // objects). An empty label is never refused.
-    bool runInOrder(const QString &label, std::function<void()> work, std::function<void()> apply);
+    // objects). Refused like `runChange` while its key is queued or running.
+    bool runInOrder(const std::optional<ChangeKey> &key, std::function<void()> work, std::function<void()> apply);
     // Waits until the change worker is idle, without applying outcomes.
     void waitForChanges();
 
@@ -253,11 +246,10 @@ signals:
 private:
     void start();
     void setToast(std::optional<QString> message);
-    void finishBackupRun(bool wrote, std::exception_ptr failure);
+    void finishBackupRun(const Outcome<bool> &run);
     template<class Result, class Work, class Finish>
     void runInBackground(Work work, Finish finish);
     void changeFinished();
-    static inline const QString newDraftLabel = QStringLiteral("New draft");
     void reportFailure(std::exception_ptr failure);
 
     struct ChangeJob;
@@ -283,19 +275,11 @@ private:
 };
 
 template<class Operation>
-bool AppModel::runChange(const QString &label, QObject *context, Operation operation,
+bool AppModel::runChange(const std::optional<ChangeKey> &key, QObject *context, Operation operation,
                          std::function<void(const std::optional<ChangeValue<Operation>> &)> done,
                          const QString &successMessage, std::function<void(const ChangeValue<Operation> &)> stored)
 {
-    using Value = ChangeValue<Operation>;
-    struct Outcome
-    {
-        std::optional<Value> value;
-        std::exception_ptr failure; // the operation failed: nothing was stored
-        std::optional<AppData> data;
-        std::exception_ptr loadFailure; // stored, but the reload failed
-    };
-    if (!label.isEmpty() && changeRunning(label))
+    if (key && changeRunning(*key))
         return false;
     const QPointer<QObject> target(context);
     const bool targeted = context != nullptr;
@@ -308,48 +292,32 @@ bool AppModel::runChange(const QString &label, QObject *context, Operation opera
             done(std::nullopt);
         return true;
     }
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<StoredOutcome<ChangeValue<Operation>>>();
     return runInOrder(
-        label,
-        [store, operation = std::move(operation), outcome]() mutable {
-            try {
-                if constexpr (std::is_void_v<typename ChangeTraits<Operation>::Result>) {
-                    operation(*store);
-                    outcome->value = true;
-                } else {
-                    outcome->value.emplace(operation(*store));
-                }
-            } catch (...) {
-                outcome->failure = std::current_exception();
-                return;
-            }
-            try {
-                outcome->data.emplace(store->load());
-            } catch (...) {
-                outcome->loadFailure = std::current_exception();
-            }
-        },
+        key,
+        [store, operation = std::move(operation), outcome]() mutable { *outcome = storeAndReload(*store, operation); },
         [this, outcome, alive, done = std::move(done), stored = std::move(stored), successMessage] {
-            if (outcome->failure) {
-                reportFailure(outcome->failure);
+            // A failed operation stored nothing.
+            if (outcome->change.failure) {
+                reportFailure(outcome->change.failure);
                 if (done && alive())
                     done(std::nullopt);
                 return;
             }
             if (stored && alive())
-                stored(*outcome->value);
-            if (outcome->loadFailure) {
-                reportFailure(outcome->loadFailure);
+                stored(*outcome->change.value);
+            if (outcome->reload.failure) {
+                reportFailure(outcome->reload.failure);
                 if (done && alive())
                     done(std::nullopt);
                 return;
             }
-            setData(std::move(*outcome->data));
-            outcome->data.reset();
+            setData(std::move(*outcome->reload.value));
+            outcome->reload.value.reset();
             if (!successMessage.isEmpty())
                 notify(successMessage);
             if (done && alive())
-                done(outcome->value);
+                done(outcome->change.value);
         });
 }
 

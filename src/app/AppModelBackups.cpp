@@ -1,8 +1,10 @@
-// The controller's manual backups: create, inspect and restore in the
-// background, and the two user settings of the backups screen.
+// The controller's backups: the automatic-backup run, the manual backups
+// (create, inspect and restore in the background), and the two user settings
+// of the backups screen.
 
 #include "AppModel.h"
 
+#include "AutomaticBackup.h"
 #include "Backup.h"
 #include "TavError.h"
 #include "Timestamp.h"
@@ -24,14 +26,6 @@ QSettings userSettings()
     return QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"));
 }
 
-// What a background run hands back to the main thread.
-template<class Result>
-struct Outcome
-{
-    std::optional<Result> value;
-    std::exception_ptr failure;
-};
-
 } // namespace
 
 template<class Result, class Work, class Finish>
@@ -43,15 +37,35 @@ void AppModel::runInBackground(Work work, Finish finish)
         watcher->deleteLater();
         finish(outcome);
     });
-    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() mutable {
-        Outcome<Result> outcome;
-        try {
-            outcome.value.emplace(work());
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    }));
+    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() mutable { return attempt(work); }));
+}
+
+void AppModel::runScheduledBackup()
+{
+    if (m_backupRunning || !m_store)
+        return;
+    if (!m_data.backupSchedule.enabled)
+        return;
+    m_backupRunning = true;
+
+    const std::shared_ptr<Store> store = m_store;
+    runInBackground<bool>([store] { return AutomaticBackup::runIfDue(*store, Clock::now()); },
+                          [this](const Outcome<bool> &run) { finishBackupRun(run); });
+}
+
+void AppModel::finishBackupRun(const Outcome<bool> &run)
+{
+    if (run.failure) {
+        reportFailure(run.failure);
+        m_backupRunning = false;
+        return;
+    }
+    // The reload waits its turn behind the changes started meanwhile, so the
+    // data never goes back to an older state.
+    runChange(
+        std::nullopt, this, [](Store &) {},
+        [this](const std::optional<bool> &) { m_backupRunning = false; },
+        *run.value ? QStringLiteral("Automatic backup created") : QString());
 }
 
 void AppModel::createBackup(const QString &destination, const std::optional<QString> &password, QObject *receiver,
@@ -103,7 +117,8 @@ void AppModel::restoreBackup(const QString &path, const std::optional<QString> &
     // started before it, and the reload after it runs off the main thread.
     const QPointer<QObject> target(receiver);
     const bool started = runChange(
-        QStringLiteral("Restore backup"), this, [path, password](Store &store) { Backup::restore(store, path, password); },
+        ChangeKey{ChangeAction::restoreBackup}, this,
+        [path, password](Store &store) { Backup::restore(store, path, password); },
         [this, target, done](const std::optional<bool> &restored) {
             if (restored) {
                 setShowSetup(!m_data.business.setupComplete);

@@ -274,7 +274,7 @@ private slots:
         Client second;
         second.name = QStringLiteral("Second");
         QVERIFY(model->runChange(
-            QStringLiteral("first"), this,
+            ChangeKey{ChangeAction::saveClient, first.id}, this,
             [&, first](Store &store) {
                 waitedForTheWindow = mainThreadAnswered.tryAcquire(1, 10000);
                 store.saveClient(first);
@@ -283,11 +283,11 @@ private slots:
             [&](const std::optional<QString> &name) { events << QStringLiteral("done ") + name.value_or(QStringLiteral("-")); },
             QStringLiteral("Export complete")));
         QVERIFY(model->runChange(
-            QStringLiteral("second"), this, [second](Store &store) { store.saveClient(second); },
+            ChangeKey{ChangeAction::saveClient, second.id}, this, [second](Store &store) { store.saveClient(second); },
             [&](const std::optional<bool> &saved) { events << QStringLiteral("done %1").arg(saved.has_value()); }));
         // Nothing is applied before the event loop runs.
         QVERIFY(model->changesRunning());
-        QVERIFY(model->changeRunning(QStringLiteral("first")));
+        QVERIFY(model->changeRunning(ChangeKey{ChangeAction::saveClient, first.id}));
         QVERIFY(model->data().clients.empty());
         QTimer::singleShot(0, this, [&] { mainThreadAnswered.release(); });
 
@@ -298,7 +298,7 @@ private slots:
                                       QStringLiteral("done First"), QStringLiteral("data 2"),
                                       QStringLiteral("done 1")}));
         QCOMPARE(model->store()->load().clients.size(), std::size_t(2));
-        QVERIFY(!model->changeRunning(QStringLiteral("first")));
+        QVERIFY(!model->changeRunning(ChangeKey{ChangeAction::saveClient, first.id}));
     }
 
     void aChangeStartedTwiceWhileRunningStoresOnce()
@@ -311,17 +311,19 @@ private slots:
             service.name = QStringLiteral("Design hour");
             store.saveService(service);
         };
-        QVERIFY(model->runChange(QStringLiteral("Save service"), this, addService));
-        QVERIFY(!model->runChange(QStringLiteral("Save service"), this, addService));
-        QVERIFY(!model->runInOrder(QStringLiteral("Save service"), [] {}, [] {}));
-        // Another action runs meanwhile.
-        QVERIFY(model->runChange(QStringLiteral("Other"), this, [](Store &) {}));
+        const ChangeKey key{ChangeAction::saveService};
+        QVERIFY(model->runChange(key, this, addService));
+        QVERIFY(!model->runChange(key, this, addService));
+        QVERIFY(!model->runInOrder(key, [] {}, [] {}));
+        // Another action, or the same action on a record, runs meanwhile.
+        QVERIFY(model->runChange(ChangeKey{ChangeAction::saveSettings}, this, [](Store &) {}));
+        QVERIFY(model->runChange(ChangeKey{ChangeAction::saveService, QUuid::createUuid()}, this, [](Store &) {}));
         QVERIFY(test::settle(*model));
         QCOMPARE(model->store()->load().services.size(), std::size_t(1));
         QCOMPARE(model->data().services.size(), std::size_t(1));
         QVERIFY(running.count() >= 2);
         // Once it is through, it can be started again.
-        QVERIFY(model->runChange(QStringLiteral("Save service"), this, addService));
+        QVERIFY(model->runChange(key, this, addService));
         QVERIFY(test::settle(*model));
         QCOMPARE(model->store()->load().services.size(), std::size_t(2));
     }
@@ -335,7 +337,7 @@ private slots:
         std::optional<std::optional<Invoice>> outcome;
         bool storedCalled = false;
         QVERIFY(model->runChange(
-            QStringLiteral("Duplicate"), this, [](Store &store) { return store.duplicate(QUuid::createUuid()); },
+            ChangeKey{ChangeAction::duplicate}, this, [](Store &store) { return store.duplicate(QUuid::createUuid()); },
             [&](const std::optional<Invoice> &draft) { outcome = draft; }, QStringLiteral("PDF saved"),
             [&](const Invoice &) { storedCalled = true; }));
         QVERIFY(test::settle(*model));
@@ -355,7 +357,8 @@ private slots:
         Client client;
         client.name = QStringLiteral("Kept");
         model->runChange(
-            QStringLiteral("Save client"), screen.get(), [client](Store &store) { store.saveClient(client); },
+            ChangeKey{ChangeAction::saveClient, client.id}, screen.get(),
+            [client](Store &store) { store.saveClient(client); },
             [&](const std::optional<bool> &) { followedUp = true; }, QStringLiteral("Export complete"));
         screen.reset(); // the sheet closed while the store worked
         QVERIFY(test::settle(*model));
@@ -383,7 +386,7 @@ private slots:
             };
             qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
             QuittingModel model(quitting);
-            model.runChange(QStringLiteral("Save client"), nullptr, [&](Store &store) {
+            model.runChange(ChangeKey{ChangeAction::saveClient, client.id}, nullptr, [&](Store &store) {
                 quitting.acquire(); // still running when quitting begins
                 store.saveClient(client);
                 stored = true;

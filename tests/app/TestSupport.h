@@ -202,7 +202,7 @@ public:
     {
         release();
         m_gate = std::make_shared<QSemaphore>();
-        model.runInOrder(QString(), [gate = m_gate] { gate->acquire(); }, [] {});
+        model.runInOrder(std::nullopt, [gate = m_gate] { gate->acquire(); }, [] {});
     }
     void release()
     {

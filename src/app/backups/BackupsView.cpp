@@ -467,8 +467,8 @@ void BackupsView::updateButtons()
     Focus::setEnabled(m_inspect, !m_busy);
     Focus::setEnabled(m_reviewRestore, !m_busy);
     if (m_saveSchedule && m_exportPDFs) { // built after the backup card
-        Focus::setEnabled(m_saveSchedule, !m_model.changeRunning(QStringLiteral("Save backup schedule")));
-        Focus::setEnabled(m_exportPDFs, !m_model.changeRunning(QStringLiteral("Export all PDFs")));
+        Focus::setEnabled(m_saveSchedule, !m_model.changeRunning(ChangeKey{ChangeAction::saveBackupSchedule}));
+        Focus::setEnabled(m_exportPDFs, !m_model.changeRunning(ChangeKey{ChangeAction::exportAllPDFs}));
     }
 }
 
@@ -538,7 +538,7 @@ void BackupsView::saveSchedule()
     // The automatic-backup check follows once the saved schedule is loaded.
     AppModel *model = &m_model;
     m_model.runChange(
-        QStringLiteral("Save backup schedule"), nullptr,
+        ChangeKey{ChangeAction::saveBackupSchedule}, nullptr,
         [edited = m_schedule.record](Store &store) {
             // The time of the last automatic backup is the store's: one written
             // while this screen was open, or while this change waited, is newer
@@ -559,7 +559,7 @@ void BackupsView::exportPDFs()
     if (!folder || folder->isEmpty())
         return;
     m_model.runChange(
-        QStringLiteral("Export all PDFs"), nullptr,
+        ChangeKey{ChangeAction::exportAllPDFs}, nullptr,
         [folder = *folder, invoices = m_model.data().invoices](Store &) { PdfExport::writeAll(folder, invoices); },
         {}, QStringLiteral("Export complete"));
 }

@@ -215,9 +215,9 @@ bool ClientForm::duplicate() const
     return false;
 }
 
-QString ClientForm::changeLabel() const
+ChangeKey ClientForm::changeKey() const
 {
-    return AppModel::changeLabel(QStringLiteral("Save client"), m_edit.record.id);
+    return ChangeKey{ChangeAction::saveClient, m_edit.record.id};
 }
 
 bool ClientForm::save()
@@ -228,7 +228,7 @@ bool ClientForm::save()
     // stored is worked out as the save runs, from the client as stored then.
     auto client = std::make_shared<Client>();
     const bool started = m_model.runChange(
-        changeLabel(), this,
+        changeKey(), this,
         [client, edited = m_edit, wasStored = m_stored](Store &store) {
             const std::optional<Client> saving = Records::toSave(store.load().clients, edited, wasStored);
             if (!saving)
@@ -254,7 +254,7 @@ bool ClientForm::save()
 
 void ClientForm::refresh()
 {
-    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !m_model.changeRunning(changeLabel()));
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !m_model.changeRunning(changeKey()));
     m_warningRow->setVisible(duplicate());
     m_notice->setVisible(m_removed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Client.h"
+#include "ChangeKey.h"
 #include "EditedRecord.h"
 
 #include <QWidget>
@@ -70,7 +71,7 @@ private:
     void refresh();
     void followStore();
     void showRecord();
-    QString changeLabel() const;
+    ChangeKey changeKey() const;
 
     AppModel &m_model;
     EditedRecord<Client> m_edit;

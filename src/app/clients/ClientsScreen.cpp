@@ -47,7 +47,7 @@ QString readUtf8File(const QString &path)
     return text;
 }
 
-const QString importLabel = QStringLiteral("Import clients");
+const ChangeKey importKey{ChangeAction::importClients};
 
 } // namespace
 
@@ -113,7 +113,7 @@ ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent)
     connect(&m_model, &AppModel::dataChanged, this, &ClientsScreen::refresh);
     connect(&m_model, &AppModel::searchChanged, this, &ClientsScreen::refresh);
     connect(&m_model, &AppModel::languageChanged, this, &ClientsScreen::retranslate);
-    const auto followImport = [this] { Focus::setEnabled(m_import, !m_model.changeRunning(importLabel)); };
+    const auto followImport = [this] { Focus::setEnabled(m_import, !m_model.changeRunning(importKey)); };
     connect(&m_model, &AppModel::changesRunningChanged, this, followImport);
     followImport();
 
@@ -249,7 +249,7 @@ void ClientsScreen::importCSV()
         return;
     // Reading and checking the file belong to the change, off the main thread.
     m_model.runChange(
-        importLabel, this,
+        importKey, this,
         [file = *path](Store &store) {
             const std::vector<Client> clients = CSV::importClients(readUtf8File(file));
             store.importClients(clients);
@@ -266,8 +266,8 @@ void ClientsScreen::toggleArchived(const Client &client)
 {
     Client changed = client;
     changed.archived = !changed.archived;
-    // Shares the client form's label: one change of a client at a time.
-    m_model.runChange(AppModel::changeLabel(QStringLiteral("Save client"), changed.id), this,
+    // Shares the client form's key: one change of a client at a time.
+    m_model.runChange(ChangeKey{ChangeAction::saveClient, changed.id}, this,
                       [changed](Store &store) { store.saveClient(changed); });
 }
 

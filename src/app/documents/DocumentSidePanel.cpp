@@ -8,7 +8,6 @@
 #include "GrowingTextEdit.h"
 #include "LocaleFormat.h"
 #include "Money.h"
-#include "PaymentView.h"
 #include "SectionHeading.h"
 #include "Theme.h"
 
@@ -191,24 +190,24 @@ DocumentSidePanel::DocumentSidePanel(AppModel &model, QWidget *parent)
     connect(&m_model, &AppModel::changesRunningChanged, this, &DocumentSidePanel::updateButtons);
 }
 
-QString DocumentSidePanel::noteLabel() const
+ChangeKey DocumentSidePanel::noteKey() const
 {
-    return AppModel::changeLabel(QStringLiteral("Save note"), m_id);
+    return ChangeKey{ChangeAction::saveNote, m_id};
 }
 
-QString DocumentSidePanel::convertLabel() const
+ChangeKey DocumentSidePanel::convertKey() const
 {
     // The list's menu entry of the same name runs the same change.
-    return AppModel::changeLabel(QStringLiteral("Create or open linked invoice"), m_id);
+    return ChangeKey{ChangeAction::createOrOpenLinkedInvoice, m_id};
 }
 
 void DocumentSidePanel::updateButtons()
 {
     // A running change keeps its button busy until the store has answered.
-    Focus::setEnabled(m_saveNote, !m_note->toPlainText().trimmed().isEmpty() && !m_model.changeRunning(noteLabel()));
-    Focus::setEnabled(m_convert, !m_model.changeRunning(convertLabel()));
+    Focus::setEnabled(m_saveNote, !m_note->toPlainText().trimmed().isEmpty() && !m_model.changeRunning(noteKey()));
+    Focus::setEnabled(m_convert, !m_model.changeRunning(convertKey()));
     // A payment of this document on its way: the balance shown is not yet the one to pay.
-    Focus::setEnabled(m_pay, !m_model.changeRunning(PaymentView::changeLabel(m_id)));
+    Focus::setEnabled(m_pay, !m_model.changeRunning(ChangeKey{ChangeAction::recordPayment, m_id}));
 }
 
 void DocumentSidePanel::setDocument(const Invoice *invoice)
@@ -328,7 +327,7 @@ void DocumentSidePanel::convert()
     const QUuid id = m_id;
     // The linked document opens before the reload, as soon as the store has it.
     m_model.runChange(
-        convertLabel(), this, [id](Store &store) { return store.convertProforma(id); }, {}, QString(),
+        convertKey(), this, [id](Store &store) { return store.convertProforma(id); }, {}, QString(),
         [this](const Invoice &linked) {
             if (linked.state == DocumentState::draft)
                 m_model.setEditor(linked);
@@ -353,7 +352,7 @@ void DocumentSidePanel::saveNote()
     // The field empties once the note is stored, unless the user has typed
     // on meanwhile; a refused note stays in it.
     m_model.runChange(
-        noteLabel(), this, [id, note](Store &store) { store.addNote(id, note); }, {}, QString(),
+        noteKey(), this, [id, note](Store &store) { store.addNote(id, note); }, {}, QString(),
         [this, note](bool) {
             if (m_note->toPlainText() == note)
                 m_note->clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChangeKey.h"
+
 #include <QUuid>
 #include <QWidget>
 
@@ -49,8 +51,8 @@ public:
     void copyReference();
     void saveNote();
     void updateButtons();
-    QString noteLabel() const;
-    QString convertLabel() const;
+    ChangeKey noteKey() const;
+    ChangeKey convertKey() const;
 
 signals:
     void paymentRequested();

@@ -485,48 +485,50 @@ void InvoicesView::fillMenu(QMenu &menu, const Invoice &invoice)
     // Each entry acts on the document as listed: a copy, whose id the store checks.
     const Invoice document = invoice;
     const QUuid id = invoice.id;
-    const auto add = [this, &menu, id](const char *key, auto action) {
+    // An entry that starts a change names it: while that change runs on
+    // this document, the entry is offered again only once it is through.
+    const auto add = [this, &menu, id](const char *key, std::optional<ChangeAction> change, auto action) {
         QAction *entry = menu.addAction(m_model.text(QString::fromUtf8(key)));
         entry->setObjectName(QString::fromUtf8(key));
-        // An action still running on this document is offered again once it is through.
-        entry->setEnabled(!m_model.changeRunning(AppModel::changeLabel(QString::fromUtf8(key), id)));
+        entry->setEnabled(!change || !m_model.changeRunning(ChangeKey{*change, id}));
         connect(entry, &QAction::triggered, this, action);
         return entry;
     };
-    add("Open", [this, document] { open(document); });
-    add("Duplicate", [this, document] { m_model.duplicate(document); });
-    add("Save PDF", [this, document] { m_model.exportPDF(document); });
-    add(invoice.archived ? "Unarchive" : "Archive",
-        [this, id, key = invoice.archived ? "Unarchive" : "Archive"] {
-            storeStep(key, id, [](Store &store, const QUuid &id) { store.archiveInvoice(id); });
-        });
+    add("Open", std::nullopt, [this, document] { open(document); });
+    add("Duplicate", ChangeAction::duplicate, [this, document] { m_model.duplicate(document); });
+    add("Save PDF", std::nullopt, [this, document] { m_model.exportPDF(document); });
+    const ChangeAction archive = invoice.archived ? ChangeAction::unarchive : ChangeAction::archive;
+    add(invoice.archived ? "Unarchive" : "Archive", archive, [this, id, archive] {
+        storeStep(archive, id, [](Store &store, const QUuid &id) { store.archiveInvoice(id); });
+    });
     if (invoice.state == DocumentState::issued)
-        add("Mark as sent",
-            [this, id] { storeStep("Mark as sent", id, [](Store &store, const QUuid &id) { store.markSent(id); }); });
+        add("Mark as sent", ChangeAction::markSent, [this, id] {
+            storeStep(ChangeAction::markSent, id, [](Store &store, const QUuid &id) { store.markSent(id); });
+        });
     if (invoice.isProforma() && invoice.isIssuedOrSent())
-        add("Create or open linked invoice", [this, id] { convert(id); });
+        add("Create or open linked invoice", ChangeAction::createOrOpenLinkedInvoice, [this, id] { convert(id); });
     if (!invoice.isProforma() && invoice.isIssuedOrSent() && !invoice.isCredit) {
-        add("Record payment", [this, document] { presentPayment(window(), m_model, document); });
-        add("Create credit note", [this, id] { askForCredit(id); });
+        add("Record payment", ChangeAction::recordPayment,
+            [this, document] { presentPayment(window(), m_model, document); });
+        add("Create credit note", ChangeAction::createCreditNote, [this, id] { askForCredit(id); });
     }
     if (invoice.state == DocumentState::draft) {
-        add("Delete draft", [this, id] {
-            storeStep("Delete draft", id, [](Store &store, const QUuid &id) { store.deleteDraft(id); });
+        add("Delete draft", ChangeAction::deleteDraft, [this, id] {
+            storeStep(ChangeAction::deleteDraft, id, [](Store &store, const QUuid &id) { store.deleteDraft(id); });
         });
     }
 }
 
-void InvoicesView::storeStep(const char *action, const QUuid &id, void (*operation)(Store &, const QUuid &))
+void InvoicesView::storeStep(ChangeAction action, const QUuid &id, void (*operation)(Store &, const QUuid &))
 {
-    m_model.runChange(AppModel::changeLabel(QString::fromUtf8(action), id), this,
-                      [operation, id](Store &store) { operation(store, id); });
+    m_model.runChange(ChangeKey{action, id}, this, [operation, id](Store &store) { operation(store, id); });
 }
 
 void InvoicesView::convert(const QUuid &id)
 {
     // The linked document opens before the reload, as soon as the store has it.
     m_model.runChange(
-        AppModel::changeLabel(QStringLiteral("Create or open linked invoice"), id), this,
+        ChangeKey{ChangeAction::createOrOpenLinkedInvoice, id}, this,
         [id](Store &store) { return store.convertProforma(id); }, {}, QString(),
         [this](const Invoice &linked) { open(linked); });
 }
@@ -548,7 +550,7 @@ void InvoicesView::askForCredit(const QUuid &id)
     create->setObjectName(QStringLiteral("CreateCreditButton"));
     connect(create, &QPushButton::clicked, this, [this, id] {
         m_model.runChange(
-            AppModel::changeLabel(QStringLiteral("Create credit note"), id), this,
+            ChangeKey{ChangeAction::createCreditNote, id}, this,
             [id](Store &store) {
                 store.createCredit(id, [](const Invoice &credit) { return InvoicePDFCanvas(credit).make(); });
             },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeKey.h"
 #include "DateField.h"
 #include "DayWatch.h"
 #include "DocumentList.h"
@@ -73,7 +74,7 @@ private:
     void retranslate();
     void fillMenu(QMenu &menu, const Invoice &invoice);
     // A change of one document, run as the controller's change `action`.
-    void storeStep(const char *action, const QUuid &id, void (*operation)(Store &, const QUuid &));
+    void storeStep(ChangeAction action, const QUuid &id, void (*operation)(Store &, const QUuid &));
     void convert(const QUuid &id);
     void askForCredit(const QUuid &id);
     const Invoice *stored(const QUuid &id) const;

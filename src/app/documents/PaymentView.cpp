@@ -137,7 +137,8 @@ bool PaymentView::record()
     AppModel *model = &m_model;
     const QPointer<PaymentView> self(this);
     const bool started = m_model.runChange(
-        changeLabel(m_invoice.id), nullptr, [payment](Store &store) { store.recordPayment(payment); }, {}, QString(),
+        ChangeKey{ChangeAction::recordPayment, m_invoice.id}, nullptr,
+        [payment](Store &store) { store.recordPayment(payment); }, {}, QString(),
         [model, self](bool) {
             model->notify(QStringLiteral("Payment recorded"));
             if (self)
@@ -147,15 +148,10 @@ bool PaymentView::record()
     return started;
 }
 
-QString PaymentView::changeLabel(const QUuid &invoiceID)
-{
-    // The invoice list's menu entry of the same name waits for it too.
-    return AppModel::changeLabel(QStringLiteral("Record payment"), invoiceID);
-}
-
 void PaymentView::updateButtons()
 {
-    Focus::setEnabled(m_record, !m_model.changeRunning(changeLabel(m_invoice.id)));
+    // The detail sheet's "Record payment" and the list's menu entry wait for it too.
+    Focus::setEnabled(m_record, !m_model.changeRunning(ChangeKey{ChangeAction::recordPayment, m_invoice.id}));
 }
 
 Sheet *presentPayment(QWidget *window, AppModel &model, const Invoice &invoice)

@@ -44,10 +44,6 @@ public:
     // this invoice is already on its way.
     bool record();
 
-    // The label of storing a payment of that invoice: the detail sheet's
-    // "Record payment" and the list's menu entry wait for it.
-    static QString changeLabel(const QUuid &invoiceID);
-
 signals:
     // The sheet should close: cancelled, or the payment is recorded.
     void dismissRequested();

@@ -13,51 +13,20 @@ QByteArray renderPDF(const Invoice &invoice)
 SaveOutcome saveAndRender(Store &store, const Invoice &draft)
 {
     SaveOutcome outcome;
-    try {
-        store.saveDraft(draft);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-        return outcome;
-    }
-    try {
-        outcome.data = store.load();
-    } catch (...) {
-        outcome.loadFailure = std::current_exception();
-    }
-    try {
-        outcome.preview = renderPDF(draft);
-    } catch (...) {
-        outcome.renderFailure = std::current_exception();
-    }
+    outcome.saved = storeAndReload(store, [&](Store &store) { store.saveDraft(draft); });
+    if (!outcome.saved.change.failure)
+        outcome.preview = render(draft);
     return outcome;
 }
 
-PreviewOutcome render(const Invoice &draft)
+Outcome<QByteArray> render(const Invoice &draft)
 {
-    PreviewOutcome outcome;
-    try {
-        outcome.preview = renderPDF(draft);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    return outcome;
+    return attempt([&] { return renderPDF(draft); });
 }
 
-IssueOutcome issueAndReload(Store &store, const QUuid &draftID)
+StoredOutcome<Invoice> issueAndReload(Store &store, const QUuid &draftID)
 {
-    IssueOutcome outcome;
-    try {
-        outcome.issued = store.issue(draftID, renderPDF);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-        return outcome;
-    }
-    try {
-        outcome.data = store.load();
-    } catch (...) {
-        outcome.loadFailure = std::current_exception();
-    }
-    return outcome;
+    return storeAndReload(store, [&](Store &store) { return store.issue(draftID, renderPDF); });
 }
 
 } // namespace tavix::DraftWork

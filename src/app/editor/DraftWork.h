@@ -1,13 +1,10 @@
 #pragma once
 
-#include "AppData.h"
 #include "Invoice.h"
+#include "Outcome.h"
 
 #include <QByteArray>
 #include <QUuid>
-
-#include <exception>
-#include <optional>
 
 namespace tavix {
 
@@ -21,36 +18,19 @@ namespace DraftWork {
 
 struct SaveOutcome
 {
-    std::exception_ptr failure;       // saveDraft failed: nothing was stored, nothing below is set
-    std::optional<AppData> data;      // the state reloaded after the save
-    std::exception_ptr loadFailure;   // the save stands; the reload failed
-    std::optional<QByteArray> preview;
-    std::exception_ptr renderFailure; // the save stands; the preview did not render
+    StoredOutcome<bool> saved;   // saveDraft and the reload after it
+    Outcome<QByteArray> preview; // rendered once the save stands
 };
 
 // saveDraft, load, then the preview of the same copy.
 SaveOutcome saveAndRender(Store &store, const Invoice &draft);
 
-struct PreviewOutcome
-{
-    std::optional<QByteArray> preview;
-    std::exception_ptr failure;
-};
-
 // The preview alone, without touching the store.
-PreviewOutcome render(const Invoice &draft);
-
-struct IssueOutcome
-{
-    std::optional<Invoice> issued;  // absent when the store refused
-    std::exception_ptr failure;     // the issue's failure; nothing was used up
-    std::optional<AppData> data;    // the state after the issue
-    std::exception_ptr loadFailure; // issued, but the reload failed
-};
+Outcome<QByteArray> render(const Invoice &draft);
 
 // Issues the stored draft with the PDF rendered inside the store's
-// transaction, then reloads.
-IssueOutcome issueAndReload(Store &store, const QUuid &draftID);
+// transaction, then reloads. A refused issue used up no number.
+StoredOutcome<Invoice> issueAndReload(Store &store, const QUuid &draftID);
 
 // The render function handed to the store: the document as given, to PDF.
 QByteArray renderPDF(const Invoice &invoice);

@@ -298,7 +298,7 @@ void InvoiceEditor::runJob(std::function<void()> work, std::function<void()> app
     // `whenGone` is applied: the state the job reloaded, or why it could not.
     ++m_pending;
     const QPointer<InvoiceEditor> self(this);
-    m_model.runInOrder(QString(), std::move(work), [self, apply = std::move(apply), whenGone = std::move(whenGone)] {
+    m_model.runInOrder(std::nullopt, std::move(work), [self, apply = std::move(apply), whenGone = std::move(whenGone)] {
         if (!self) {
             if (whenGone)
                 whenGone();
@@ -367,8 +367,9 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
     runJob(
         [store, snapshot, outcome] { *outcome = DraftWork::saveAndRender(*store, snapshot); },
         [this, outcome, revision, reportError, finish] {
-            if (outcome->failure) {
-                fail(outcome->failure, reportError);
+            const StoredOutcome<bool> &saved = outcome->saved;
+            if (saved.change.failure) {
+                fail(saved.change.failure, reportError);
                 finish(false);
                 return;
             }
@@ -377,24 +378,24 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
             // A change typed while the save ran is not saved yet: it keeps "Saving…".
             if (revision == m_revision)
                 setStatus(savedStatus);
-            if (outcome->loadFailure)
-                m_model.report([&] { std::rethrow_exception(outcome->loadFailure); });
+            if (saved.reload.failure)
+                m_model.report([&] { std::rethrow_exception(saved.reload.failure); });
             else
-                m_model.setData(std::move(*outcome->data));
-            outcome->data.reset();
-            if (outcome->renderFailure) {
-                fail(outcome->renderFailure, reportError);
+                m_model.setData(std::move(*outcome->saved.reload.value));
+            outcome->saved.reload.value.reset();
+            if (outcome->preview.failure) {
+                fail(outcome->preview.failure, reportError);
                 finish(false);
                 return;
             }
-            m_preview->setData(outcome->preview);
+            m_preview->setData(outcome->preview.value);
             finish(true);
         },
         [model, outcome] {
-            if (outcome->data)
-                model->setData(std::move(*outcome->data));
-            else if (outcome->loadFailure)
-                model->report([&] { std::rethrow_exception(outcome->loadFailure); });
+            if (outcome->saved.reload.value)
+                model->setData(std::move(*outcome->saved.reload.value));
+            else if (outcome->saved.reload.failure)
+                model->report([&] { std::rethrow_exception(outcome->saved.reload.failure); });
         });
 }
 
@@ -409,13 +410,13 @@ void InvoiceEditor::refreshPreview()
     }
     m_draft->edit([&](Invoice &draft) { draft.totals = totals; });
     const Invoice snapshot = invoice();
-    auto outcome = std::make_shared<DraftWork::PreviewOutcome>();
+    auto outcome = std::make_shared<Outcome<QByteArray>>();
     runJob([snapshot, outcome] { *outcome = DraftWork::render(snapshot); },
            [this, outcome] {
                if (outcome->failure)
                    setStatus(checkStatus);
                else
-                   m_preview->setData(outcome->preview);
+                   m_preview->setData(outcome->value);
            });
 }
 
@@ -506,31 +507,32 @@ void InvoiceEditor::issue()
             return;
         }
         const QUuid id = invoice().id;
-        auto outcome = std::make_shared<DraftWork::IssueOutcome>();
+        auto outcome = std::make_shared<StoredOutcome<Invoice>>();
         AppModel *model = &m_model;
         runJob(
             [store, id, outcome] { *outcome = DraftWork::issueAndReload(*store, id); },
             [this, outcome, failed] {
-                if (outcome->failure) {
-                    failed(outcome->failure); // rolled back: no number used
+                if (outcome->change.failure) {
+                    failed(outcome->change.failure); // rolled back: no number used
                     return;
                 }
-                const bool proforma = outcome->issued->isProforma();
-                m_draft->edit([&](Invoice &draft) { draft = *outcome->issued; });
+                const Invoice &issued = *outcome->change.value;
+                const bool proforma = issued.isProforma();
+                m_draft->edit([&](Invoice &draft) { draft = issued; });
                 m_model.notify(proforma ? QStringLiteral("Pro forma issued") : QStringLiteral("Invoice issued"));
                 emit closeRequested();
                 m_model.setSection(proforma ? QStringLiteral("Pro formas") : QStringLiteral("Invoices"));
-                if (outcome->data) {
-                    m_model.setData(std::move(*outcome->data));
-                    outcome->data.reset();
+                if (outcome->reload.value) {
+                    m_model.setData(std::move(*outcome->reload.value));
+                    outcome->reload.value.reset();
                 } else {
-                    m_model.report([&] { std::rethrow_exception(outcome->loadFailure); });
+                    m_model.report([&] { std::rethrow_exception(outcome->reload.failure); });
                 }
                 setIssuing(false);
             },
             [model, outcome] {
-                if (outcome->data)
-                    model->setData(std::move(*outcome->data));
+                if (outcome->reload.value)
+                    model->setData(std::move(*outcome->reload.value));
             });
     });
 }

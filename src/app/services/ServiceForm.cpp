@@ -193,7 +193,7 @@ void ServiceForm::fillClientPicker()
 
 void ServiceForm::refresh()
 {
-    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !m_model.changeRunning(changeLabel()));
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !m_model.changeRunning(changeKey()));
     m_notice->setVisible(m_removed);
     const bool standard = m_edit.record.tax == TaxTreatment::standard;
     if (auto *layout = qobject_cast<QFormLayout *>(m_taxRate->parentWidget()->layout()))
@@ -284,9 +284,9 @@ QPushButton *ServiceForm::removeButton(int row) const
     return item && item->widget() ? item->widget()->findChild<QPushButton *>() : nullptr;
 }
 
-QString ServiceForm::changeLabel() const
+ChangeKey ServiceForm::changeKey() const
 {
-    return AppModel::changeLabel(QStringLiteral("Save service"), m_edit.record.id);
+    return ChangeKey{ChangeAction::saveService, m_edit.record.id};
 }
 
 bool ServiceForm::save()
@@ -296,7 +296,7 @@ bool ServiceForm::save()
     // "Save" is busy; a refusal leaves every edit in place. What is stored is
     // worked out as the save runs, from the service as stored then.
     const bool started = m_model.runChange(
-        changeLabel(), this,
+        changeKey(), this,
         [edited = m_edit, wasStored = m_stored](Store &store) {
             const std::optional<Service> saving = Records::toSave(store.load().services, edited, wasStored);
             if (!saving)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "ChangeKey.h"
 #include "EditedRecord.h"
 #include "Service.h"
 
@@ -68,7 +69,7 @@ private:
     void refresh();
     void followStore();
     void showRecord();
-    QString changeLabel() const;
+    ChangeKey changeKey() const;
     void fillClientPicker();
     void rebuildPriceList();
 

@@ -54,7 +54,7 @@ int stepperValue(qint64 days)
     return int(std::clamp<qint64>(days, INT_MIN, INT_MAX));
 }
 
-const QString saveLabel = QStringLiteral("Save settings");
+const ChangeKey saveKey{ChangeAction::saveSettings};
 
 } // namespace
 
@@ -94,7 +94,7 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
     m_labels.text(m_save, QStringLiteral("Save changes"));
     connect(m_save, &QPushButton::clicked, this, &BusinessSettingsView::save);
     connect(&m_model, &AppModel::changesRunningChanged, this,
-            [this] { Focus::setEnabled(m_save, !m_model.changeRunning(saveLabel)); });
+            [this] { Focus::setEnabled(m_save, !m_model.changeRunning(saveKey)); });
     header->addWidget(m_save);
     layout->addLayout(header);
 
@@ -472,7 +472,7 @@ void BusinessSettingsView::save()
     // stored after this screen last showed the profile is kept.
     const EditedRecord<Business> edited = m_edit;
     m_model.runChange(
-        saveLabel, this,
+        saveKey, this,
         [edited](Store &store) { store.saveBusiness(Records::rebased(store.load().business, edited)); }, {},
         QStringLiteral("Settings saved"),
         [this, saving = edited.touched](bool) { Records::forgetSaved(m_edit.touched, saving); });

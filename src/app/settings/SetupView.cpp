@@ -29,7 +29,7 @@ namespace tavix {
 
 namespace {
 
-const QString finishLabel = QStringLiteral("Finish setup");
+const ChangeKey finishKey{ChangeAction::finishSetup};
 
 QFont withSize(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
 {
@@ -401,12 +401,12 @@ void SetupView::update()
     m_back->setVisible(m_step >= 1 && m_step <= 4);
     m_main->setText(m_model.text(m_step == 4 ? QStringLiteral("Start using Tavix") : QStringLiteral("Continue")));
     Focus::setEnabled(m_main,
-                      ProfileRules::canContinue(m_step, m_business.record) && !m_model.changeRunning(finishLabel));
+                      ProfileRules::canContinue(m_step, m_business.record) && !m_model.changeRunning(finishKey));
 }
 
 void SetupView::proceed()
 {
-    if (!ProfileRules::canContinue(m_step, m_business.record) || m_model.changeRunning(finishLabel))
+    if (!ProfileRules::canContinue(m_step, m_business.record) || m_model.changeRunning(finishKey))
         return;
     if (m_step >= 4) {
         finish();
@@ -450,7 +450,7 @@ void SetupView::finish()
     // Until then the button is busy; a refusal keeps every step as entered.
     AppModel *model = &m_model;
     m_model.runChange(
-        finishLabel, nullptr,
+        finishKey, nullptr,
         [saving](Store &store) { store.saveBusiness(Records::rebased(store.load().business, saving)); }, {},
         QString(), [model](bool) { model->setShowSetup(false); });
     update();

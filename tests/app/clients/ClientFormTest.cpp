@@ -316,7 +316,7 @@ private slots:
         QVERIFY(!form.noticeLabel()->isVisible());
 
         test::HeldChanges held(model());
-        model().runChange(QStringLiteral("Restore"), nullptr, [](Store &store) {
+        model().runChange(ChangeKey{ChangeAction::restoreBackup}, nullptr, [](Store &store) {
             AppData data = store.load();
             data.clients.clear();
             store.replaceWithValidatedData(data);

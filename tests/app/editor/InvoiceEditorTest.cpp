@@ -778,7 +778,7 @@ private slots:
         open();
         settle();
         QSemaphore release;
-        QVERIFY(model->runInOrder(QString(), [&] { release.tryAcquire(1, 10000); }, [] {}));
+        QVERIFY(model->runInOrder(std::nullopt, [&] { release.tryAcquire(1, 10000); }, [] {}));
         QLineEdit *terms = editor->paymentSection()->termsField();
         terms->setFocus();
         QTest::keyClicks(terms, QStringLiteral("Net 21"));
