@@ -218,7 +218,7 @@ private slots:
 
         model->setError(std::nullopt);
         std::optional<std::optional<bool>> outcome;
-        model->runChange(QStringLiteral("Save"), this, [](Store &) {},
+        model->runChange(ChangeKey{ChangeAction::saveSettings}, this, [](Store &) {},
                          [&](const std::optional<bool> &saved) { outcome = saved; });
         QVERIFY(outcome && !*outcome);
         QCOMPARE(*model->error(), QStringLiteral("Baza danych jest niedostępna."));

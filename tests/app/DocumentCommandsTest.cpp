@@ -395,11 +395,11 @@ private slots:
         // A change that goes through, then one whose commit is held.
         Client added;
         added.name = QStringLiteral("Added meanwhile");
-        model->runChange(QStringLiteral("Save client"), nullptr, [added](Store &store) { store.saveClient(added); });
+        model->runChange(ChangeKey{ChangeAction::saveClient, added.id}, nullptr, [added](Store &store) { store.saveClient(added); });
         QSemaphore holding;
         QSemaphore release;
         std::atomic<bool> heldUntilReleased = false;
-        model->runChange(QStringLiteral("Issue"), nullptr, [&, id = draft.id](Store &store) {
+        model->runChange(std::nullopt, nullptr, [&, id = draft.id](Store &store) {
             store.issue(id, [&](const Invoice &invoice) {
                 holding.release();
                 heldUntilReleased = release.tryAcquire(1, 3000);
