@@ -7,7 +7,7 @@
 // Usage: document_list_benchmark [sizes...]   (default: 1000 5000)
 
 #include "BenchmarkData.h"
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "documents/DocumentList.h"
 #include "documents/DocumentListModel.h"
 

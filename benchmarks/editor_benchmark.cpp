@@ -16,7 +16,7 @@
 //
 // Usage: editor_benchmark [sizes...]   (default: 100 1000 5000)
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "BenchmarkData.h"
 #include "ScreenBenchmark.h"
 #include "DraftWork.h"

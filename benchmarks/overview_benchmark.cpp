@@ -7,7 +7,7 @@
 // Usage: overview_benchmark [sizes...]   (default: 1000 5000)
 
 #include "BenchmarkData.h"
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "Money.h"
 #include "Reports.h"
 #include "backups/PdfExport.h"

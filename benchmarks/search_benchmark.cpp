@@ -14,7 +14,7 @@
 // Usage: search_benchmark [sizes...]   (default: 1000 5000)
 
 #include "AppData.h"
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "BenchmarkData.h"
 #include "ScreenBenchmark.h"
 #include "MainWindow.h"

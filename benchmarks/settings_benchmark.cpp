@@ -6,7 +6,7 @@
 // Usage: settings_benchmark [sizes...]   (default: 1000 5000)
 
 #include "BenchmarkData.h"
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "ProcessMemory.h"
 #include "Store.h"
 #include "settings/BusinessSettingsView.h"

@@ -16,13 +16,13 @@
 //
 // Usage: window_benchmark [runs] [sizes...]   (default: 3 runs of 1000 5000)
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "BenchmarkData.h"
-#include "DecimalInput.h"
+#include "widgets/DecimalInput.h"
 #include "MainWindow.h"
 #include "ProcessMemory.h"
 #include "ScreenBenchmark.h"
-#include "Sheet.h"
+#include "widgets/Sheet.h"
 #include "Store.h"
 #include "clients/ClientForm.h"
 #include "documents/InvoicesView.h"

@@ -1,7 +1,7 @@
 #include "Alerts.h"
 
-#include "Buttons.h"
-#include "ScreenFit.h"
+#include "widgets/Buttons.h"
+#include "style/ScreenFit.h"
 
 #include <QApplication>
 #include <QLabel>

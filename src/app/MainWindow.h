@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "Sheet.h"
+#include "widgets/Sheet.h"
 
 class QAction;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "Screens.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "backups/BackupsView.h"
 #include "clients/ClientDetailView.h"
 #include "clients/ClientsScreen.h"

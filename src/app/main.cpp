@@ -1,9 +1,9 @@
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "CommandLine.h"
 #include "MainWindow.h"
-#include "Motion.h"
+#include "style/Motion.h"
 #include "ProcessMemory.h"
-#include "Theme.h"
+#include "style/Theme.h"
 
 #include <QApplication>
 #include <QFile>

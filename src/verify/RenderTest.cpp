@@ -1,6 +1,6 @@
 #include "RenderTest.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "InvoicePDFCanvas.h"
 #include "MainWindow.h"
 #include "Screens.h"

@@ -1,14 +1,14 @@
 #include "TestSupport.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "MainWindow.h"
-#include "Motion.h"
-#include "Sheet.h"
+#include "style/Motion.h"
+#include "widgets/Sheet.h"
 #include "clients/ClientDetailView.h"
 #include "clients/ClientForm.h"
 #include "documents/InvoicesView.h"
-#include "Theme.h"
-#include "Toast.h"
+#include "style/Theme.h"
+#include "widgets/Toast.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // Dates typed into a date field, as every screen's test drives them: the same
 // table of texts in both interface languages, and typing one as a user would.
 
-#include "DateField.h"
+#include "widgets/DateField.h"
 #include "Enums.h"
 
 #include <QDate>

@@ -2,8 +2,8 @@
 
 #include "Alerts.h"
 #include "MainWindow.h"
-#include "Theme.h"
-#include "Toast.h"
+#include "style/Theme.h"
+#include "widgets/Toast.h"
 #include "clients/ClientDetailView.h"
 #include "clients/ClientForm.h"
 #include "documents/DocumentDetail.h"

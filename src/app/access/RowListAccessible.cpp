@@ -1,6 +1,6 @@
 #include "RowListAccessible.h"
 
-#include "RowChoice.h"
+#include "widgets/RowChoice.h"
 
 #include <QAccessibleWidget>
 #include <QHash>

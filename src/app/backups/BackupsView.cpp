@@ -1,18 +1,18 @@
 #include "BackupsView.h"
 
 #include "Alerts.h"
-#include "AppModel.h"
-#include "Buttons.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
 #include "CSV.h"
-#include "Card.h"
-#include "Focus.h"
-#include "Icons.h"
+#include "widgets/Card.h"
+#include "access/Focus.h"
+#include "style/Icons.h"
 #include "LocaleFormat.h"
 #include "PdfExport.h"
-#include "SectionHeading.h"
-#include "Stepper.h"
+#include "widgets/SectionHeading.h"
+#include "widgets/Stepper.h"
 #include "TextRules.h"
-#include "dashboard/ScreenParts.h"
+#include "widgets/ScreenParts.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Client.h"
-#include "ChangeKey.h"
+#include "model/ChangeKey.h"
 #include "EditedRecord.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "clients/ClientListModel.h"
 
-#include "Accessibility.h"
-#include "AppModel.h"
-#include "Icons.h"
+#include "access/Accessibility.h"
+#include "model/AppModel.h"
+#include "style/Icons.h"
 #include "TextRules.h"
 #include "clients/ClientListing.h"
 

@@ -1,18 +1,18 @@
 #include "DashboardView.h"
 
-#include "Accessibility.h"
-#include "AppModel.h"
-#include "Buttons.h"
-#include "Card.h"
+#include "access/Accessibility.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
+#include "widgets/Card.h"
 #include "DashboardFigures.h"
-#include "EmptyState.h"
+#include "widgets/EmptyState.h"
 #include "FittedLabel.h"
-#include "Icons.h"
+#include "style/Icons.h"
 #include "Money.h"
 #include "MonthlyChartCard.h"
 #include "RankingCard.h"
 #include "RecentDocuments.h"
-#include "ScreenParts.h"
+#include "widgets/ScreenParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

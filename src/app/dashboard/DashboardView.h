@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateField.h"
+#include "widgets/DateField.h"
 
 #include "Enums.h"
 #include "Reports.h"

@@ -1,9 +1,9 @@
 #include "MonthlyChartCard.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "Money.h"
-#include "ScreenParts.h"
-#include "Theme.h"
+#include "widgets/ScreenParts.h"
+#include "style/Theme.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Card.h"
+#include "widgets/Card.h"
 #include "DashboardFigures.h"
 
 class QLabel;

@@ -1,8 +1,8 @@
 #include "RankingCard.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "Money.h"
-#include "ScreenParts.h"
+#include "widgets/ScreenParts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "RecentDocuments.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "DashboardFigures.h"
 #include "Money.h"
-#include "ScreenParts.h"
-#include "documents/StatusBadge.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/StatusBadge.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #include "DocumentDetail.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "DocumentPrinting.h"
 #include "DocumentSidePanel.h"
 #include "Money.h"
-#include "PDFPreview.h"
+#include "widgets/PDFPreview.h"
 #include "PaymentView.h"
-#include "Sheet.h"
-#include "StatusBadge.h"
+#include "widgets/Sheet.h"
+#include "widgets/StatusBadge.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "DocumentListModel.h"
 
-#include "Accessibility.h"
-#include "AppModel.h"
+#include "access/Accessibility.h"
+#include "model/AppModel.h"
 #include "DocumentList.h"
 #include "LocaleFormat.h"
 #include "Money.h"

@@ -1,11 +1,11 @@
 #include "DocumentRowDelegate.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "DocumentListModel.h"
 #include "LocaleFormat.h"
 #include "Money.h"
-#include "StatusBadge.h"
-#include "Theme.h"
+#include "widgets/StatusBadge.h"
+#include "style/Theme.h"
 
 #include <QAbstractProxyModel>
 #include <QPainter>

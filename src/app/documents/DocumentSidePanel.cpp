@@ -1,15 +1,15 @@
 #include "DocumentSidePanel.h"
 
-#include "Accessibility.h"
+#include "access/Accessibility.h"
 
-#include "AppModel.h"
-#include "Buttons.h"
-#include "Focus.h"
-#include "GrowingTextEdit.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
+#include "access/Focus.h"
+#include "widgets/GrowingTextEdit.h"
 #include "LocaleFormat.h"
 #include "Money.h"
-#include "SectionHeading.h"
-#include "Theme.h"
+#include "widgets/SectionHeading.h"
+#include "style/Theme.h"
 
 #include <QClipboard>
 #include <QFrame>

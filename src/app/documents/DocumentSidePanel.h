@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChangeKey.h"
+#include "model/ChangeKey.h"
 
 #include <QUuid>
 #include <QWidget>

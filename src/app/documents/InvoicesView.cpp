@@ -1,15 +1,15 @@
 #include "InvoicesView.h"
 
 #include "Alerts.h"
-#include "AppModel.h"
-#include "Buttons.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
 #include "DocumentDetail.h"
 #include "DocumentListModel.h"
 #include "DocumentRowDelegate.h"
-#include "EmptyState.h"
+#include "widgets/EmptyState.h"
 #include "InvoicePDFCanvas.h"
 #include "PaymentView.h"
-#include "RowChoice.h"
+#include "widgets/RowChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>

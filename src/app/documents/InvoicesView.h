@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChangeKey.h"
-#include "DateField.h"
+#include "model/ChangeKey.h"
+#include "widgets/DateField.h"
 #include "DayWatch.h"
 #include "DocumentList.h"
 

@@ -1,12 +1,12 @@
 #include "PaymentView.h"
 
-#include "AppModel.h"
-#include "Buttons.h"
-#include "DecimalInput.h"
-#include "Focus.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
+#include "widgets/DecimalInput.h"
+#include "access/Focus.h"
 #include "Money.h"
-#include "SectionHeading.h"
-#include "Sheet.h"
+#include "widgets/SectionHeading.h"
+#include "widgets/Sheet.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "CountingAmount.h"
 
 #include "Money.h"
-#include "Motion.h"
+#include "style/Motion.h"
 
 #include <QVariantAnimation>
 

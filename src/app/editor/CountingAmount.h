@@ -3,7 +3,7 @@
 #include "Decimal.h"
 #include "Enums.h"
 
-#include "AmountLabel.h"
+#include "widgets/AmountLabel.h"
 
 #include <optional>
 

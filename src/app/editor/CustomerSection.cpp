@@ -1,13 +1,13 @@
 #include "CustomerSection.h"
 
-#include "Accessibility.h"
-#include "AppModel.h"
-#include "Buttons.h"
-#include "Card.h"
+#include "access/Accessibility.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
+#include "widgets/Card.h"
 #include "DraftDocument.h"
 #include "EditorWidgets.h"
-#include "Motion.h"
-#include "SectionHeading.h"
+#include "style/Motion.h"
+#include "widgets/SectionHeading.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "DetailsSection.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
-#include "FieldInput.h"
+#include "widgets/FieldInput.h"
 #include "Timestamp.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "DraftDocument.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "EditorRules.h"
 
 #include <algorithm>

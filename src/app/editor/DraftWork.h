@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Invoice.h"
-#include "Outcome.h"
+#include "model/Outcome.h"
 
 #include <QByteArray>
 #include <QUuid>

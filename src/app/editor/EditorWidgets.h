@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GrowingTextEdit.h"
+#include "widgets/GrowingTextEdit.h"
 
 #include <QString>
 

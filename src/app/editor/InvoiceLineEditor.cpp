@@ -1,12 +1,12 @@
 #include "InvoiceLineEditor.h"
 
-#include "Accessibility.h"
-#include "AppModel.h"
-#include "Buttons.h"
-#include "DecimalInput.h"
+#include "access/Accessibility.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
+#include "widgets/DecimalInput.h"
 #include "DraftDocument.h"
 #include "EditorWidgets.h"
-#include "FieldInput.h"
+#include "widgets/FieldInput.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

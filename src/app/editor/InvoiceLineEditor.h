@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Card.h"
+#include "widgets/Card.h"
 #include "Enums.h"
 #include "InvoiceLine.h"
 

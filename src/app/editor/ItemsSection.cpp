@@ -1,17 +1,17 @@
 #include "ItemsSection.h"
 
-#include "Accessibility.h"
-#include "AppModel.h"
-#include "Buttons.h"
+#include "access/Accessibility.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
-#include "Focus.h"
-#include "Icons.h"
+#include "access/Focus.h"
+#include "style/Icons.h"
 #include "InvoiceLineEditor.h"
 #include "Money.h"
-#include "Motion.h"
-#include "SectionHeading.h"
+#include "style/Motion.h"
+#include "widgets/SectionHeading.h"
 
 #include <QHBoxLayout>
 #include <QHash>

@@ -1,11 +1,11 @@
 #include "PaymentSection.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "DraftDocument.h"
 #include "EditorRules.h"
 #include "EditorWidgets.h"
-#include "FieldInput.h"
-#include "SectionHeading.h"
+#include "widgets/FieldInput.h"
+#include "widgets/SectionHeading.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "TotalsSection.h"
 
-#include "AmountLabel.h"
-#include "AppModel.h"
+#include "widgets/AmountLabel.h"
+#include "model/AppModel.h"
 #include "DraftDocument.h"
 #include "EditorWidgets.h"
 #include "Money.h"

@@ -1,11 +1,11 @@
 #include "HelpView.h"
 
-#include "AppModel.h"
-#include "Card.h"
-#include "Icons.h"
-#include "SectionHeading.h"
-#include "Theme.h"
-#include "dashboard/ScreenParts.h"
+#include "model/AppModel.h"
+#include "widgets/Card.h"
+#include "style/Icons.h"
+#include "widgets/SectionHeading.h"
+#include "style/Theme.h"
+#include "widgets/ScreenParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

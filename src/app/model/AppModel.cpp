@@ -2,7 +2,7 @@
 
 #include "CSV.h"
 #include "FileSystem.h"
-#include "Focus.h"
+#include "access/Focus.h"
 #include "InvoicePDFCanvas.h"
 #include "Json.h"
 #include "TavError.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "AppData.h"
-#include "ChangeKey.h"
+#include "model/ChangeKey.h"
 #include "Client.h"
 #include "Enums.h"
 #include "Invoice.h"
-#include "L.h"
-#include "Outcome.h"
+#include "language/L.h"
+#include "model/Outcome.h"
 #include "Store.h"
 #include "TavError.h"
 

@@ -2,7 +2,7 @@
 // (create, inspect and restore in the background), and the two user settings
 // of the backups screen.
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 
 #include "AutomaticBackup.h"
 #include "Backup.h"

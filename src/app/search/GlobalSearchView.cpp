@@ -1,7 +1,7 @@
 #include "GlobalSearchView.h"
 
-#include "AppModel.h"
-#include "RowChoice.h"
+#include "model/AppModel.h"
+#include "widgets/RowChoice.h"
 #include "SearchIndex.h"
 #include "SearchResultDelegate.h"
 #include "SearchResultsModel.h"

@@ -1,6 +1,6 @@
 #include "SearchIndex.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

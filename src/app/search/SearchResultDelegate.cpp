@@ -1,8 +1,8 @@
 #include "SearchResultDelegate.h"
 
-#include "Icons.h"
+#include "style/Icons.h"
 #include "SearchResultsModel.h"
-#include "Theme.h"
+#include "style/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

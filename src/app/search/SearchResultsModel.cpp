@@ -1,7 +1,7 @@
 #include "SearchResultsModel.h"
 
-#include "Accessibility.h"
-#include "AppModel.h"
+#include "access/Accessibility.h"
+#include "model/AppModel.h"
 #include "SearchIndex.h"
 
 #include <algorithm>

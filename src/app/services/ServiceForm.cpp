@@ -1,16 +1,16 @@
 #include "services/ServiceForm.h"
 
-#include "AppModel.h"
-#include "Buttons.h"
-#include "DecimalInput.h"
-#include "FieldInput.h"
-#include "Focus.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
+#include "widgets/DecimalInput.h"
+#include "widgets/FieldInput.h"
+#include "access/Focus.h"
 #include "Money.h"
-#include "Sheet.h"
+#include "widgets/Sheet.h"
 #include "TavError.h"
 #include "UuidText.h"
-#include "GrowingTextEdit.h"
-#include "clients/SheetForm.h"
+#include "widgets/GrowingTextEdit.h"
+#include "widgets/SheetForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Decimal.h"
-#include "ChangeKey.h"
+#include "model/ChangeKey.h"
 #include "EditedRecord.h"
 #include "Service.h"
 

@@ -1,7 +1,7 @@
 #include "services/ServiceListModel.h"
 
-#include "Accessibility.h"
-#include "AppModel.h"
+#include "access/Accessibility.h"
+#include "model/AppModel.h"
 #include "Money.h"
 #include "services/ServiceListing.h"
 

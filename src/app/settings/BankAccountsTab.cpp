@@ -1,12 +1,12 @@
 #include "BankAccountsTab.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "BankForm.h"
-#include "Buttons.h"
-#include "Icons.h"
+#include "widgets/Buttons.h"
+#include "style/Icons.h"
 #include "ProfileRules.h"
-#include "Sheet.h"
-#include "Theme.h"
+#include "widgets/Sheet.h"
+#include "style/Theme.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "Business.h"
 #include "EditedRecord.h"
 #include "FormKit.h"
-#include "Sheet.h"
+#include "widgets/Sheet.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "BankForm.h"
 
-#include "AppModel.h"
-#include "Buttons.h"
-#include "FieldInput.h"
-#include "GrowingTextEdit.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
+#include "widgets/FieldInput.h"
+#include "widgets/GrowingTextEdit.h"
 #include "ProfileRules.h"
 
 #include <QCheckBox>

@@ -1,17 +1,17 @@
 #include "BusinessSettingsView.h"
 
-#include "Accessibility.h"
-#include "AppModel.h"
+#include "access/Accessibility.h"
+#include "model/AppModel.h"
 #include "BankAccountsTab.h"
-#include "BrandWordmark.h"
-#include "Buttons.h"
-#include "FieldInput.h"
-#include "Focus.h"
-#include "GrowingTextEdit.h"
+#include "widgets/BrandWordmark.h"
+#include "widgets/Buttons.h"
+#include "widgets/FieldInput.h"
+#include "access/Focus.h"
+#include "widgets/GrowingTextEdit.h"
 #include "Logo.h"
 #include "LogoPreview.h"
 #include "ProfileRules.h"
-#include "Stepper.h"
+#include "widgets/Stepper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "FormKit.h"
 
-#include "AppModel.h"
-#include "Card.h"
+#include "model/AppModel.h"
+#include "widgets/Card.h"
 
 #include <QAbstractButton>
 #include <QFormLayout>

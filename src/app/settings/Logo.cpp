@@ -1,6 +1,6 @@
 #include "Logo.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "PdfLogo.h"
 #include "TavError.h"
 

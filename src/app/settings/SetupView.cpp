@@ -1,16 +1,16 @@
 #include "SetupView.h"
 
-#include "AppModel.h"
-#include "BrandWordmark.h"
-#include "Buttons.h"
-#include "FieldInput.h"
-#include "Focus.h"
-#include "GrowingTextEdit.h"
-#include "Icons.h"
+#include "model/AppModel.h"
+#include "widgets/BrandWordmark.h"
+#include "widgets/Buttons.h"
+#include "widgets/FieldInput.h"
+#include "access/Focus.h"
+#include "widgets/GrowingTextEdit.h"
+#include "style/Icons.h"
 #include "Logo.h"
 #include "LogoPreview.h"
 #include "ProfileRules.h"
-#include "Theme.h"
+#include "style/Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ControlStyle.h"
 
-#include "Theme.h"
+#include "style/Theme.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>

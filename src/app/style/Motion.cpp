@@ -1,6 +1,6 @@
 #include "Motion.h"
 
-#include "DesktopMotion.h"
+#include "style/DesktopMotion.h"
 
 #include <QApplication>
 #include <QBoxLayout>

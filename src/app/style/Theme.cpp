@@ -1,6 +1,6 @@
 #include "Theme.h"
 
-#include "ControlStyle.h"
+#include "style/ControlStyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>

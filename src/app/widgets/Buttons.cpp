@@ -1,7 +1,7 @@
 #include "Buttons.h"
 
-#include "Icons.h"
-#include "Theme.h"
+#include "style/Icons.h"
+#include "style/Theme.h"
 
 #include <QPushButton>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 #include "DateField.h"
 
-#include "L.h"
-#include "Theme.h"
+#include "language/L.h"
+#include "style/Theme.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

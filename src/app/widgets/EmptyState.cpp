@@ -1,8 +1,8 @@
 #include "EmptyState.h"
 
-#include "AppModel.h"
-#include "Buttons.h"
-#include "Icons.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
+#include "style/Icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "RowChoice.h"
 
-#include "InputGuard.h"
-#include "RowListAccessible.h"
+#include "access/InputGuard.h"
+#include "access/RowListAccessible.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "Sheet.h"
 
-#include "Focus.h"
-#include "ScreenFit.h"
+#include "access/Focus.h"
+#include "style/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>

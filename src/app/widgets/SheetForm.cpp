@@ -1,10 +1,10 @@
-#include "clients/SheetForm.h"
+#include "widgets/SheetForm.h"
 
-#include "AppModel.h"
-#include "Buttons.h"
-#include "Card.h"
-#include "GrowingTextEdit.h"
-#include "Theme.h"
+#include "model/AppModel.h"
+#include "widgets/Buttons.h"
+#include "widgets/Card.h"
+#include "widgets/GrowingTextEdit.h"
+#include "style/Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "StatusBadge.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "Toast.h"
 
-#include "AppModel.h"
-#include "Icons.h"
-#include "Motion.h"
-#include "Sheet.h"
+#include "model/AppModel.h"
+#include "style/Icons.h"
+#include "style/Motion.h"
+#include "widgets/Sheet.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "ScreenFixture.h"
 
-#include "Stepper.h"
+#include "widgets/Stepper.h"
 #include "clients/ClientForm.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "ScreenFixture.h"
 
-#include "EmptyState.h"
+#include "widgets/EmptyState.h"
 #include "clients/ClientForm.h"
 #include "clients/ClientListModel.h"
 #include "clients/ClientListing.h"

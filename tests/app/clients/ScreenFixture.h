@@ -4,8 +4,8 @@
 // and the given clients and services, with a fake desktop whose file dialogs
 // answer from fields the test sets.
 
-#include "AppModel.h"
-#include "Sheet.h"
+#include "model/AppModel.h"
+#include "widgets/Sheet.h"
 #include "Store.h"
 
 #include <QApplication>

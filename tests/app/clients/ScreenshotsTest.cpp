@@ -2,7 +2,7 @@
 
 #include "ScreenFixture.h"
 
-#include "Theme.h"
+#include "style/Theme.h"
 #include "UuidText.h"
 #include "clients/ClientForm.h"
 #include "clients/ClientsScreen.h"

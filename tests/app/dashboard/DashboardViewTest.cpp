@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "TypedDates.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "CSV.h"
-#include "EmptyState.h"
+#include "widgets/EmptyState.h"
 #include "Money.h"
 #include "TestDecimal.h"
 #include "dashboard/BusinessData.h"

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "MainWindow.h"
 #include "Backup.h"
-#include "Theme.h"
+#include "style/Theme.h"
 #include "backups/BackupsView.h"
 
 #include <QScrollArea>

@@ -1,15 +1,15 @@
 #include "CommitGate.h"
 #include "TestSupport.h"
 
-#include "DecimalInput.h"
+#include "widgets/DecimalInput.h"
 #include "DocumentsFixture.h"
 #include "Money.h"
-#include "PDFPreview.h"
+#include "widgets/PDFPreview.h"
 #include "documents/DocumentDetail.h"
 #include "documents/DocumentPrinting.h"
 #include "documents/DocumentSidePanel.h"
 #include "documents/PaymentView.h"
-#include "documents/StatusBadge.h"
+#include "widgets/StatusBadge.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -3,11 +3,11 @@
 // A data folder with a set-up business and one client, and short ways to
 // store the documents the documents screens' tests act on.
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "InvoicePDFCanvas.h"
 #include "TestDecimal.h"
 
-#include "Sheet.h"
+#include "widgets/Sheet.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "documents/InvoicesView.h"
 #include "documents/PaymentView.h"
 #include "Money.h"
-#include "Theme.h"
+#include "style/Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "TypedDates.h"
 
-#include "DecimalInput.h"
+#include "widgets/DecimalInput.h"
 #include "DocumentsFixture.h"
-#include "SectionHeading.h"
+#include "widgets/SectionHeading.h"
 #include "documents/PaymentView.h"
 
 #include <QDateEdit>

@@ -1,15 +1,15 @@
 #include "TestSupport.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "CountingAmount.h"
 #include "CustomerSection.h"
-#include "DecimalInput.h"
+#include "widgets/DecimalInput.h"
 #include "InvoiceEditor.h"
 #include "InvoiceLineEditor.h"
 #include "ItemsSection.h"
 #include "Money.h"
-#include "Motion.h"
-#include "Theme.h"
+#include "style/Motion.h"
+#include "style/Theme.h"
 #include "TotalsSection.h"
 
 #include <QComboBox>

@@ -2,19 +2,19 @@
 #include "TestSupport.h"
 #include "TypedDates.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "CustomerSection.h"
-#include "DecimalInput.h"
+#include "widgets/DecimalInput.h"
 #include "DetailsSection.h"
 #include "DraftDocument.h"
 #include "InvoiceEditor.h"
 #include "InvoiceLineEditor.h"
 #include "ItemsSection.h"
-#include "PDFPreview.h"
+#include "widgets/PDFPreview.h"
 #include "PaymentSection.h"
 #include "TotalsSection.h"
 #include "MainWindow.h"
-#include "Theme.h"
+#include "style/Theme.h"
 #include <QScrollArea>
 #include <QScrollBar>
 #include "clients/ClientForm.h"

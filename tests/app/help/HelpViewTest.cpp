@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "AppModel.h"
-#include "L.h"
-#include "SectionHeading.h"
+#include "model/AppModel.h"
+#include "language/L.h"
+#include "widgets/SectionHeading.h"
 #include "help/HelpView.h"
 #include "settings/BusinessSettingsView.h"
 

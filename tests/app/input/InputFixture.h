@@ -7,10 +7,10 @@
 
 #include "TestSupport.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "InvoicePDFCanvas.h"
 #include "MainWindow.h"
-#include "Sheet.h"
+#include "widgets/Sheet.h"
 #include "Store.h"
 
 #include <QAbstractSpinBox>

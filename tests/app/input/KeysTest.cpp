@@ -5,11 +5,11 @@
 #include "InputFixture.h"
 
 #include "Backup.h"
-#include "DecimalInput.h"
+#include "widgets/DecimalInput.h"
 #include "InvoiceEditor.h"
 #include "InvoiceLineEditor.h"
 #include "ItemsSection.h"
-#include "Motion.h"
+#include "style/Motion.h"
 #include "CustomerSection.h"
 #include "DetailsSection.h"
 #include "PaymentSection.h"

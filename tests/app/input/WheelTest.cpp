@@ -4,7 +4,7 @@
 
 #include "InputFixture.h"
 
-#include "DecimalInput.h"
+#include "widgets/DecimalInput.h"
 #include "InvoiceEditor.h"
 #include "backups/BackupsView.h"
 #include "clients/ClientDetailView.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "L.h"
+#include "language/L.h"
 
 #include <QTranslator>
 

@@ -2,7 +2,7 @@
 
 #include "Enums.h"
 #include "Invoice.h"
-#include "L.h"
+#include "language/L.h"
 #include "MainWindow.h"
 
 #include <QDirIterator>

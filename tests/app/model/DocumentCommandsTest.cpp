@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "InvoicePDFCanvas.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 
 #include "ScreenFixture.h"
 
-#include "DecimalInput.h"
-#include "EmptyState.h"
+#include "widgets/DecimalInput.h"
+#include "widgets/EmptyState.h"
 #include "Money.h"
 #include "UuidText.h"
 #include "services/ServiceForm.h"

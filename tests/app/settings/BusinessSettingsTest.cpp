@@ -1,10 +1,10 @@
 #include "SettingsTestSupport.h"
 
-#include "AppModel.h"
+#include "model/AppModel.h"
 #include "InvoicePDFCanvas.h"
-#include "Theme.h"
+#include "style/Theme.h"
 #include "MainWindow.h"
-#include "Stepper.h"
+#include "widgets/Stepper.h"
 #include "settings/BankAccountsTab.h"
 #include "settings/BankForm.h"
 #include "settings/BusinessSettingsView.h"

@@ -1,10 +1,10 @@
 #include "SettingsTestSupport.h"
 
-#include "AppModel.h"
-#include "Theme.h"
+#include "model/AppModel.h"
+#include "style/Theme.h"
 #include "MainWindow.h"
 #include "Money.h"
-#include "Sheet.h"
+#include "widgets/Sheet.h"
 #include "dashboard/DashboardView.h"
 #include "settings/BankAccountsTab.h"
 #include "settings/BankForm.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "Card.h"
-#include "Theme.h"
+#include "widgets/Card.h"
+#include "style/Theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

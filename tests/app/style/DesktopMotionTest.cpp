@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "DesktopMotion.h"
+#include "style/DesktopMotion.h"
 
 #include <QFile>
 
