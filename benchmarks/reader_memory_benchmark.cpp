@@ -6,6 +6,8 @@
 //
 // Usage: reader_memory_benchmark [megabytes]   (default: 20)
 
+#include "ProcessPeak.h"
+
 #include "AppData.h"
 #include "CSV.h"
 
@@ -22,29 +24,9 @@
 #include <unistd.h>
 
 using namespace tavix;
+using namespace tavix::BenchmarkData;
 
 namespace {
-
-// A field of /proc/self/status in kilobytes.
-long statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
-// Forgets the peak so far: VmHWM starts again from the current size.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 // Builds the input, then reads it and prints the peak rise, in a child process.
 void measure(const char *name, const std::function<QByteArray()> &build,

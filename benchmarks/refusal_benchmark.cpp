@@ -15,6 +15,8 @@
 //
 // Usage: refusal_benchmark [series] [runs]   (defaults: 20,000,000 and 5)
 
+#include "ProcessPeak.h"
+
 #include "AppData.h"
 #include "Backup.h"
 #include "BackupCrypto.h"
@@ -41,29 +43,11 @@
 #include <unistd.h>
 
 using namespace tavix;
+using namespace tavix::BenchmarkData;
 
 namespace {
 
 int runs = 5;
-
-long statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 struct Run
 {

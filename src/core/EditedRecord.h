@@ -232,6 +232,31 @@ const R *find(const std::vector<R> &records, const QUuid &id)
     return detail::findEntry(records, id);
 }
 
+// A form's copy of a record kept in a list (a client, a service), after a
+// reload: moved onto the stored record while the store holds it. `wasStored`
+// says whether the store held it as the form last looked; `removed` becomes
+// true when it did and no longer does (the form keeps the user's copy and
+// says so, rather than closing with the edits or saving them back unasked).
+// True when the copy changed, so the form shows it again.
+template<FieldRecord R>
+bool follow(const std::vector<R> &stored, EditedRecord<R> &edited, bool &wasStored, bool &removed)
+{
+    if (const R *current = Records::find(stored, edited.record.id)) {
+        wasStored = true;
+        removed = false;
+        R moved = rebased(*current, edited);
+        if (moved == edited.record)
+            return false;
+        edited.record = std::move(moved);
+        return true;
+    }
+    if (wasStored) {
+        wasStored = false;
+        removed = true;
+    }
+    return false;
+}
+
 // What a form's save stores of a record kept in a list (a client, a service),
 // worked out against the list as stored when the save runs: the user's edits
 // on the stored record, or the whole copy of a record the store does not hold

@@ -152,20 +152,8 @@ void ClientForm::followStore()
     // of this client, or the client changed since (a list action, a restore):
     // every field the user has not edited takes the stored value.
     m_folded.clear(); // other clients may have changed too
-    if (const Client *stored = Records::find(m_model.data().clients, m_edit.record.id)) {
-        m_stored = true;
-        m_removed = false;
-        const Client moved = Records::rebased(*stored, m_edit);
-        if (!(moved == m_edit.record)) {
-            m_edit.record = moved;
-            showRecord();
-        }
-    } else if (m_stored) {
-        // Removed meanwhile: the form keeps the user's copy and says so,
-        // rather than closing with the edits or saving it back unasked.
-        m_stored = false;
-        m_removed = true;
-    }
+    if (Records::follow(m_model.data().clients, m_edit, m_stored, m_removed))
+        showRecord();
     refresh();
 }
 

@@ -141,20 +141,8 @@ void ServiceForm::followStore()
     // The form may have been opened from data that did not yet hold a change
     // of this service, or the service changed since (a restore): every field
     // and client price the user has not edited takes the stored value.
-    if (const Service *stored = Records::find(m_model.data().services, m_edit.record.id)) {
-        m_stored = true;
-        m_removed = false;
-        const Service moved = Records::rebased(*stored, m_edit);
-        if (!(moved == m_edit.record)) {
-            m_edit.record = moved;
-            showRecord();
-        }
-    } else if (m_stored) {
-        // Removed meanwhile: the form keeps the user's copy and says so,
-        // rather than closing with the edits or saving it back unasked.
-        m_stored = false;
-        m_removed = true;
-    }
+    if (Records::follow(m_model.data().services, m_edit, m_stored, m_removed))
+        showRecord();
     fillClientPicker();
     rebuildPriceList();
     refresh();
