@@ -10,6 +10,7 @@
 #include "services/ServicesScreen.h"
 
 #include <QDir>
+#include <QLabel>
 
 using namespace tavix;
 using tavix::test::client;
@@ -94,6 +95,22 @@ private slots:
             QVERIFY(clientForm.grab().save(target + QStringLiteral("/ClientForm-%1.png").arg(suffix)));
             ServiceForm serviceForm(model, model.data().services.front());
             QVERIFY(serviceForm.grab().save(target + QStringLiteral("/ServiceForm-%1.png").arg(suffix)));
+
+            // A client removed (by a restore) while its form is open: the form
+            // keeps what the user typed and says what a Save would do.
+            test::ScreenFixture removal;
+            removal.start({model.data().clients.front()});
+            AppModel &removing = *removal.model;
+            removing.setLanguage(language);
+            ClientForm removedForm(removing, removing.data().clients.front());
+            removing.runChange(ChangeKey{ChangeAction::restoreBackup}, nullptr, [](Store &store) {
+                AppData data = store.load();
+                data.clients.clear();
+                store.replaceWithValidatedData(data);
+            });
+            QVERIFY(test::settle(removing));
+            QVERIFY(removedForm.noticeLabel()->isVisibleTo(&removedForm));
+            QVERIFY(removedForm.grab().save(target + QStringLiteral("/ClientForm-removed-%1.png").arg(suffix)));
         }
     }
 };
