@@ -6,7 +6,7 @@
 //
 // Usage: reader_memory_benchmark [megabytes]   (default: 20)
 
-#include "ProcessPeak.h"
+#include "PeakMemory.h"
 
 #include "AppData.h"
 #include "CSV.h"
@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 using namespace tavix;
-using namespace tavix::BenchmarkData;
+using namespace tavix::testing;
 
 namespace {
 
@@ -38,7 +38,7 @@ void measure(const char *name, const std::function<QByteArray()> &build,
         QByteArray input = build();
         const double megabytes = double(input.size()) / (1024.0 * 1024.0);
         resetPeak();
-        const long before = statusKilobytes("VmRSS:");
+        const long before = statusBytes("VmRSS:") / 1024;
         const auto start = std::chrono::steady_clock::now();
         try {
             read(std::move(input));
@@ -49,7 +49,7 @@ void measure(const char *name, const std::function<QByteArray()> &build,
         }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const double peak = double(statusKilobytes("VmHWM:") - before) / 1024.0;
+        const double peak = double(statusBytes("VmHWM:") / 1024 - before) / 1024.0;
         std::printf("  %-34s %7.1f MB in %8.1f MB peak (%5.1f x) %8.0f ms\n", name, megabytes, peak,
                     peak / megabytes, ms);
         std::fflush(stdout);

@@ -15,7 +15,7 @@
 //
 // Usage: refusal_benchmark [series] [runs]   (defaults: 20,000,000 and 5)
 
-#include "ProcessPeak.h"
+#include "PeakMemory.h"
 
 #include "AppData.h"
 #include "Backup.h"
@@ -43,7 +43,7 @@
 #include <unistd.h>
 
 using namespace tavix;
-using namespace tavix::BenchmarkData;
+using namespace tavix::testing;
 
 namespace {
 
@@ -69,7 +69,7 @@ Run inChild(const std::function<void()> &prepare, const std::function<void()> &w
         if (prepare)
             prepare();
         resetPeak();
-        const long before = statusKilobytes("VmRSS:");
+        const long before = statusBytes("VmRSS:") / 1024;
         const auto start = std::chrono::steady_clock::now();
         try {
             work();
@@ -79,7 +79,7 @@ Run inChild(const std::function<void()> &prepare, const std::function<void()> &w
             std::fprintf(stderr, "refusal_benchmark: %s\n", error.what());
         }
         const Run run{std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-                      statusKilobytes("VmHWM:") - before};
+                      statusBytes("VmHWM:") / 1024 - before};
         if (::write(pipe[1], &run, sizeof run) != sizeof run)
             ::_exit(1);
         ::_exit(0);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Peak resident memory of this process, for tests that bound what a reader or
-// a backup may hold: read from /proc, so Linux only.
+// a backup may hold and the benchmarks that measure it: read from /proc, so
+// Linux only.
 
 #include <QFile>
 
@@ -21,13 +22,18 @@ inline qint64 statusBytes(const char *field)
     return -1;
 }
 
+// Forgets the peak so far: VmHWM starts again from the current size.
+inline bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 // How far the peak resident size rises above the size before `work`.
 inline qint64 peakRise(const std::function<void()> &work)
 {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1) // forget the peak so far
+    if (!resetPeak())
         return -1;
-    refs.close();
     const qint64 before = statusBytes("VmRSS:");
     work();
     const qint64 peak = statusBytes("VmHWM:");
