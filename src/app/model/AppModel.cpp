@@ -1,4 +1,5 @@
 #include "AppModel.h"
+#include "AppModelBackground.h"
 
 #include "CSV.h"
 #include "FileSystem.h"
@@ -545,24 +546,14 @@ void AppModel::exportText(QString text, const QString &name)
         return;
     }
     // Encoding and flushing the file of a large business takes a while: it
-    // happens on a pool thread. Quitting waits for it with the pool.
-    auto *watcher = new QFutureWatcher<std::exception_ptr>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        const std::exception_ptr failure = watcher->result();
-        watcher->deleteLater();
-        if (failure)
-            reportFailure(failure);
-        else
-            notify(QStringLiteral("Export complete"));
-    });
-    watcher->setFuture(QtConcurrent::run([path = *path, text = std::move(text)]() -> std::exception_ptr {
-        try {
-            FileSystem::writePrivateFile(path, text.toUtf8());
-            return nullptr;
-        } catch (...) {
-            return std::current_exception();
-        }
-    }));
+    // happens on a pool thread.
+    runInBackground<bool>([path = *path, text = std::move(text)] { FileSystem::writePrivateFile(path, text.toUtf8()); },
+                          [this](const Outcome<bool> &written) {
+                              if (written.failure)
+                                  reportFailure(written.failure);
+                              else
+                                  notify(QStringLiteral("Export complete"));
+                          });
 }
 
 void AppModel::exportCSV(const QStringList &headers, const std::vector<QStringList> &rows, const QString &name)

@@ -2,17 +2,15 @@
 // (create, inspect and restore in the background), and the two user settings
 // of the backups screen.
 
-#include "model/AppModel.h"
+#include "model/AppModelBackground.h"
 
 #include "AutomaticBackup.h"
 #include "Backup.h"
 #include "TavError.h"
 #include "Timestamp.h"
 
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QSettings>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavix {
 
@@ -27,18 +25,6 @@ QSettings userSettings()
 }
 
 } // namespace
-
-template<class Result, class Work, class Finish>
-void AppModel::runInBackground(Work work, Finish finish)
-{
-    auto *watcher = new QFutureWatcher<Outcome<Result>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, finish = std::move(finish)]() mutable {
-        const Outcome<Result> outcome = watcher->result();
-        watcher->deleteLater();
-        finish(outcome);
-    });
-    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() mutable { return attempt(work); }));
-}
 
 void AppModel::runScheduledBackup()
 {
