@@ -1,8 +1,10 @@
 #include "LocaleFormat.h"
 
 #include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
@@ -121,7 +123,7 @@ QString mediumDateTime(Timestamp t, Language language)
     return date + u' ' + Calendar::toLocalDateTime(t).time().toString(QStringLiteral("HH:mm"));
 }
 
-QString mediumDateShortTime(Timestamp t, const QString &locale)
+QString abbreviatedDateShortTime(Timestamp t, const QString &locale)
 {
     const QDateTime local = Calendar::toLocalDateTime(t);
     if (!local.isValid())
@@ -131,16 +133,25 @@ QString mediumDateShortTime(Timestamp t, const QString &locale)
     const QDateTime wallClock(local.date(), local.time(), Qt::UTC);
     const UDate moment = double(wallClock.toMSecsSinceEpoch());
     const QByteArray name = locale.toLatin1();
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
-        icu::DateFormat::kMedium, icu::DateFormat::kShort, icu::Locale(name.constData())));
-    if (!format)
-        return QString();
-    format->setTimeZone(*icu::TimeZone::getGMT());
+    const icu::Locale icuLocale(name.constData());
+    // The medium date style is numeric in some locales ("17.12.2026" in
+    // German): the pattern is built from the fields themselves, the month's
+    // abbreviated name, day, year, and hour (in the locale's own 12- or
+    // 24-hour cycle) and minute.
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString text;
-    format->format(moment, text, status);
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    if (U_FAILURE(status) || !generator)
+        return QString();
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"yMMMdjmm"), status);
     if (U_FAILURE(status))
         return QString();
+    icu::SimpleDateFormat format(pattern, icuLocale, status);
+    if (U_FAILURE(status))
+        return QString();
+    format.setTimeZone(*icu::TimeZone::getGMT());
+    icu::UnicodeString text;
+    format.format(moment, text);
     return fromIcu(text);
 }
 

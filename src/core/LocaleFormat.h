@@ -41,12 +41,13 @@ QString mediumDate(Timestamp t, Language language);
 // clock both locales use ("17 Dec 2026 09:30", "17 gru 2026 09:30").
 QString mediumDateTime(Timestamp t, Language language);
 
-// The medium date and the short time in the conventions of the locale named
-// `locale` ("de_DE", "en_US"), in its own order and words: "17.12.2026, 22:13"
-// in German, "Dec 17, 2026, 10:13\u202fPM" in American English. The local
-// time of t, without seconds; empty for a point in time the calendar cannot
-// hold. ICU's root conventions stand in for a locale it does not know.
-QString mediumDateShortTime(Timestamp t, const QString &locale);
+// The abbreviated month name, day and year with the hours and minutes, in the
+// order, words and hour cycle of the locale named `locale` ("de_DE",
+// "en_US"): "17. Dez. 2026, 22:13" in German, "Dec 17, 2026, 10:13\u202fPM" in
+// American English. The local time of t, without seconds; empty for a point
+// in time the calendar cannot hold. ICU's root conventions stand in for a
+// locale it does not know.
+QString abbreviatedDateShortTime(Timestamp t, const QString &locale);
 
 // The country's name in the language ("Poland" / "Polska"), or the code itself
 // when the code names no country (the empty code included). Letter case of the

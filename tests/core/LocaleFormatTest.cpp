@@ -90,8 +90,10 @@ TEST(LocaleFormat, MediumDateOfTheLocalDay)
     EXPECT_EQ(LocaleFormat::mediumDate(std::numeric_limits<double>::quiet_NaN(), Language::en), QString());
 }
 
-// A named locale's own medium date and short time of the local wall clock.
-TEST(LocaleFormat, MediumDateShortTimeInANamedLocale)
+// A named locale's abbreviated date and short time of the local wall clock:
+// the month by its abbreviated name also where the locale's medium date is
+// numeric (German), each locale's own hour cycle.
+TEST(LocaleFormat, AbbreviatedDateShortTimeInANamedLocale)
 {
     LocalZone zone("Europe/Warsaw");
     const Timestamp evening = localTime(2026, 12, 17, 22, 13, 59);
@@ -100,21 +102,23 @@ TEST(LocaleFormat, MediumDateShortTimeInANamedLocale)
         const char *locale;
         const char *expected;
     } cases[] = {
-        {"de_DE", "17.12.2026, 22:13"},
+        {"de_DE", "17. Dez. 2026, 22:13"},
         {"en_US", "Dec 17, 2026, 10:13\u202fPM"},
         {"en_GB", "17 Dec 2026, 22:13"},
         {"pl_PL", "17 gru 2026, 22:13"},
+        {"fr_FR", "17 d\u00e9c. 2026, 22:13"},
+        {"nl_NL", "17 dec 2026 22:13"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(LocaleFormat::mediumDateShortTime(evening, QString::fromLatin1(c.locale)),
+        EXPECT_EQ(LocaleFormat::abbreviatedDateShortTime(evening, QString::fromLatin1(c.locale)),
                   QString::fromUtf8(c.expected))
             << c.locale;
     {
         // The local time of the user's zone, not UTC's.
         LocalZone pacific("America/Los_Angeles");
-        EXPECT_EQ(LocaleFormat::mediumDateShortTime(evening, QStringLiteral("de_DE")), QStringLiteral("17.12.2026, 13:13"));
+        EXPECT_EQ(LocaleFormat::abbreviatedDateShortTime(evening, QStringLiteral("de_DE")), QStringLiteral("17. Dez. 2026, 13:13"));
     }
-    EXPECT_EQ(LocaleFormat::mediumDateShortTime(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("de_DE")),
+    EXPECT_EQ(LocaleFormat::abbreviatedDateShortTime(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("de_DE")),
               QString());
 }
 

@@ -91,7 +91,7 @@ std::optional<QString> systemDateLocale()
 QString shownTime(Timestamp t, Language language)
 {
     const std::optional<QString> locale = systemDateLocale();
-    return locale ? LocaleFormat::mediumDateShortTime(t, *locale) : LocaleFormat::mediumDateTime(t, language);
+    return locale ? LocaleFormat::abbreviatedDateShortTime(t, *locale) : LocaleFormat::mediumDateTime(t, language);
 }
 
 // The stored time of the last manual backup, shown anew each time; the
