@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>noVAT</source>
-        <translation>Bez VAT</translation>
+        <translation>Bez naliczonego VAT</translation>
     </message>
     <message>
         <source>standard</source>
@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>Choose zero-rated treatment for a zero tax rate.</source>
-        <translation>Dla zerowej stawki podatku wybierz opodatkowanie stawką 0%.</translation>
+        <translation>Dla stawki podatku 0% wybierz sposób opodatkowania „Stawka zerowa”.</translation>
     </message>
     <message>
         <source>Complete the external KSeF process and record its reference. A PDF is not a structured e-invoice.</source>
@@ -889,7 +889,7 @@
     </message>
     <message>
         <source>Tax ID</source>
-        <translation>Numer identyfikacji podatkowej</translation>
+        <translation>Numer podatkowy</translation>
     </message>
     <message>
         <source>Currency</source>
@@ -969,7 +969,7 @@
     </message>
     <message>
         <source>Tax treatment</source>
-        <translation>Rodzaj opodatkowania</translation>
+        <translation>Sposób opodatkowania</translation>
     </message>
     <message>
         <source>Tax %</source>
@@ -1757,7 +1757,7 @@
     </message>
     <message>
         <source>Company registration number</source>
-        <translation>Numer rejestrowy firmy</translation>
+        <translation>Numer rejestracyjny</translation>
     </message>
     <message>
         <source>VAT / Tax ID</source>

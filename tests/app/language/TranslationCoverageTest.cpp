@@ -288,6 +288,7 @@ private slots:
         QTest::newRow("pro formas") << "Pro formas" << "Proformy";
         // Where the invoice prints a label, the screen shows the same words.
         QTest::newRow("subtotal") << "Subtotal" << "Suma netto przed rabatem";
+        QTest::newRow("no VAT") << "noVAT" << "Bez naliczonego VAT";
         QTest::newRow("zero rated") << "zeroRated" << "Stawka zerowa";
         QTest::newRow("exempt") << "exempt" << "Zwolnienie z VAT";
         QTest::newRow("reverse charge") << "reverseCharge" << "Odwrotne obciążenie";
@@ -295,6 +296,9 @@ private slots:
         QTest::newRow("payment reference") << "Payment reference" << "Tytuł przelewu";
         QTest::newRow("copy payment reference") << "Copy payment reference" << "Kopiuj tytuł przelewu";
         QTest::newRow("payment details") << "Payment Details" << "Dane do płatności";
+        QTest::newRow("tax identifier") << "Tax ID" << "Numer podatkowy";
+        QTest::newRow("registration number") << "Company registration number" << "Numer rejestracyjny";
+        QTest::newRow("tax treatment") << "Tax treatment" << "Sposób opodatkowania";
     }
 
     void polishTermsAreConsistent()
@@ -302,6 +306,32 @@ private slots:
         QFETCH(QString, english);
         QFETCH(QString, polish);
         QCOMPARE(L::text(english, Language::pl), polish);
+    }
+
+    // A message that names a control or an option calls it by the words the
+    // control itself shows.
+    void messagesNameThingsAsTheControlsDo_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("term");
+        QTest::newRow("zero-rated check names the option")
+            << "Choose zero-rated treatment for a zero tax rate." << QStringLiteral("„%1”").arg(L::text("zeroRated", Language::pl));
+        QTest::newRow("issue confirmation names the picker")
+            << "Check the client, tax treatment and payment details. Issuing assigns a permanent number and locks "
+               "the invoice and its PDF."
+            << L::text("Tax treatment", Language::pl).toLower();
+        QTest::newRow("compliance note names the picker")
+            << "Regional validation supports selected invoice fields. Tax treatment must be reviewed for your "
+               "business and supply. KSeF submission is performed externally."
+            << L::text("Tax treatment", Language::pl);
+    }
+
+    void messagesNameThingsAsTheControlsDo()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, term);
+        const QString polish = L::text(message, Language::pl);
+        QVERIFY2(polish.contains(term), qPrintable(polish + QStringLiteral(" lacks ") + term));
     }
 
     void proformaIsOneWordInPolish()
