@@ -12,14 +12,22 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGraphicsOpacityEffect>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -189,6 +197,55 @@ private slots:
         model->setLanguage(Language::en);
         QCOMPARE(cancelText(), QStringLiteral("Cancel"));
         QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), fileName);
+    }
+
+    // Texts of Qt's print and save dialogs that the distribution's Polish
+    // catalogue lacks come from the program's own table.
+    void qtsDialogsHaveNoEnglishLeftInPolish_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<QString>("rangeHint");
+        QTest::addColumn<QString>("bothSides");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("English") << Language::en << "Pages" << "Specify pages or ranges separated by commas."
+                                 << "Double Sided Printing" << "Folder";
+        QTest::newRow("Polish") << Language::pl << "Strony" << "Podaj strony lub zakresy stron oddzielone przecinkami."
+                                << "Drukowanie dwustronne" << "Katalog";
+    }
+
+    void qtsDialogsHaveNoEnglishLeftInPolish()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, pages);
+        QFETCH(QString, rangeHint);
+        QFETCH(QString, bothSides);
+        QFETCH(QString, folder);
+        open(true);
+        model->setLanguage(language);
+
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        auto *pagesChoice = print.findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"));
+        auto *range = print.findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
+        auto *duplex = print.findChild<QGroupBox *>(QStringLiteral("duplex"));
+        QVERIFY(pagesChoice && range && duplex);
+        QCOMPARE(pagesChoice->text(), pages);
+        QVERIFY2(range->toolTip().startsWith(rangeHint), qPrintable(range->toolTip()));
+        QCOMPARE(duplex->title(), bothSides);
+
+        QTemporaryDir place;
+        const QString subfolder = place.filePath(QStringLiteral("Invoices"));
+        QVERIFY(QDir().mkdir(subfolder));
+        QFileDialog save(nullptr, QString(), place.path());
+        save.setOption(QFileDialog::DontUseNativeDialog);
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        save.setViewMode(QFileDialog::Detail);
+        save.show();
+        auto *files = save.findChild<QFileSystemModel *>();
+        QVERIFY(files);
+        // The listing, and each entry's type, arrive from a thread of their own.
+        QTRY_COMPARE(files->type(files->index(subfolder)), folder);
     }
 
     void everySectionHasItsScreenInBothLanguages()
