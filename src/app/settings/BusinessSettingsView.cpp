@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 #include "BankAccountsTab.h"
 #include "widgets/BrandWordmark.h"
+#include "widgets/ContinuousSlider.h"
 #include "widgets/Buttons.h"
 #include "widgets/FieldInput.h"
 #include "access/Focus.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSlider>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -269,19 +269,15 @@ QWidget *BusinessSettingsView::brandingSection()
     m_labels.text(formats, QStringLiteral("PNG, JPEG or PDF. The original proportions are preserved."));
     logo->addRow(formats);
 
-    m_logoWidth = new QSlider(Qt::Horizontal);
+    m_logoWidth = new ContinuousSlider(50, 180);
     m_logoWidth->setObjectName(QStringLiteral("LogoWidth"));
-    m_logoWidth->setRange(50, 180);
-    m_logoWidth->setSingleStep(1);
-    m_logoWidth->setPageStep(10);
     // Only a move by the user is written: showing a stored width the slider
     // cannot reach must not change it.
-    connect(m_logoWidth, &QSlider::actionTriggered, this, [this] {
-        Records::edit(m_edit, &Business::logoWidth, double(m_logoWidth->sliderPosition()));
-    });
+    connect(m_logoWidth, &ContinuousSlider::moved, this,
+            [this](double width) { Records::edit(m_edit, &Business::logoWidth, width); });
     m_load.push_back([this] {
         const double width = m_edit.record.logoWidth;
-        m_logoWidth->setValue(std::isfinite(width) ? int(std::clamp(width, 50.0, 180.0)) : 100);
+        m_logoWidth->setPosition(std::isfinite(width) ? width : 100);
     });
     FormKit::row(logo, m_labels, QStringLiteral("Logo width"), m_logoWidth);
     FormKit::row(logo, m_labels, QStringLiteral("Logo placement"),

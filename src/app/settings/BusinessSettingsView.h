@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSlider;
 class QStackedWidget;
 class QTabBar;
 
@@ -25,6 +24,7 @@ namespace tavix {
 class AppModel;
 class BankAccountsTab;
 class LogoPreview;
+class ContinuousSlider;
 class Stepper;
 
 // The screen of the "Settings" section: the business profile in five tabs.
@@ -62,7 +62,7 @@ public:
     QLabel *taxIDLabel() const { return m_taxLabel; }
     QLabel *numberPreview() const { return m_preview; }
     Stepper *paymentDays() const { return m_paymentDays; }
-    QSlider *logoWidth() const { return m_logoWidth; }
+    ContinuousSlider *logoWidth() const { return m_logoWidth; }
     LogoPreview *logoPreview() const { return m_logo; }
     QPushButton *logoButton() const { return m_pickLogo; }
     QPushButton *removeLogoButton() const { return m_removeLogo; }
@@ -112,7 +112,7 @@ private:
     QLineEdit *m_taxID = nullptr;
     QLabel *m_preview = nullptr;
     Stepper *m_paymentDays = nullptr;
-    QSlider *m_logoWidth = nullptr;
+    ContinuousSlider *m_logoWidth = nullptr;
     LogoPreview *m_logo = nullptr;
     QPushButton *m_pickLogo = nullptr;
     QPushButton *m_removeLogo = nullptr;

@@ -48,7 +48,7 @@ std::optional<QByteArray> choose(AppModel &model)
 {
     const std::optional<QString> path = model.desktop().chooseOpenFile(
         model.text(QStringLiteral("Upload logo")),
-        {model.text(QStringLiteral("Logo images")) + QStringLiteral(" (*.png *.jpg *.jpeg *.tif *.tiff *.pdf)")});
+        {model.text(QStringLiteral("Logo images")) + QStringLiteral(" (*.png *.jpg *.jpeg *.pdf)")});
     if (!path || path->isEmpty())
         return std::nullopt;
     std::optional<QByteArray> bytes;

@@ -10,9 +10,9 @@ namespace tavix {
 
 class AppModel;
 
-// The business logo as the settings and the setup take it from a file: the
-// same formats the invoice PDF draws (PNG, JPEG, TIFF and a PDF's first page),
-// at most 10,000,000 bytes, stored as the file's own bytes.
+// The business logo as the settings and the setup take it from a file: a
+// PNG, a JPEG or a PDF (whose first page the invoice draws), at most
+// 10,000,000 bytes, stored as the file's own bytes.
 namespace Logo {
 
 inline constexpr qint64 maxBytes = 10'000'000;
@@ -26,9 +26,9 @@ QImage image(const QByteArray &bytes);
 // system's message when the file cannot be read.
 QByteArray read(const QString &path);
 
-// Asks for a logo file through the desktop's open dialog and reads it. No
-// value when the user cancels, or after a failure, whose message is then in
-// the controller's alert.
+// Asks for a logo file through the desktop's open dialog, which offers PNG,
+// JPEG and PDF files, and reads it. No value when the user cancels, or after
+// a failure, whose message is then in the controller's alert.
 std::optional<QByteArray> choose(AppModel &model);
 
 } // namespace Logo

@@ -4,6 +4,7 @@
 #include "InvoicePDFCanvas.h"
 #include "style/Theme.h"
 #include "MainWindow.h"
+#include "widgets/ContinuousSlider.h"
 #include "widgets/Stepper.h"
 #include "settings/BankAccountsTab.h"
 #include "settings/BankForm.h"
@@ -11,13 +12,17 @@
 #include "settings/LogoPreview.h"
 #include "settings/ProfileRules.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 
 #include <memory>
@@ -301,6 +306,85 @@ private slots:
         QCOMPARE(stored().paymentDays, qint64(view->paymentDays()->value()));
         QVERIFY(stored().paymentDays <= 365);
         QCOMPARE(stored().logoWidth, 51.0);
+    }
+
+    // The width is continuous: a width between two whole points, set by
+    // the mouse, the keyboard or assistive technology, is stored as set.
+    void logoWidthBetweenWholePoints()
+    {
+        seed(profile());
+        open();
+        selectTab(QStringLiteral("Branding"));
+        QSlider *slider = view->logoWidth();
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(slider);
+        QVERIFY(access && access->valueInterface());
+        QAccessibleValueInterface *value = access->valueInterface();
+        QCOMPARE(value->minimumValue().toDouble(), 50.0);
+        QCOMPARE(value->maximumValue().toDouble(), 180.0);
+
+        value->setCurrentValue(120.5);
+        QCOMPARE(value->currentValue().toDouble(), 120.5);
+        save();
+        QCOMPARE(stored().logoWidth, 120.5);
+
+        // A step keeps the fraction.
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Right);
+        save();
+        QCOMPARE(stored().logoWidth, 121.5);
+
+        // A drag stores the width the slider shows.
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = option.sliderValue = slider->value();
+        const QPoint handle =
+            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+        QTest::mouseMove(slider, handle + QPoint(7, 0));
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(7, 0));
+        QVERIFY(value->currentValue().toDouble() > 121.5);
+        save();
+        QCOMPARE(stored().logoWidth, value->currentValue().toDouble());
+    }
+
+    // The logo dialog offers PNG, JPEG and PDF files, and nothing else.
+    void logoDialogOffersItsFormats_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("PNG") << "logo.png" << true;
+        QTest::newRow("JPEG") << "logo.jpg" << true;
+        QTest::newRow("JPEG, long extension") << "logo.jpeg" << true;
+        QTest::newRow("PDF") << "logo.pdf" << true;
+        QTest::newRow("TIFF") << "logo.tiff" << false;
+        QTest::newRow("TIFF, short extension") << "logo.tif" << false;
+        QTest::newRow("GIF") << "logo.gif" << false;
+        QTest::newRow("SVG") << "logo.svg" << false;
+    }
+
+    void logoDialogOffersItsFormats()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, offered);
+        seed(profile());
+        open();
+        QStringList filters;
+        model->desktop().chooseOpenFile = [&](const QString &, const QStringList &given) {
+            filters = given;
+            return std::optional<QString>();
+        };
+        selectTab(QStringLiteral("Branding"));
+        QTest::mouseClick(view->logoButton(), Qt::LeftButton);
+        QVERIFY(!filters.isEmpty());
+        // The patterns of every filter, as the dialog reads "Name (*.a *.b)".
+        static const QRegularExpression patterns(QStringLiteral("\\(([^)]*)\\)"));
+        QStringList offeredPatterns;
+        for (const QString &filter : filters)
+            offeredPatterns += patterns.match(filter).captured(1).split(u' ', Qt::SkipEmptyParts);
+        QCOMPARE(QDir::match(offeredPatterns, name), offered);
     }
 
     void logoFiles_data()
