@@ -10,6 +10,7 @@
 #include "widgets/StatusBadge.h"
 
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -220,11 +221,21 @@ void InvoiceDetailView::print()
         return;
 
     QPushButton *printButton = button(QStringLiteral("Print"));
+    // Disabling the focused button hands the focus on to the next one, the
+    // sheet's Close, where a second Space would close the sheet: once the job
+    // is out the keyboard is back on Print, unless the user has moved it
+    // elsewhere meanwhile.
+    const bool hadFocus = window()->focusWidget() == printButton;
     printButton->setEnabled(false);
+    const QPointer<QWidget> handedTo = hadFocus ? window()->focusWidget() : nullptr;
     auto *watcher = new QFutureWatcher<DocumentPrinting::Outcome>(this);
-    connect(watcher, &QFutureWatcher<DocumentPrinting::Outcome>::finished, this, [this, watcher, printButton] {
+    connect(watcher, &QFutureWatcher<DocumentPrinting::Outcome>::finished, this,
+            [this, watcher, printButton, hadFocus, handedTo] {
         watcher->deleteLater();
         printButton->setEnabled(true);
+        QWidget *focus = window()->focusWidget();
+        if (hadFocus && (!focus || focus == handedTo))
+            printButton->setFocus(Qt::OtherFocusReason);
         const DocumentPrinting::Outcome outcome = watcher->result();
         if (outcome.failure.isEmpty())
             return;

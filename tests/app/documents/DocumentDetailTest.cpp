@@ -350,6 +350,47 @@ private slots:
             QCOMPARE(*fixture->model->error(), message);
     }
 
+    // Pressing Print with the keyboard leaves the keyboard on Print whatever
+    // became of the job, so a second Space never closes the sheet.
+    void focusStaysOnPrint_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("cancelled") << false << QString();
+        QTest::newRow("printed") << true << QString();
+        QTest::newRow("refused by the print system") << true << QStringLiteral("No default destination.");
+    }
+
+    void focusStaysOnPrint()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(QString, failure);
+        const Invoice invoice = fixture->issued();
+        InvoiceDetailView *view = present(invoice.id);
+        QWidget *sheet = view->window();
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        view->setPrinterChooser([&](QPrinter &printer) {
+            printer.setOutputFileName(QString());
+            return chosen;
+        });
+        QSemaphore release;
+        bool sent = false;
+        view->setJobSender([&](const QByteArray &, const DocumentPrinting::Job &) {
+            release.acquire();
+            sent = true;
+            return DocumentPrinting::Outcome{QString(), failure};
+        });
+        QPushButton *print = view->button(QStringLiteral("Print"));
+        print->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(print, Qt::Key_Space);
+        release.release();
+        QTRY_VERIFY(print->isEnabled());
+        QCOMPARE(sent, chosen);
+        QCOMPARE(sheet->focusWidget(), static_cast<QWidget *>(print));
+        QCOMPARE(fixture->model->error().has_value(), !failure.isEmpty());
+    }
+
     // "Print to file" writes the stored PDF byte for byte.
     void printingToAFileWritesTheStoredPDF()
     {
