@@ -85,10 +85,13 @@ const char *const sidebarStyle = R"(
 #NewProformaButton { background: rgba(255,255,255,0.07); border: 1px solid rgba(255,255,255,0.13);
                      border-radius: 6px; padding: 6px 10px; }
 #NewProformaButton:hover { background: rgba(255,255,255,0.12); }
+#NewInvoiceButton:focus { border: 2px solid @focus; padding: 4px 8px; }
+#NewProformaButton:focus { border: 2px solid @focus; padding: 5px 9px; }
 #SectionList { background: transparent; border: none; outline: 0; }
 #SectionList::item { padding: 7px 8px; border-radius: 6px; margin: 0 8px; }
 #SectionList::item:selected { background: rgba(255,255,255,0.11); color: white; }
 #SectionList::item:hover:!selected { background: rgba(255,255,255,0.05); }
+#SectionList::item:focus { border: 2px solid @focus; padding: 5px 6px; }
 #Privacy { color: #8d9098; }
 #SearchField { background: transparent; border: none; }
 #Divider { background: rgba(255,255,255,0.09); }
@@ -119,7 +122,9 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({225, defaultContentSize.width() - 225});
-    splitter->setStyleSheet(QString::fromLatin1(sidebarStyle));
+    // The row and the buttons with the keyboard focus wear the focus ring.
+    splitter->setStyleSheet(
+        QString::fromLatin1(sidebarStyle).replace(QLatin1String("@focus"), Theme::focusRing().name()));
 
     // The toast floats over the whole window, outside any layout.
     auto *root = new QWidget;

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextEdit>
@@ -14,23 +15,46 @@ namespace {
 
 enum class Shape { rounded, circle };
 
-// The edge over what Fusion drew: one pixel on the outermost row of the control.
-void drawEdge(QPainter *painter, const QStyleOption *option, Shape shape, qreal radius = 2.5)
+constexpr qreal ringWidth = 2;
+
+bool hasEnabledFocus(const QStyleOption *option)
 {
-    const bool focused = (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
-    QColor colour = focused ? Theme::cyan() : Theme::controlEdge();
-    if (!(option->state & QStyle::State_Enabled))
-        colour.setAlphaF(0.45);
+    return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
+}
+
+void drawOutline(QPainter *painter, const QRectF &rect, const QColor &colour, qreal width, Shape shape, qreal radius)
+{
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(colour, 1));
+    painter->setPen(QPen(colour, width));
     painter->setBrush(Qt::NoBrush);
-    const QRectF edge = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal inset = width / 2;
+    const QRectF edge = rect.adjusted(inset, inset, -inset, -inset);
     if (shape == Shape::circle)
         painter->drawEllipse(edge);
     else
         painter->drawRoundedRect(edge, radius, radius);
     painter->restore();
+}
+
+// The focus ring: two pixels of the theme's focus colour just inside `rect`.
+void drawFocusRing(QPainter *painter, const QRectF &rect, Shape shape = Shape::rounded, qreal radius = 4)
+{
+    drawOutline(painter, rect, Theme::focusRing(), ringWidth, shape, radius);
+}
+
+// The edge over what Fusion drew: one pixel on the outermost row of the
+// control, or the focus ring while it has the keyboard focus.
+void drawEdge(QPainter *painter, const QStyleOption *option, Shape shape, qreal radius = 2.5)
+{
+    if (hasEnabledFocus(option)) {
+        drawFocusRing(painter, option->rect, shape, radius + 0.5);
+        return;
+    }
+    QColor colour = Theme::controlEdge();
+    if (!(option->state & QStyle::State_Enabled))
+        colour.setAlphaF(0.45);
+    drawOutline(painter, option->rect, colour, 1, shape, radius);
 }
 
 bool isEditableText(const QWidget *widget)
@@ -52,8 +76,20 @@ ControlStyle::ControlStyle()
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                  const QWidget *widget) const
 {
+    // Fusion marks the focus with a faint outline in the highlight colour,
+    // and only after a key moved it; the ring here shows it however it came.
+    if (element == PE_FrameFocusRect) {
+        // A button wears the ring on its own edge (below).
+        if (!qobject_cast<const QPushButton *>(widget))
+            drawFocusRing(painter, option->rect, Shape::rounded, 3);
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     switch (element) {
+    case PE_PanelButtonCommand:
+        if (hasEnabledFocus(option))
+            drawFocusRing(painter, option->rect);
+        break;
     case PE_FrameLineEdit:
         // A field drawn without a frame (lineWidth 0) keeps none.
         if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option); frame && frame->lineWidth > 0)
@@ -87,6 +123,10 @@ void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOption
     const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
     if ((control == CC_ComboBox && box && box->frame) || (control == CC_SpinBox && spin && spin->frame))
         drawEdge(painter, option, Shape::rounded);
+    // A slider shows its focus around the handle the keys move.
+    if (control == CC_Slider && hasEnabledFocus(option))
+        drawFocusRing(painter, QRectF(subControlRect(CC_Slider, option, SC_SliderHandle, widget)).adjusted(-2, -2, 2, 2),
+                      Shape::rounded, 4);
 }
 
 } // namespace tavix

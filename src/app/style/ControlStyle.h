@@ -8,8 +8,11 @@ namespace tavix {
 // fields, text areas, pickers, spin boxes, check boxes and radio buttons. In
 // the dark palette Fusion derives their outline from the window colour, which
 // leaves a dark field on a dark panel without an edge; this style draws the
-// edge in Theme::controlEdge(), and in the cyan of the theme while the
-// control has the keyboard focus.
+// edge in Theme::controlEdge(). The control with the keyboard focus wears a
+// ring of Theme::focusRing() instead: fields and pickers on their edge,
+// buttons around their face, a slider around its handle, and the rest (a
+// check box's label, a list's current row, a tab) where Qt asks for a focus
+// frame.
 class ControlStyle : public QProxyStyle
 {
     Q_OBJECT

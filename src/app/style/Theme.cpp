@@ -40,6 +40,11 @@ QColor controlEdge()
     return QColor::fromRgb(0x85, 0x88, 0x90);
 }
 
+QColor focusRing()
+{
+    return cyan();
+}
+
 void applyDarkAppearance(QApplication &application)
 {
     application.setStyle(new ControlStyle);

@@ -28,6 +28,10 @@ QColor warning();
 // against every background the screens put them on.
 QColor controlEdge();
 
+// The ring around the control that has the keyboard focus: the cyan, which
+// stands out from the dark panels, the grey buttons and the orange ones.
+QColor focusRing();
+
 // Fusion with a dark palette, whatever the desktop's own setting, and
 // visible edges on fields and check boxes (ControlStyle).
 void applyDarkAppearance(QApplication &application);

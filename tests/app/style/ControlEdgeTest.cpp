@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "FocusRingPixels.h"
+
+#include "widgets/Buttons.h"
 #include "widgets/Card.h"
 #include "style/Theme.h"
 
@@ -9,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyleOptionButton>
@@ -135,6 +139,67 @@ private slots:
         QVERIFY2(strongest >= 3.0, qPrintable(QStringLiteral("%1 against %2: %3:1")
                                                   .arg(image.pixelColor(edge.left(), y).name(), background.name())
                                                   .arg(strongest, 0, 'f', 2)));
+    }
+
+    // The control with the keyboard focus wears a ring of the focus colour,
+    // two pixels wide, all around: on grey buttons as on the orange ones and
+    // on fields. Counted on the drawn pixels.
+    void focusRingIsClear_data()
+    {
+        QTest::addColumn<Make>("make");
+        const auto button = [](void (*style)(QPushButton *)) {
+            return Make([style] {
+                auto *made = new QPushButton(QStringLiteral("Restore from Backup"));
+                if (style)
+                    style(made);
+                return made;
+            });
+        };
+        QTest::newRow("grey button") << button(nullptr);
+        QTest::newRow("filled grey button") << button(&Buttons::prominentGrey);
+        QTest::newRow("orange button") << button([](QPushButton *b) { Buttons::prominent(b); });
+        QTest::newRow("red button") << button(&Buttons::destructiveAction);
+        QTest::newRow("field") << Make([] { return new QLineEdit(QStringLiteral("Acme")); });
+        QTest::newRow("picker") << Make([] {
+            auto *box = new QComboBox;
+            box->addItem(QStringLiteral("GBP"));
+            return box;
+        });
+        QTest::newRow("number") << Make([] { return new QSpinBox; });
+        QTest::newRow("text area") << Make([] {
+            auto *area = new QPlainTextEdit;
+            area->setFixedHeight(60);
+            return area;
+        });
+    }
+
+    void focusRingIsClear()
+    {
+        QFETCH(Make, make);
+        QWidget host;
+        auto *layout = new QHBoxLayout(&host);
+        layout->setContentsMargins(16, 16, 16, 16);
+        QWidget *control = make();
+        layout->addWidget(control);
+        host.resize(260, 120);
+        host.setFocusPolicy(Qt::StrongFocus);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+
+        const QRect area(control->mapTo(&host, QPoint(0, 0)), control->size());
+        host.setFocus();
+        QTRY_VERIFY(!control->hasFocus());
+        QCOMPARE(test::focusRingPixels(host.grab().toImage(), area.adjusted(-2, -2, 2, 2)), 0);
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        const QImage focused = host.grab().toImage();
+        QVERIFY2(test::showsFocusRing(focused, area),
+                 qPrintable(QStringLiteral("%1 ring pixels around %2x%3")
+                                .arg(test::focusRingPixels(focused, area.adjusted(-2, -2, 2, 2)))
+                                .arg(area.width())
+                                .arg(area.height())));
     }
 };
 
