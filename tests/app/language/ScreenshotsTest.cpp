@@ -1,0 +1,158 @@
+#include "TestSupport.h"
+
+#include "clients/ScreenFixture.h"
+
+#include "backups/BackupsView.h"
+#include "clients/ClientForm.h"
+#include "editor/InvoiceEditor.h"
+#include "editor/InvoiceLineEditor.h"
+#include "editor/ItemsSection.h"
+#include "language/QtTranslations.h"
+#include "style/Theme.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+
+using namespace tavix;
+
+// Pictures of the places where a language or a locale other than the
+// interface's shows, for a person to look at: the backups screen under a
+// German system locale in both interface languages, and in Polish the client
+// form, the editor's tax treatment picker, and Qt's own print and save
+// dialogs. Set TAVIX_SCREENSHOT_DIR to the folder to keep them in; without
+// one (as under ctest) they are drawn into a temporary folder.
+class ScreenshotsTest : public QObject
+{
+    Q_OBJECT
+
+    QString target;
+    QTemporaryDir scratch;
+
+    // What the screen shows inside the widget's window, pop-ups included.
+    bool saveScreen(QWidget *window, const QString &name)
+    {
+        const QRect frame = window->frameGeometry();
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        return shot.save(target + u'/' + name + QStringLiteral(".png"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString kept = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        target = kept.isEmpty() ? scratch.path() : kept;
+        QDir().mkpath(target);
+        Theme::applyDarkAppearance(*qApp);
+    }
+
+    void backupsUnderAGermanLocale()
+    {
+        const QByteArray previous = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        test::ScreenFixture fixture;
+        fixture.start();
+        AppModel &model = *fixture.model;
+        const QDateTime evening(QDate(2026, 12, 17), QTime(22, 13, 48));
+        model.store()->recordAutomaticBackup(Calendar::fromDateTime(evening));
+        model.reload();
+        QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"))
+            .setValue(QStringLiteral("lastBackup"), evening.toUTC().toString(Qt::ISODate));
+        for (const Language language : {Language::en, Language::pl}) {
+            model.setLanguage(language);
+            BackupsView view(model);
+            view.resize(1000, 1300);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QVERIFY(view.lastBackupLabel()->text().endsWith(QStringLiteral(": 17. Dez. 2026, 22:13")));
+            QVERIFY(view.grab().save(target + QStringLiteral("/Backups-de_DE-%1.png")
+                                                  .arg(language == Language::pl ? "pl" : "en")));
+        }
+        qputenv("LC_ALL", previous);
+    }
+
+    void polishClientForm()
+    {
+        test::ScreenFixture fixture;
+        fixture.start();
+        AppModel &model = *fixture.model;
+        model.setLanguage(Language::pl);
+        Client client = model.newClientTemplate();
+        client.name = QStringLiteral("Acme Studio GmbH");
+        client.country = QStringLiteral("DE");
+        client.taxID = QStringLiteral("DE123456789");
+        ClientForm form(model, client);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.grab().save(target + QStringLiteral("/ClientForm-foreign-pl.png")));
+    }
+
+    void polishTreatmentPicker()
+    {
+        test::ScreenFixture fixture;
+        fixture.start();
+        AppModel &model = *fixture.model;
+        model.setLanguage(Language::pl);
+        Invoice draft;
+        draft.language = Language::pl;
+        draft.currency = Currency::PLN;
+        InvoiceLine line;
+        line.title = QStringLiteral("Projekt logo");
+        line.unitPrice = *Decimal::parse("2500");
+        line.tax = TaxTreatment::standard;
+        line.taxRate = 23;
+        draft.lines = {line};
+        InvoiceEditor editor(model, draft);
+        editor.resize(1100, 800);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QComboBox *picker = editor.itemsSection()->cards().constFirst()->taxPicker();
+        picker->showPopup();
+        QTRY_VERIFY(picker->view()->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(saveScreen(&editor, QStringLiteral("Editor-treatment-picker-pl")));
+        picker->hidePopup();
+    }
+
+    void polishPrintAndSaveDialogs()
+    {
+        QtTranslations::follow(Language::pl);
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        print.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&print));
+        // The options are folded away until asked for.
+        for (QPushButton *button : print.findChildren<QPushButton *>())
+            if (button->text().startsWith(QStringLiteral("&Opcje")))
+                button->click();
+        QCoreApplication::processEvents();
+        QVERIFY(print.grab().save(target + QStringLiteral("/PrintDialog-pl.png")));
+
+        QTemporaryDir folder;
+        QDir(folder.path()).mkdir(QStringLiteral("Faktury"));
+        QFileDialog save(nullptr, QString(), folder.path());
+        save.setOption(QFileDialog::DontUseNativeDialog);
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        save.setViewMode(QFileDialog::Detail);
+        save.resize(800, 500);
+        save.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&save));
+        // The folder's listing arrives from a thread of its own.
+        auto *files = save.findChild<QFileSystemModel *>();
+        QVERIFY(files);
+        const QString subfolder = folder.filePath(QStringLiteral("Faktury"));
+        QTRY_VERIFY(files->index(subfolder).isValid() && files->rowCount(files->index(folder.path())) == 1);
+        QVERIFY(save.grab().save(target + QStringLiteral("/SaveDialog-pl.png")));
+        QtTranslations::follow(Language::en);
+    }
+};
+
+TAVIX_APP_TEST_MAIN(ScreenshotsTest)
+#include "ScreenshotsTest.moc"
