@@ -9,6 +9,8 @@
 #include <QStyleOption>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace tavix {
 
 namespace {
@@ -113,6 +115,16 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     default:
         break;
     }
+}
+
+int ControlStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    // A text area's viewport covers all but its frame: a frame of two pixels
+    // keeps the whole focus ring in sight.
+    if (metric == PM_DefaultFrameWidth
+        && (qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)))
+        return std::max(int(ringWidth), QProxyStyle::pixelMetric(metric, option, widget));
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,

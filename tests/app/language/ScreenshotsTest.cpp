@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -39,7 +40,7 @@ class ScreenshotsTest : public QObject
     // What the screen shows inside the widget's window, pop-ups included.
     bool saveScreen(QWidget *window, const QString &name)
     {
-        const QRect frame = window->frameGeometry();
+        const QRect frame = window->geometry();
         const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         return shot.save(target + u'/' + name + QStringLiteral(".png"));
     }
