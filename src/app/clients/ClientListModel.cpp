@@ -1,5 +1,6 @@
 #include "clients/ClientListModel.h"
 
+#include "style/FocusRing.h"
 #include "access/Accessibility.h"
 #include "model/AppModel.h"
 #include "style/Icons.h"
@@ -89,6 +90,8 @@ void ClientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         hover.setAlphaF(option.state & QStyle::State_Selected ? 0.07f : 0.035f);
         painter->fillRect(row.adjusted(0, 0, 0, -1), hover);
     }
+    if (option.state & QStyle::State_HasFocus)
+        FocusRing::draw(painter, row.adjusted(0, 0, 0, -1));
 
     const QRect content = row.adjusted(20, 20, -20, -21);
     int x = content.left();

@@ -1,5 +1,6 @@
 #include "DocumentRowDelegate.h"
 
+#include "style/FocusRing.h"
 #include "model/AppModel.h"
 #include "DocumentListModel.h"
 #include "LocaleFormat.h"
@@ -97,6 +98,8 @@ void DocumentRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(bounds.adjusted(8, 2, -8, -2), QColor(255, 255, 255, selected ? 22 : 11));
     }
+    if (option.state & QStyle::State_HasFocus)
+        FocusRing::draw(painter, bounds.adjusted(8, 2, -8, -2));
 
     const Columns columns = DocumentRowDelegate::columns(bounds);
     const QRect &numberColumn = columns.number;

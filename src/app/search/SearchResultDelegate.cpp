@@ -1,5 +1,6 @@
 #include "SearchResultDelegate.h"
 
+#include "style/FocusRing.h"
 #include "style/Icons.h"
 #include "SearchResultsModel.h"
 #include "style/Theme.h"
@@ -121,10 +122,8 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (option.state & QStyle::State_Selected)
         fill = 30;
     painter->fillPath(shape, QColor(255, 255, 255, fill));
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(QColor(255, 255, 255, 150), 1));
-        painter->drawPath(shape);
-    }
+    if (option.state & QStyle::State_HasFocus)
+        FocusRing::draw(painter, card, 10);
 
     const QRect inner = card.adjusted(padding, padding, -padding, -padding);
     const QIcon symbol = Icons::symbol(index.data(SearchResultsModel::SymbolRole).toString(), Theme::accent());

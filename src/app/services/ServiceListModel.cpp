@@ -1,5 +1,6 @@
 #include "services/ServiceListModel.h"
 
+#include "style/FocusRing.h"
 #include "access/Accessibility.h"
 #include "model/AppModel.h"
 #include "Money.h"
@@ -137,6 +138,8 @@ void ServiceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         hover.setAlphaF(option.state & QStyle::State_Selected ? 0.07f : 0.035f);
         painter->fillRect(row.adjusted(0, 0, 0, -1), hover);
     }
+    if (option.state & QStyle::State_HasFocus)
+        FocusRing::draw(painter, row.adjusted(0, 0, 0, -1));
 
     const QRect content = row.adjusted(24, 24, -24, -25);
     const QFont body = option.font;

@@ -1,5 +1,6 @@
 #include "ControlStyle.h"
 
+#include "style/FocusRing.h"
 #include "style/Theme.h"
 
 #include <QPainter>
@@ -17,46 +18,34 @@ namespace {
 
 enum class Shape { rounded, circle };
 
-constexpr qreal ringWidth = 2;
-
 bool hasEnabledFocus(const QStyleOption *option)
 {
     return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
-}
-
-void drawOutline(QPainter *painter, const QRectF &rect, const QColor &colour, qreal width, Shape shape, qreal radius)
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(colour, width));
-    painter->setBrush(Qt::NoBrush);
-    const qreal inset = width / 2;
-    const QRectF edge = rect.adjusted(inset, inset, -inset, -inset);
-    if (shape == Shape::circle)
-        painter->drawEllipse(edge);
-    else
-        painter->drawRoundedRect(edge, radius, radius);
-    painter->restore();
-}
-
-// The focus ring: two pixels of the theme's focus colour just inside `rect`.
-void drawFocusRing(QPainter *painter, const QRectF &rect, Shape shape = Shape::rounded, qreal radius = 4)
-{
-    drawOutline(painter, rect, Theme::focusRing(), ringWidth, shape, radius);
 }
 
 // The edge over what Fusion drew: one pixel on the outermost row of the
 // control, or the focus ring while it has the keyboard focus.
 void drawEdge(QPainter *painter, const QStyleOption *option, Shape shape, qreal radius = 2.5)
 {
-    if (hasEnabledFocus(option)) {
-        drawFocusRing(painter, option->rect, shape, radius + 0.5);
+    const bool focused = hasEnabledFocus(option);
+    if (focused && shape == Shape::rounded) {
+        FocusRing::draw(painter, option->rect, radius + 0.5);
         return;
     }
-    QColor colour = Theme::controlEdge();
+    QColor colour = focused ? Theme::focusRing() : Theme::controlEdge();
     if (!(option->state & QStyle::State_Enabled))
         colour.setAlphaF(0.45);
-    drawOutline(painter, option->rect, colour, 1, shape, radius);
+    const qreal width = focused ? FocusRing::width : 1;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(colour, width));
+    painter->setBrush(Qt::NoBrush);
+    const QRectF edge = QRectF(option->rect).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    if (shape == Shape::circle)
+        painter->drawEllipse(edge);
+    else
+        painter->drawRoundedRect(edge, radius, radius);
+    painter->restore();
 }
 
 bool isEditableText(const QWidget *widget)
@@ -83,14 +72,14 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     if (element == PE_FrameFocusRect) {
         // A button wears the ring on its own edge (below).
         if (!qobject_cast<const QPushButton *>(widget))
-            drawFocusRing(painter, option->rect, Shape::rounded, 3);
+            FocusRing::draw(painter, option->rect, 3);
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     switch (element) {
     case PE_PanelButtonCommand:
         if (hasEnabledFocus(option))
-            drawFocusRing(painter, option->rect);
+            FocusRing::draw(painter, option->rect);
         break;
     case PE_FrameLineEdit:
         // A field drawn without a frame (lineWidth 0) keeps none.
@@ -123,7 +112,7 @@ int ControlStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, co
     // keeps the whole focus ring in sight.
     if (metric == PM_DefaultFrameWidth
         && (qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)))
-        return std::max(int(ringWidth), QProxyStyle::pixelMetric(metric, option, widget));
+        return std::max(int(FocusRing::width), QProxyStyle::pixelMetric(metric, option, widget));
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
@@ -137,8 +126,7 @@ void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOption
         drawEdge(painter, option, Shape::rounded);
     // A slider shows its focus around the handle the keys move.
     if (control == CC_Slider && hasEnabledFocus(option))
-        drawFocusRing(painter, QRectF(subControlRect(CC_Slider, option, SC_SliderHandle, widget)).adjusted(-2, -2, 2, 2),
-                      Shape::rounded, 4);
+        FocusRing::draw(painter, QRectF(subControlRect(CC_Slider, option, SC_SliderHandle, widget)).adjusted(-2, -2, 2, 2));
 }
 
 } // namespace tavix
