@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tavix::Backup {
 
 namespace {
@@ -324,9 +328,62 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The two runs a crafted file can make as long as the file (white space
+// and Base64 letters) are skipped sixteen bytes at a time where the
+// processor allows it: a byte at a time, they cost several times reading
+// the file.
+#ifdef __SSE2__
+// A mask of the bytes of `v` from `low` to `high`.
+__m128i inRange(__m128i v, char low, char high)
+{
+    // Shifted so that the range starts at the smallest signed byte, where a
+    // signed comparison tells it.
+    const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(char(-128 - low)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(-128 + (high - low) + 1)));
+}
+
+// The first of the sixteen bytes at `p` that does not pass, given the mask
+// of those that do; past them all when all pass.
+const char *firstFailing(const char *p, __m128i passing, bool &allPass)
+{
+    const unsigned mask = unsigned(_mm_movemask_epi8(passing));
+    allPass = mask == 0xFFFF;
+    return allPass ? p + 16 : p + __builtin_ctz(~mask);
+}
+#endif
+
 const char *skipSpace(const char *p, const char *end)
 {
+#ifdef __SSE2__
+    bool allPass = true;
+    while (allPass && end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        p = firstFailing(p, space, allPass);
+    }
+#endif
     while (p < end && isSpace(*p))
+        ++p;
+    return p;
+}
+
+const char *skipBase64Letters(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    bool allPass = true;
+    while (allPass && end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i letter =
+            _mm_or_si128(_mm_or_si128(inRange(v, 'A', 'Z'), inRange(v, 'a', 'z')),
+                         _mm_or_si128(inRange(v, '0', '9'), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')),
+                                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('/')))));
+        p = firstFailing(p, letter, allPass);
+    }
+#endif
+    while (p < end && base64Letters[static_cast<unsigned char>(*p)])
         ++p;
     return p;
 }
@@ -340,10 +397,11 @@ const char *skipSpace(const char *p, const char *end)
 class EnvelopeScan::RecordScan
 {
 public:
-    using Bytes = std::function<void(const char *, std::size_t)>;
+    // Takes decoded bytes; false once it wants no more.
+    using Bytes = std::function<bool(const char *, std::size_t)>;
 
     // `lastBegun` runs as the last member's string begins; `lastBytes` gets
-    // its decoded bytes as they come.
+    // its decoded bytes as they come, until it wants no more.
     RecordScan(const char *lastName, std::function<void()> lastBegun = {}, Bytes lastBytes = {})
         : m_lastName(lastName), m_lastBegun(std::move(lastBegun)), m_lastBytes(std::move(lastBytes))
     {}
@@ -522,9 +580,7 @@ private:
         }
         case State::last: {
             if (m_padding == 0) {
-                const char *q = p;
-                while (q < end && base64Letters[static_cast<unsigned char>(*q)])
-                    ++q;
+                const char *q = skipBase64Letters(p, end);
                 letters(p, q);
                 p = q;
                 if (p == end)
@@ -640,12 +696,12 @@ private:
             decode(m_carry, 4);
             m_carried = 0;
         }
-        while (to - from >= 4) {
+        while (m_lastBytes && to - from >= 4) {
             const std::size_t whole = std::min<std::size_t>(std::size_t(to - from) / 4 * 4, decodeChunk);
             decode(from, whole);
             from += whole;
         }
-        while (from < to)
+        while (m_lastBytes && from < to)
             m_carry[m_carried++] = *from++;
     }
 
@@ -655,7 +711,8 @@ private:
         const std::optional<std::size_t> decoded = Base64::decodeInto(std::string_view(text, size), bytes);
         if (!decoded) // only letters come here
             throw JsonError("Encountered Data is not valid Base64");
-        m_lastBytes(bytes, *decoded);
+        if (!m_lastBytes(bytes, *decoded))
+            m_lastBytes = nullptr;
     }
 
     void lastEnded()
@@ -692,7 +749,6 @@ private:
     std::size_t m_carried = 0;
 };
 
-
 QByteArray readEnvelope(QByteArray bytes, Envelope &envelope, const std::function<void(const Envelope &)> &membersRead)
 {
     return readRecord(std::move(bytes), envelope, [&](const Envelope &read) {
@@ -726,13 +782,12 @@ EnvelopeScan::EnvelopeScan(std::function<void(const Envelope &)> membersRead)
         m_membersRead(read);
     };
     const auto payloadBytes = [this](const char *bytes, std::size_t size) {
-        if (m_manifestFailed)
-            return;
         try {
             m_manifest->put(bytes, size);
         } catch (const JsonError &) {
             m_manifestFailed = true;
         }
+        return !m_manifestFailed;
     };
     m_envelope = std::make_unique<RecordScan>(std::get<std::tuple_size_v<decltype(envelopeFields)> - 1>(envelopeFields).name,
                                               payloadBegun, payloadBytes);
