@@ -63,7 +63,7 @@ struct Run
 
 // Runs `prepare` and then `work` in a child process and reports the time
 // and the peak rise of `work`.
-Run inChild(const std::function<void()> &prepare, const std::function<void()> &work)
+Run inChild(const std::function<void()> &prepare, const std::function<void()> &work, bool showRefusal)
 {
     int pipe[2];
     if (::pipe(pipe) != 0)
@@ -79,8 +79,12 @@ Run inChild(const std::function<void()> &prepare, const std::function<void()> &w
         const auto start = std::chrono::steady_clock::now();
         try {
             work();
-        } catch (const TavError &) {
-            // the refusal is what is timed
+        } catch (const TavError &error) {
+            // the refusal is what is timed; its message is shown once
+            if (showRefusal) {
+                std::printf("  refused: %s\n", qPrintable(error.message()));
+                std::fflush(stdout);
+            }
         } catch (const std::exception &error) {
             std::fprintf(stderr, "refusal_benchmark: %s\n", error.what());
         }
@@ -106,7 +110,7 @@ void measure(const char *name, const std::function<void()> &work, const std::fun
     std::vector<double> times;
     long peak = 0;
     for (int i = 0; i < runs; ++i) {
-        const Run run = inChild(prepare, work);
+        const Run run = inChild(prepare, work, i == 0);
         times.push_back(run.milliseconds);
         peak = std::max(peak, run.peakRiseKilobytes);
     }
@@ -301,7 +305,8 @@ int main(int argc, char **argv)
         const int pieceSize = 3 << 20;
         QByteArray first = "{\"format\":\"Tavix Backup\",\"version\":1,\"schemaVersion\":2,\"createdAt\":0,"
                            "\"sha256\":\"\",\"clients\":0,\"invoices\":0,\"payments\":0,\"database\":\"";
-        first += QByteArray(pieceSize - first.size(), 'A');
+        const qsizetype firstLetters = pieceSize - first.size();
+        first += QByteArray(firstLetters, 'A');
         QByteArray faulty(pieceSize, 'A');
         faulty[0] = '*';
         const QByteArray plainPiece(pieceSize, 'A');
@@ -313,8 +318,11 @@ int main(int argc, char **argv)
                 return first.toBase64();
             if (at < pieces)
                 return (at == 5 && fault ? faulty : plainPiece).toBase64();
-            if (at == pieces)
-                return QByteArray("A\"}").toBase64() + "\"}";
+            if (at == pieces) {
+                // The database's Base64 ends with whole groups of four.
+                const qint64 letters = firstLetters + qint64(pieces - 1) * pieceSize;
+                return (QByteArray(qsizetype((4 - letters % 4) % 4), 'A') + "\"}").toBase64() + "\"}";
+            }
             return {};
         });
     };

@@ -71,19 +71,24 @@ struct OpenFile
     }
 };
 
-// Reads from `fd` to the end in pieces of a megabyte, handing each to `use`.
+// Reads from `fd` to the end in pieces of up to a megabyte, handing each to
+// `use`. The first pieces are smaller: a fault near the start of a large
+// file is then found without the kernel reading ahead a megabyte or more.
 void readPieces(int fd, const QString &path, const std::function<void(const char *, std::size_t)> &use)
 {
-    std::vector<char> buffer(std::size_t(1) << 20);
+    constexpr std::size_t largest = std::size_t(1) << 20;
+    const std::unique_ptr<char[]> buffer(new char[largest]);
+    std::size_t piece = std::size_t(1) << 16;
     for (;;) {
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t count = ::read(fd, buffer.get(), piece);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             FileSystem::throwError("Cannot read file", path);
         if (count == 0)
             return;
-        use(buffer.data(), std::size_t(count));
+        use(buffer.get(), std::size_t(count));
+        piece = std::min(piece * 2, largest);
     }
 }
 
@@ -113,7 +118,7 @@ std::optional<QByteArray> readWhole(int fd, const QString &path, qint64 limit)
     }
 }
 
-// Hands the file's bytes to `use` in pieces of a megabyte.
+// Hands the file's bytes to `use` in pieces of up to a megabyte.
 void readPieces(const QString &path, const std::function<void(const char *, std::size_t)> &use)
 {
     const OpenFile file{::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC)};
