@@ -25,7 +25,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cmath>
@@ -33,7 +32,6 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
