@@ -7,7 +7,13 @@
 //   once the database is checked and its document read;
 // - backup files of the largest size (2 GB, sparse) whose start shows the
 //   fault: an opening brace and zeros, an envelope of another format, a
-//   manifest of another version.
+//   manifest of another version;
+// - backup files of about 2 GB whose fault shows only far in: an opening
+//   brace followed by nothing but spaces (refused at its end), and an
+//   envelope that reads around a manifest whose database is not Base64
+//   20 MB into the payload (refused once the envelope has been read whole);
+// - the same file without the fault, whose digest is wrong: read whole,
+//   for what the first pass over the file costs one that passes it.
 //
 // Each case runs in a child process of its own, `runs` times; it prints the
 // median and the range of the times and the largest rise of the peak
@@ -57,7 +63,7 @@ struct Run
 
 // Runs `prepare` and then `work` in a child process and reports the time
 // and the peak rise of `work`.
-Run inChild(const std::function<void()> &prepare, const std::function<void()> &work)
+Run inChild(const std::function<void()> &prepare, const std::function<void()> &work, bool showRefusal)
 {
     int pipe[2];
     if (::pipe(pipe) != 0)
@@ -73,8 +79,12 @@ Run inChild(const std::function<void()> &prepare, const std::function<void()> &w
         const auto start = std::chrono::steady_clock::now();
         try {
             work();
-        } catch (const TavError &) {
-            // the refusal is what is timed
+        } catch (const TavError &error) {
+            // the refusal is what is timed; its message is shown once
+            if (showRefusal) {
+                std::printf("  refused: %s\n", qPrintable(error.message()));
+                std::fflush(stdout);
+            }
         } catch (const std::exception &error) {
             std::fprintf(stderr, "refusal_benchmark: %s\n", error.what());
         }
@@ -100,7 +110,7 @@ void measure(const char *name, const std::function<void()> &work, const std::fun
     std::vector<double> times;
     long peak = 0;
     for (int i = 0; i < runs; ++i) {
-        const Run run = inChild(prepare, work);
+        const Run run = inChild(prepare, work, i == 0);
         times.push_back(run.milliseconds);
         peak = std::max(peak, run.peakRiseKilobytes);
     }
@@ -208,6 +218,18 @@ void sparseFile(const QString &path, const QByteArray &start)
         throw std::runtime_error("cannot extend the file");
 }
 
+// A file of `start`, then the pieces `next` gives until it gives none.
+void streamFile(const QString &path, const QByteArray &start, const std::function<QByteArray()> &next)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(start) != start.size())
+        throw std::runtime_error("cannot write the file");
+    for (QByteArray piece = next(); !piece.isEmpty(); piece = next()) {
+        if (file.write(piece) != piece.size())
+            throw std::runtime_error("cannot write the file");
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -262,5 +284,57 @@ int main(int argc, char **argv)
         measure(c.name, [&] { Backup::inspect(large); });
     }
     measure("2 GB: reading the whole file, for comparison", [&] { readWhole(large); });
+
+    // "{" and spaces up to the largest size.
+    {
+        qint64 left = Backup::maxFileBytes - 1;
+        streamFile(large, "{", [&] {
+            const qint64 size = std::min<qint64>(left, 1 << 20);
+            left -= size;
+            return QByteArray(qsizetype(size), ' ');
+        });
+    }
+    measure("2 GB of white space: reading the file (the floor)", [&] { readWhole(large); });
+    measure("2 GB: an opening brace, then white space", [&] { Backup::inspect(large); });
+
+    // A manifest in pieces of 3 MB, encoded piece by piece: its database's
+    // Base64 holds a "*" 15 MB into the manifest, 20 MB into the payload
+    // (or, without `fault`, nothing but "A"s, whose digest is not the one
+    // given, so that the file is read whole).
+    const auto writeLargeManifest = [&](bool fault) {
+        const int pieceSize = 3 << 20;
+        QByteArray first = "{\"format\":\"Tavix Backup\",\"version\":1,\"schemaVersion\":2,\"createdAt\":0,"
+                           "\"sha256\":\"\",\"clients\":0,\"invoices\":0,\"payments\":0,\"database\":\"";
+        const qsizetype firstLetters = pieceSize - first.size();
+        first += QByteArray(firstLetters, 'A');
+        QByteArray faulty(pieceSize, 'A');
+        faulty[0] = '*';
+        const QByteArray plainPiece(pieceSize, 'A');
+        int piece = 0;
+        const int pieces = 511; // the file stays under 2 GB
+        streamFile(large, header, [&]() -> QByteArray {
+            const int at = piece++;
+            if (at == 0)
+                return first.toBase64();
+            if (at < pieces)
+                return (at == 5 && fault ? faulty : plainPiece).toBase64();
+            if (at == pieces) {
+                // The database's Base64 ends with whole groups of four.
+                const qint64 letters = firstLetters + qint64(pieces - 1) * pieceSize;
+                return (QByteArray(qsizetype((4 - letters % 4) % 4), 'A') + "\"}").toBase64() + "\"}";
+            }
+            return {};
+        });
+    };
+    writeLargeManifest(true);
+    std::printf("manifest fault 20 MB in: %.0f MB\n", double(QFile(large).size()) / (1 << 20));
+    measure("2 GB, manifest fault 20 MB in: reading the file (the floor)", [&] { readWhole(large); });
+    measure("2 GB: a manifest fault 20 MB into the payload", [&] { Backup::inspect(large); });
+
+    // What the first pass costs a file it passes: read whole and decoded
+    // after it, until the digest is found wrong.
+    writeLargeManifest(false);
+    measure("2 GB, read whole: refused for its digest", [&] { Backup::inspect(large); });
+    QFile::remove(large);
     return 0;
 }

@@ -25,7 +25,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cmath>
@@ -33,7 +32,6 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -60,74 +58,71 @@ QByteArray nativePath(const QString &path)
 
 // Files and folders ---------------------------------------------------------
 
-// Reads a whole file of at most `limit` bytes; nothing when it is larger.
-// The buffer has room for the JSON parser's padding after the bytes.
-// `look` sees the bytes read so far each time they have doubled, from 64 KB
-// on, and may end the reading by throwing.
-std::optional<QByteArray> readFile(const QString &path, qint64 limit,
-                                   const std::function<void(const QByteArray &)> &look = {})
+// An open file, closed on every exit.
+struct OpenFile
 {
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        FileSystem::throwError("Cannot read file", path);
-    QByteArray bytes;
-    struct stat info{};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes = ProcessMemory::largeBuffer(qsizetype(std::min<qint64>(info.st_size, limit)) + Json::parsePadding);
-    char buffer[1 << 16];
-    qsizetype nextLook = sizeof buffer;
-    for (;;) {
-        if (look && bytes.size() >= nextLook) {
-            try {
-                look(bytes);
-            } catch (...) {
-                ::close(fd);
-                throw;
-            }
-            nextLook = bytes.size() * 2;
-        }
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            FileSystem::throwError("Cannot read file", path, error);
-        }
-        if (count == 0)
-            break;
-        if (bytes.size() + count > limit) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, qsizetype(count));
-    }
-    ::close(fd);
-    return bytes;
-}
-
-// Hands the file's bytes to `use` in pieces of a megabyte.
-void readPieces(const QString &path, const std::function<void(const char *, std::size_t)> &use)
-{
-    struct File
+    int fd;
+    ~OpenFile()
     {
-        int fd;
-        ~File() { ::close(fd); }
-    };
-    const File file{::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0)
-        FileSystem::throwError("Cannot read file", path);
-    std::vector<char> buffer(std::size_t(1) << 20);
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Reads from `fd` to the end in pieces of up to a megabyte, handing each to
+// `use`. The first pieces are smaller: a fault near the start of a large
+// file is then found without the kernel reading ahead a megabyte or more.
+void readPieces(int fd, const QString &path, const std::function<void(const char *, std::size_t)> &use)
+{
+    constexpr std::size_t largest = std::size_t(1) << 20;
+    const std::unique_ptr<char[]> buffer(new char[largest]);
+    std::size_t piece = std::size_t(1) << 16;
     for (;;) {
-        const ssize_t count = ::read(file.fd, buffer.data(), buffer.size());
+        const ssize_t count = ::read(fd, buffer.get(), piece);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             FileSystem::throwError("Cannot read file", path);
         if (count == 0)
             return;
-        use(buffer.data(), std::size_t(count));
+        use(buffer.get(), std::size_t(count));
+        piece = std::min(piece * 2, largest);
     }
+}
+
+// Reads `fd` from its start to its end, at most `limit` bytes; nothing when
+// there are more. The buffer has room for the JSON parser's padding after
+// the bytes.
+std::optional<QByteArray> readWhole(int fd, const QString &path, qint64 limit)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        FileSystem::throwError("Cannot read file", path);
+    QByteArray bytes;
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes = ProcessMemory::largeBuffer(qsizetype(std::min<qint64>(info.st_size, limit)) + Json::parsePadding);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            FileSystem::throwError("Cannot read file", path);
+        if (count == 0)
+            return bytes;
+        if (bytes.size() + count > limit)
+            return std::nullopt;
+        bytes.append(buffer, qsizetype(count));
+    }
+}
+
+// Hands the file's bytes to `use` in pieces of up to a megabyte.
+void readPieces(const QString &path, const std::function<void(const char *, std::size_t)> &use)
+{
+    const OpenFile file{::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        FileSystem::throwError("Cannot read file", path);
+    readPieces(file.fd, path, use);
 }
 
 // A new file in a work folder, read back at once and removed with the
@@ -418,128 +413,6 @@ void checkManifestStart(const Manifest &manifest)
     }
 }
 
-// The letters of Base64 text other than its padding, as a table: the whole
-// payload of a sound file goes through it.
-const std::array<bool, 256> base64Letters = [] {
-    std::array<bool, 256> letters{};
-    for (const unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
-        letters[c] = true;
-    return letters;
-}();
-
-// Looks at the first bytes of a backup while the rest is still being read,
-// so that a file whose start already shows a fault is refused without
-// reading the rest: the envelope's structure and its members before the
-// payload, the payload's text as far as it has come, and the start of an
-// unencrypted manifest up to its database. Each check is one the whole file
-// goes through afterwards, with the same message; a fault is reported as
-// soon as the bytes that show it have been read.
-class FirstBytes
-{
-public:
-    // `envelopeRead` runs once the members before the payload have passed.
-    FirstBytes(bool passwordGiven, std::function<void(const Envelope &)> envelopeRead)
-        : m_passwordGiven(passwordGiven), m_envelopeRead(std::move(envelopeRead))
-    {}
-
-    void look(const QByteArray &bytes)
-    {
-        const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
-        if (!m_envelopeChecked) {
-            std::optional<std::size_t> start;
-            try {
-                start = readEnvelopeStart(text, m_envelope);
-            } catch (const JsonError &) {
-                invalid("This file is not a valid Tavix backup.");
-            }
-            if (!start)
-                return;
-            checkEnvelope(m_envelope, m_passwordGiven);
-            m_envelopeChecked = true;
-            m_envelopeRead(m_envelope);
-            if (text[*start] == '"') // else refused once the whole file is read
-                m_payloadStart = m_checked = *start + 1;
-        }
-        if (!m_payloadStart)
-            return;
-        // In the order of the file: the manifest as far as the payload is
-        // Base64, then the byte that is not.
-        const bool faulty = !checkPayloadText(text);
-        if (!m_envelope.encrypted)
-            lookAtManifest(text);
-        if (faulty)
-            invalid("This file is not a valid Tavix backup.");
-    }
-
-private:
-    // Only Base64 up to the closing quote; an escape, which Base64 never
-    // needs but a JSON writer may use, leaves the rest to the whole file.
-    // False at a byte that cannot be part of it.
-    bool checkPayloadText(std::string_view text)
-    {
-        while (!m_payloadEnd && !m_escaped && m_checked < text.size()) {
-            if (m_padding == 0) {
-                while (m_checked < text.size() && base64Letters[static_cast<unsigned char>(text[m_checked])])
-                    ++m_checked;
-                if (m_checked == text.size())
-                    break;
-            }
-            const char c = text[m_checked];
-            if (c == '"')
-                m_payloadEnd = m_checked;
-            else if (c == '\\')
-                m_escaped = true;
-            else if (c != '=' || ++m_padding > 2)
-                return false;
-            else
-                ++m_checked;
-        }
-        return true;
-    }
-
-    // The manifest decoded from the payload's first part: as long as it may
-    // be before its database begins, and no longer.
-    void lookAtManifest(std::string_view text)
-    {
-        constexpr std::size_t manifestStartLimit = 16 << 20;
-        if (m_manifestRead || m_escaped || m_gaveUpManifest)
-            return;
-        std::size_t size = (m_payloadEnd ? *m_payloadEnd : m_checked) - *m_payloadStart;
-        if (!m_payloadEnd)
-            size -= size % 4;
-        if (size > manifestStartLimit) {
-            m_gaveUpManifest = true;
-            size = manifestStartLimit;
-        }
-        const std::optional<QByteArray> manifest = Base64::decode(text.substr(*m_payloadStart, size));
-        if (!manifest)
-            invalid("This file is not a valid Tavix backup.");
-        Manifest read;
-        std::optional<std::size_t> database;
-        try {
-            database = readManifestStart(std::string_view(manifest->constData(), std::size_t(manifest->size())), read);
-        } catch (const JsonError &) {
-            invalid("The backup manifest is damaged.");
-        }
-        if (!database)
-            return;
-        m_manifestRead = true;
-        checkManifestStart(read);
-    }
-
-    bool m_passwordGiven;
-    std::function<void(const Envelope &)> m_envelopeRead;
-    Envelope m_envelope;
-    bool m_envelopeChecked = false;
-    std::optional<std::size_t> m_payloadStart; // its first letter
-    std::size_t m_checked = 0;                 // the payload's text is Base64 up to here
-    std::optional<std::size_t> m_payloadEnd;   // its closing quote
-    int m_padding = 0;
-    bool m_escaped = false;
-    bool m_manifestRead = false;
-    bool m_gaveUpManifest = false;
-};
-
 } // namespace
 
 // Creation --------------------------------------------------------------------
@@ -695,24 +568,56 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
     if (!S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > maxFileBytes)
         invalid("The backup is empty or exceeds the supported 2 GB size.");
 
-    // One buffer holds the file, then the payload decoded from its Base64
-    // in place, then the manifest opened from it, then the database.
-    QByteArray buffer;
+    const OpenFile file{::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        invalid("This file is not a valid Tavix backup.");
+
     Envelope envelope;
     const std::optional<QString> secret = givenPassword(password);
     std::future<BackupCrypto::SecretBytes> key;
+    // The key needs only the salt: it is derived while the rest of the file
+    // is read and decoded, and used only once every check before it passed.
+    const auto deriveKey = [&](const Envelope &read) {
+        if (read.encrypted && secret && read.salt.size() == saltSize && !key.valid())
+            key = std::async(std::launch::async, derive, *secret, read.salt);
+    };
+
+    // A first pass over the file in pieces, holding hardly more than a piece,
+    // decides what it can of the checks up to the manifest's database in
+    // their order. The envelope must read whole before any of its members is
+    // judged, so a file cut or damaged anywhere is refused as not a backup,
+    // at the byte that shows it; the later checks follow once the pass has
+    // shown that it reads. Crafted files of any shape are thus refused after
+    // one read with little memory; only a file that passes is read whole.
     {
-        // The key needs only the salt: it is derived while the rest of the
-        // file is read and decoded, and used only once every check before it
-        // passed.
-        const auto deriveKey = [&](const Envelope &read) {
-            if (read.encrypted && secret && read.salt.size() == saltSize && !key.valid())
-                key = std::async(std::launch::async, derive, *secret, read.salt);
-        };
-        FirstBytes first(secret.has_value(), deriveKey);
+        EnvelopeScan scan(deriveKey);
+        EnvelopeScan::Result scanned;
+        try {
+            readPieces(file.fd, path, [&](const char *piece, std::size_t size) { scan.put(piece, size); });
+            scanned = scan.finish();
+        } catch (const JsonError &) {
+            invalid("This file is not a valid Tavix backup.");
+        } catch (const fs::filesystem_error &) {
+            invalid("This file is not a valid Tavix backup.");
+        }
+        if (scanned.envelope) {
+            checkEnvelope(*scanned.envelope, secret.has_value());
+            if (!scanned.envelope->encrypted) {
+                if (scanned.manifestDamaged)
+                    invalid("The backup manifest is damaged.");
+                if (scanned.manifest)
+                    checkManifestStart(*scanned.manifest);
+            }
+        }
+    }
+
+    // One buffer holds the file, then the payload decoded from its Base64
+    // in place, then the manifest opened from it, then the database.
+    QByteArray buffer;
+    {
         std::optional<QByteArray> bytes;
         try {
-            bytes = readFile(path, maxFileBytes, [&](const QByteArray &read) { first.look(read); });
+            bytes = readWhole(file.fd, path, maxFileBytes);
         } catch (const fs::filesystem_error &) {
             invalid("This file is not a valid Tavix backup.");
         }

@@ -17,6 +17,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -29,14 +30,53 @@ QByteArray readEnvelope(QByteArray bytes, Envelope &envelope,
 
 QByteArray readManifest(QByteArray bytes, Manifest &manifest);
 
-// What the first bytes of a record show while the rest is still unread.
-// Once every member but the last has been read and the last has begun,
-// reads those members into the record and returns where the last member's
-// value begins (at its opening quote, or whatever stands there). Nothing
-// while the bytes cannot tell yet, or when a member other than the last
-// comes after it. A fault the bytes show, that reading the whole text would
-// find too, is thrown as a JsonError.
-std::optional<std::size_t> readEnvelopeStart(std::string_view firstBytes, Envelope &envelope);
-std::optional<std::size_t> readManifestStart(std::string_view firstBytes, Manifest &manifest);
+// A backup's text read piece by piece, holding no more than the members
+// other than the two large strings, to learn what one pass can tell: whether
+// readEnvelope() reads the whole text, the envelope's members but its
+// payload, and for a payload that would be a manifest in the clear, whether
+// readManifest() reads it and its members but its database.
+//
+// Its answers are those of reading the whole text: a fault is reported only
+// when reading the whole text fails too, and a record is given only when
+// reading the whole text gives the same. Where it cannot tell (members other
+// than the large strings beyond `smallLimit` bytes, which no file of ours
+// holds), it says nothing and leaves it to reading the whole text.
+class EnvelopeScan
+{
+public:
+    struct Result
+    {
+        // The envelope without its payload; nothing when the pass could not tell.
+        std::optional<Envelope> envelope;
+        // The payload read as a manifest, when the envelope was read: its
+        // members without the database, or that reading it fails. Neither
+        // when the pass could not tell.
+        std::optional<Manifest> manifest;
+        bool manifestDamaged = false;
+    };
+
+    static constexpr std::size_t smallLimit = 1 << 20;
+
+    // `membersRead` runs once every member but the payload has been read,
+    // as the payload begins (the inspection starts the key derivation there).
+    explicit EnvelopeScan(std::function<void(const Envelope &)> membersRead = {});
+    ~EnvelopeScan();
+    EnvelopeScan(const EnvelopeScan &) = delete;
+    EnvelopeScan &operator=(const EnvelopeScan &) = delete;
+
+    // The next piece of the text. Throws a JsonError as soon as the text so
+    // far shows that reading the whole text fails.
+    void put(const char *text, std::size_t size);
+
+    // The end of the text. Throws a JsonError when reading it fails.
+    Result finish();
+
+private:
+    class RecordScan;
+    std::unique_ptr<RecordScan> m_envelope;
+    std::unique_ptr<RecordScan> m_manifest;
+    std::function<void(const Envelope &)> m_membersRead;
+    bool m_manifestFailed = false;
+};
 
 } // namespace tavix::Backup

@@ -4,7 +4,9 @@
 
 #include "BackupCrypto.h"
 #include "BackupFormat.h"
+#include "Base64.h"
 #include "Json.h"
+#include "PeakMemory.h"
 #include "RecordJson.h"
 #include "StoreTestSupport.h"
 
@@ -875,8 +877,10 @@ qint64 bytesRead()
 // A file is refused as soon as the bytes that show its fault have been read:
 // crafted files of the largest size, whose start shows what is wrong and
 // whose rest is zeros (sparse, so they take no room), are refused after a
-// few megabytes at most with the message of the check that fails, and files
-// without a fault still open after their start was looked at.
+// few megabytes at most. The zeros are no JSON, so whatever the start shows,
+// the file is not a backup: the checks of its members come only once the
+// envelope reads whole. Files without a fault still open after their start
+// was looked at.
 TEST_F(BackupTest, RefusesAFileByItsFirstBytes)
 {
     for (int i = 0; i < 150; ++i) {
@@ -923,20 +927,15 @@ TEST_F(BackupTest, RefusesAFileByItsFirstBytes)
         QString message;
     } cases[] = {
         {"an opening brace", "{", notValid},
-        {"another format", header("Tavix Backup 2", false, "0"), QStringLiteral("This backup requires a different version of Tavix.")},
-        {"encrypted, no password given", header("Tavix Backup", true, "600000"),
-         QStringLiteral("Enter the password for this encrypted backup.")},
-        {"encrypted with other settings", header("Tavix Backup", true, "1000"),
-         QStringLiteral("Unsupported backup encryption settings.")},
-        {"plain with a salt", header("Tavix Backup", false, "0").replace("\"salt\":\"\"", "\"salt\":\"AAAA\""),
-         QStringLiteral("Invalid backup manifest.")},
+        {"another format", header("Tavix Backup 2", false, "0"), notValid},
+        {"encrypted, no password given", header("Tavix Backup", true, "600000"), notValid},
+        {"encrypted with other settings", header("Tavix Backup", true, "1000"), notValid},
+        {"plain with a salt", header("Tavix Backup", false, "0").replace("\"salt\":\"\"", "\"salt\":\"AAAA\""), notValid},
         {"a member of the wrong kind", header("Tavix Backup", false, "\"0\""), notValid},
         {"a sound start and a megabyte of database, then zeros", plainHeader + manifestStart(manifestOfVersion("1"), 1 << 20),
          notValid},
-        {"a damaged manifest", plainHeader + manifestStart("{\"format\" \"Tavix Backup\","),
-         QStringLiteral("The backup manifest is damaged.")},
-        {"a manifest of another version", plainHeader + manifestStart(manifestOfVersion("2")),
-         QStringLiteral("The backup failed its integrity or version check.")},
+        {"a damaged manifest", plainHeader + manifestStart("{\"format\" \"Tavix Backup\","), notValid},
+        {"a manifest of another version", plainHeader + manifestStart(manifestOfVersion("2")), notValid},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -948,6 +947,240 @@ TEST_F(BackupTest, RefusesAFileByItsFirstBytes)
             EXPECT_LT(bytesRead() - before, 8 << 20);
         }
     }
+    EXPECT_TRUE(entries(temp()).isEmpty());
+}
+
+// The message the checks of a backup give in their order for the whole
+// file, read with the plain record decoder, as far as the members of the
+// manifest; nothing when the file gets past them (later checks decide).
+std::optional<QString> orderedMessage(const QByteArray &file, const std::optional<QString> &password)
+{
+    if (file.isEmpty())
+        return QStringLiteral("The backup is empty or exceeds the supported 2 GB size.");
+    Backup::Envelope envelope;
+    try {
+        envelope = Json::decode<Backup::Envelope>(file);
+    } catch (const JsonError &) {
+        return QStringLiteral("This file is not a valid Tavix backup.");
+    }
+    if (envelope.iterations < 0 || envelope.iterations > qint64(UINT32_MAX))
+        return QStringLiteral("This file is not a valid Tavix backup.");
+    if (envelope.format != QLatin1String("Tavix Backup") || envelope.version != 1)
+        return QStringLiteral("This backup requires a different version of Tavix.");
+    QByteArray manifestJson = envelope.payload;
+    if (envelope.encrypted) {
+        if (envelope.cipher != QLatin1String("AES-256-GCM") || envelope.kdf != QLatin1String("PBKDF2-HMAC-SHA256")
+            || envelope.iterations != 600000 || envelope.salt.size() != 16) {
+            return QStringLiteral("Unsupported backup encryption settings.");
+        }
+        if (!password || password->isEmpty())
+            return QStringLiteral("Enter the password for this encrypted backup.");
+        const BackupCrypto::SecretBytes key =
+            BackupCrypto::pbkdf2HmacSha256(BackupCrypto::SecretBytes::fromUtf8(*password), envelope.salt, 600000, 32);
+        const std::optional<QByteArray> opened = BackupCrypto::openAesGcm(key, envelope.payload, "Tavix Backup 1");
+        if (!opened)
+            return QStringLiteral("The password is incorrect or the encrypted backup is damaged.");
+        manifestJson = *opened;
+    } else if (envelope.cipher != QLatin1String("none") || envelope.kdf != QLatin1String("none")
+               || envelope.iterations != 0 || !envelope.salt.isEmpty()) {
+        return QStringLiteral("Invalid backup manifest.");
+    }
+    Backup::Manifest manifest;
+    try {
+        manifest = Json::decode<Backup::Manifest>(manifestJson);
+    } catch (const JsonError &) {
+        return QStringLiteral("The backup manifest is damaged.");
+    }
+    if (manifest.format != QLatin1String("Tavix Backup") || manifest.version != 1
+        || (manifest.schemaVersion != 1 && manifest.schemaVersion != 2)
+        || BackupCrypto::sha256Hex(manifest.database) != manifest.sha256) {
+        return QStringLiteral("The backup failed its integrity or version check.");
+    }
+    return std::nullopt;
+}
+
+// The message of an inspection, or nothing when it opens the file.
+std::optional<QString> inspectionMessage(const QString &path, const std::optional<QString> &password)
+{
+    try {
+        Backup::inspect(path, password);
+    } catch (const TavError &error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+// Reading a backup decides what it can in one pass over the file before it
+// is read whole, but always with the message the checks in their order give
+// for the whole file: the envelope must read whole before its members are
+// judged, so a file cut or damaged anywhere is not a backup, at once, never
+// a later check's message (a password request for a cut encrypted file).
+// Each file is compared with the checks run on it whole; those the pass
+// decides are refused after one read of the file.
+TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
+{
+    const AppData data = store->load();
+    // Larger than several pieces of the pass.
+    const QByteArray database = standaloneDatabase(scratch(), data.toJson(), 2,
+                                                   "CREATE TABLE pad(x); INSERT INTO pad VALUES (randomblob(3000000));");
+    const Backup::Manifest manifest = manifestFor(database, data);
+    const QByteArray manifestJson = Json::encode(manifest);
+
+    const QByteArray salt(16, 's');
+    const BackupCrypto::SecretBytes key =
+        BackupCrypto::pbkdf2HmacSha256(BackupCrypto::SecretBytes::fromUtf8(password), salt, 600000, 32);
+    const auto sealedEnvelope = [&](const QByteArray &json) {
+        Backup::Envelope envelope = plainEnvelope({});
+        envelope.encrypted = true;
+        envelope.cipher = QStringLiteral("AES-256-GCM");
+        envelope.kdf = QStringLiteral("PBKDF2-HMAC-SHA256");
+        envelope.iterations = 600000;
+        envelope.salt = salt;
+        envelope.payload = BackupCrypto::sealAesGcm(key, QByteArray(12, 'n'), json, "Tavix Backup 1");
+        return envelope;
+    };
+    const auto plain = [&](const std::function<void(Backup::Envelope &)> &change = {}) {
+        Backup::Envelope envelope = plainEnvelope(manifestJson);
+        if (change)
+            change(envelope);
+        return Json::encode(envelope);
+    };
+    const auto sealed = [&](const std::function<void(Backup::Envelope &)> &change = {}) {
+        Backup::Envelope envelope = sealedEnvelope(manifestJson);
+        if (change)
+            change(envelope);
+        return Json::encode(envelope);
+    };
+    const auto withManifestText = [&](const QByteArray &text) { return Json::encode(plainEnvelope(text)); };
+    const auto cut = [](const QByteArray &file) { return file.left(file.size() / 2); };
+    // A byte of the file's text, far past its first pieces, replaced.
+    const auto damagedAt = [](QByteArray file, double where, char by) {
+        file[qsizetype(double(file.size()) * where)] = by;
+        return file;
+    };
+    const auto otherFormat = [](Backup::Envelope &e) { e.format = QStringLiteral("Tavix Backup 2"); };
+    const auto plainWithSalt = [](Backup::Envelope &e) { e.salt = QByteArray(16, 'x'); };
+    const auto fewerIterations = [](Backup::Envelope &e) { e.iterations = 1000; };
+    const QByteArray damagedManifest = withManifestText(QByteArray(manifestJson).replace("{\"format\":", "{\"format\" "));
+    const QByteArray otherManifestVersion = withManifestText(QByteArray(manifestJson).replace("\"version\":1", "\"version\":2"));
+    // A fault of the database's Base64 deep in the manifest.
+    QByteArray deepFault = manifestJson;
+    deepFault[deepFault.size() * 3 / 4] = '*';
+    // Members beyond what the pass holds: it cannot tell, and the whole
+    // file is read to decide.
+    const QByteArray largeMember = "{\"note\":\"" + QByteArray(2 << 20, 'n') + "\",";
+    const QByteArray sealedFile = sealed();
+    const QByteArray plainFileBytes = plain();
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QString> password;
+        bool readOnce; // decided by the first pass
+    } cases[] = {
+        {"sound, in the clear", plainFileBytes, std::nullopt, false},
+        {"sound, sealed", sealedFile, password, false},
+        {"sealed, cut, no password", cut(sealedFile), std::nullopt, true},
+        {"sealed, cut, with its password", cut(sealedFile), password, true},
+        {"sealed, a byte of its payload not Base64", damagedAt(sealedFile, 0.7, '*'), std::nullopt, true},
+        {"sealed, padding inside its payload", damagedAt(sealedFile, 0.7, '='), std::nullopt, true},
+        {"sealed, no closing brace", sealedFile.chopped(1), std::nullopt, true},
+        {"sealed, text after it", sealedFile + "x", std::nullopt, true},
+        {"sealed, no password", sealedFile, std::nullopt, true},
+        {"sealed with other settings, cut", cut(sealed(fewerIterations)), password, true},
+        {"sealed with other settings", sealed(fewerIterations), password, true},
+        {"sealed, wrong password", sealedFile, QStringLiteral("not the right password"), false},
+        {"in the clear, cut", cut(plainFileBytes), std::nullopt, true},
+        {"in the clear, a quote in its payload", damagedAt(plainFileBytes, 0.6, '"'), std::nullopt, true},
+        {"another format, cut", cut(plain(otherFormat)), std::nullopt, true},
+        {"another format", plain(otherFormat), std::nullopt, true},
+        {"in the clear with a salt, cut", cut(plain(plainWithSalt)), std::nullopt, true},
+        {"in the clear with a salt", plain(plainWithSalt), std::nullopt, true},
+        {"damaged manifest, cut", cut(damagedManifest), std::nullopt, true},
+        {"damaged manifest", damagedManifest, std::nullopt, true},
+        {"damaged manifest, the envelope damaged further on", damagedAt(damagedManifest, 0.9, '!'), std::nullopt, true},
+        {"manifest of another version, cut", cut(otherManifestVersion), std::nullopt, true},
+        {"manifest of another version", otherManifestVersion, std::nullopt, true},
+        {"manifest damaged deep in its database", withManifestText(deepFault), std::nullopt, true},
+        {"manifest cut", withManifestText(cut(manifestJson)), std::nullopt, true},
+        {"database changed, digest kept", withManifestText(QByteArray(manifestJson).replace("AAAA", "AAAB")),
+         std::nullopt, false},
+        {"another format after a large member", QByteArray(plain(otherFormat)).replace("{", largeMember),
+         std::nullopt, false},
+        {"another format after a large member, cut", cut(QByteArray(plain(otherFormat)).replace("{", largeMember)),
+         std::nullopt, true},
+    };
+    const QString path = file(QStringLiteral("case.tavixbackup"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, c.bytes);
+        const std::optional<QString> expected = orderedMessage(c.bytes, c.password);
+        const qint64 before = bytesRead();
+        const std::optional<QString> message = inspectionMessage(path, c.password);
+        const qint64 read = bytesRead() - before;
+        EXPECT_EQ(message.value_or(QStringLiteral("(opens)")).toStdString(),
+                  expected.value_or(QStringLiteral("(opens)")).toStdString());
+        if (c.readOnce && before >= 0) {
+            EXPECT_LE(read, c.bytes.size() + (64 << 10));
+        }
+    }
+    EXPECT_TRUE(entries(temp()).isEmpty());
+}
+
+// Crafted files whose fault shows only far in, or only at their end, are
+// refused after one read of the file and with memory that does not grow
+// with it: an opening brace followed by nothing but white space, and a
+// manifest whose fault lies 20 MB into the payload (in its database, or
+// after a member too large to hold) while the envelope around it reads.
+TEST_F(BackupTest, RefusesLargeCraftedFilesInOneReadWithLittleMemory)
+{
+    const qsizetype size = 64 << 20;
+    const QByteArray header = "{\"format\":\"Tavix Backup\",\"version\":1,\"encrypted\":false,\"cipher\":\"none\","
+                              "\"kdf\":\"none\",\"iterations\":0,\"salt\":\"\",\"payload\":\"";
+    // An envelope in the clear around a manifest that starts with `start`,
+    // has its fault 20 MB into the payload's text and is filled up to `size`.
+    const auto manifestFaultAt20MB = [&](const QByteArray &start, const QByteArray &fault) {
+        const qsizetype before = (20 << 20) / 4 * 3 - start.size();
+        QByteArray manifest = start + QByteArray(before, 'A') + fault;
+        manifest += QByteArray((size - header.size() - 2) / 4 * 3 - manifest.size() - 2, 'A') + "\"}";
+        return header + Base64::encode(manifest) + "\"}";
+    };
+    const QByteArray manifestStart = "{\"format\":\"Tavix Backup\",\"version\":1,\"schemaVersion\":2,\"createdAt\":0,"
+                                     "\"sha256\":\"\",\"clients\":0,\"invoices\":0,\"payments\":0,\"database\":\"";
+    const struct
+    {
+        const char *name;
+        std::function<QByteArray()> bytes;
+        QString message;
+    } cases[] = {
+        {"an opening brace and white space", [&] { return "{" + QByteArray(size - 1, ' '); },
+         QStringLiteral("This file is not a valid Tavix backup.")},
+        {"a fault in the database 20 MB into the payload", [&] { return manifestFaultAt20MB(manifestStart, "*"); },
+         QStringLiteral("The backup manifest is damaged.")},
+        {"a fault after a member of 20 MB", [&] { return manifestFaultAt20MB("{\"note\":\"", "\" \"format\":\""); },
+         QStringLiteral("The backup manifest is damaged.")},
+    };
+    const QString path = file(QStringLiteral("crafted.tavixbackup"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        qsizetype written = 0;
+        {
+            const QByteArray bytes = c.bytes();
+            written = bytes.size();
+            writeAll(path, bytes);
+        }
+        ASSERT_GE(written, size - 8);
+        const qint64 before = bytesRead();
+        const qint64 rise = peakRise([&] { expectInvalid([&] { Backup::inspect(path); }, c.message); });
+        if (before >= 0) {
+            EXPECT_LE(bytesRead() - before, written + (64 << 10));
+        }
+        if (rise >= 0 && !underSanitizer()) {
+            EXPECT_LT(rise, 16 << 20);
+        }
+    }
+    QFile::remove(path);
     EXPECT_TRUE(entries(temp()).isEmpty());
 }
 
