@@ -200,7 +200,8 @@ UnfinishedFile::UnfinishedFile(const QString &dataFolder, const QString &path)
     const QString recordPath = folderPath + QLatin1Char('/') + QFile::decodeName(name);
     int error = ENOENT;
     for (int attempt = 0; attempt < 5 && m_lock < 0 && error == ENOENT; ++attempt) {
-        if (::mkdirat(data, unfinishedFolderName, 0700) != 0 && errno != EEXIST) {
+        const bool made = ::mkdirat(data, unfinishedFolderName, 0700) == 0;
+        if (!made && errno != EEXIST) {
             error = errno;
             break;
         }
@@ -217,7 +218,8 @@ UnfinishedFile::UnfinishedFile(const QString &dataFolder, const QString &path)
             error = EPERM;
             break;
         }
-        ::fchmod(folder, 0700); // mkdir narrows the mode by the umask; it stays private either way
+        if (made)
+            ::fchmod(folder, 0700); // mkdir narrows the mode by the umask; it stays private either way
         try {
             // On the disk before the file it names: after a power cut the
             // record of a file that made it to the disk is there too.
