@@ -9,7 +9,8 @@
 # installs this build's program stripped. The installed desktop entry must be
 # valid and start the program, and `make uninstall` must leave the prefix as it
 # found it, other programs' files included, also in the folders the install
-# created. The work folder is kept when anything fails.
+# created. A staged install (DESTDIR) is uninstalled from its stage only.
+# The work folder is kept when anything fails.
 set -u
 
 source=$1
