@@ -28,20 +28,22 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
-// Creates a new lock file, takes its lock and only then writes `content`
-// into it: an empty lock file is one still being set up.
-int createLocked(const QString &path, const QByteArray &content, bool durable)
+// Creates a new lock file `name` inside `folder` (a descriptor, or
+// AT_FDCWD for a path), takes its lock and only then writes `content` into
+// it: an empty lock file is one still being set up. -1, with errno set, when
+// the file cannot be created; a failed write is thrown, naming `path`.
+int createLocked(int folder, const QByteArray &name, const QString &path, const QByteArray &content, bool durable)
 {
-    const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        FileSystem::throwError("Cannot create file", path);
+        return -1;
     // Where the file system has no locks, the file is written all the same:
     // a later start then goes by its age instead.
     ::flock(fd, LOCK_EX);
     if (!FileSystem::writeAll(fd, content) || (durable && ::fsync(fd) != 0)) {
         const int error = errno;
         ::close(fd);
-        ::unlink(native(path).constData());
+        ::unlinkat(folder, name.constData(), 0);
         FileSystem::throwError("Cannot write file", path, error);
     }
     return fd;
@@ -57,8 +59,11 @@ WorkFolder::WorkFolder(const char *prefix)
     if (::mkdir(native(m_path).constData(), 0700) != 0)
         FileSystem::throwError("Cannot create work folder", m_path);
     ::chmod(native(m_path).constData(), 0700);
+    const QString lock = file(ownerLockName);
     try {
-        m_lock = createLocked(file(ownerLockName), QByteArray::number(::getpid()), false);
+        m_lock = createLocked(AT_FDCWD, native(lock), lock, QByteArray::number(::getpid()), false);
+        if (m_lock < 0)
+            FileSystem::throwError("Cannot create file", lock);
     } catch (...) {
         ::rmdir(native(m_path).constData());
         throw;
@@ -182,25 +187,70 @@ UnfinishedFile::UnfinishedFile(const QString &dataFolder, const QString &path)
         record.path += '/';
     record.path += native(file.fileName());
 
-    const QString folder = dataFolder + QLatin1Char('/') + QLatin1String(unfinishedFolderName);
-    FileSystem::createPrivateFolders(folder);
-    m_record = folder + QLatin1Char('/') + UuidText::format(QUuid::createUuid()) + QLatin1String(unfinishedSuffix);
-    // On the disk before the file it names: after a power cut the record of
-    // a file that made it to the disk is there too.
-    m_lock = createLocked(m_record, recordText(record), true);
-    const int dir = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    // The records' folder is made and used only as a real folder of this
+    // user inside the data folder: a link in its place is not followed, and
+    // whatever else is there is left alone, the file written without a
+    // record. A start that finds the folder empty removes it, maybe between
+    // the steps below: the file is then made again, in a new folder.
+    const QString folderPath = dataFolder + QLatin1Char('/') + QLatin1String(unfinishedFolderName);
+    const int data = ::open(native(dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (data < 0)
+        FileSystem::throwError("Cannot create folder", folderPath);
+    const QByteArray name = native(UuidText::format(QUuid::createUuid()) + QLatin1String(unfinishedSuffix));
+    const QString recordPath = folderPath + QLatin1Char('/') + QFile::decodeName(name);
+    int error = ENOENT;
+    for (int attempt = 0; attempt < 5 && m_lock < 0 && error == ENOENT; ++attempt) {
+        const bool made = ::mkdirat(data, unfinishedFolderName, 0700) == 0;
+        if (!made && errno != EEXIST) {
+            error = errno;
+            break;
+        }
+        const int folder = ::openat(data, unfinishedFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info{};
+        if (folder < 0) {
+            error = errno;
+            if (error == ENOENT)
+                continue;
+            break; // a link or a file: not ours to use
+        }
+        if (::fstat(folder, &info) != 0 || info.st_uid != ::geteuid()) {
+            ::close(folder);
+            error = EPERM;
+            break;
+        }
+        if (made)
+            ::fchmod(folder, 0700); // mkdir narrows the mode by the umask; it stays private either way
+        try {
+            // On the disk before the file it names: after a power cut the
+            // record of a file that made it to the disk is there too.
+            m_lock = createLocked(folder, name, recordPath, recordText(record), true);
+        } catch (...) {
+            ::close(folder);
+            ::close(data);
+            throw;
+        }
+        if (m_lock < 0) {
+            error = errno;
+            ::close(folder);
+            continue;
+        }
+        ::fsync(folder);
+        m_folder = folder;
+        m_name = name;
     }
+    ::close(data);
+    if (m_lock >= 0 || error == ELOOP || error == ENOTDIR || error == EPERM)
+        return;
+    FileSystem::throwError("Cannot create file", recordPath, error);
 }
 
 UnfinishedFile::~UnfinishedFile()
 {
-    if (m_record.isEmpty())
+    if (m_lock < 0)
         return;
-    ::unlink(native(m_record).constData());
+    ::unlinkat(m_folder, m_name.constData(), 0);
     ::close(m_lock);
+    ::close(m_folder);
 }
 
 Owner ownerOf(int fd)

@@ -79,7 +79,8 @@ std::optional<UnfinishedRecord> parseRecord(const QByteArray &text);
 // temporary file beside a backup's destination), made before that file
 // exists and removed once it is renamed into place or deleted. Where the
 // destination folder cannot be looked at, no record is made: nothing can be
-// written there either.
+// written there either. Nor where the data folder's ".unfinished" is not a
+// real folder of this user (a link, a file): it is left alone, not used.
 class UnfinishedFile
 {
 public:
@@ -89,7 +90,8 @@ public:
     UnfinishedFile &operator=(const UnfinishedFile &) = delete;
 
 private:
-    QString m_record;
+    int m_folder = -1; // the records' folder, where the record is removed
+    QByteArray m_name;
     int m_lock = -1;
 };
 

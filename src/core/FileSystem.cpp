@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include "BackupCrypto.h"
+#include "TavError.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,14 +93,16 @@ bool removedMeanwhile(int fd)
     return ::fstat(fd, &info) == 0 && info.st_nlink == 0;
 }
 
-// The write of `absolute` failed because its temporary file was removed
-// under it; says so, naming both.
-[[noreturn]] void throwRemoved(const QString &absolute, const QByteArray &temporary)
+// The write of `absolute` failed because another program took its
+// temporary file away (deleted it, or renamed it: either way this write
+// cannot finish); says so as a sentence the user reads, naming the file that
+// was being written.
+[[noreturn]] void throwRemoved(const QString &absolute)
 {
-    throw std::filesystem::filesystem_error(
-        "Cannot write file, as its partial copy was deleted before it was complete",
-        std::filesystem::path(QFile::encodeName(absolute).toStdString()),
-        std::filesystem::path(temporary.toStdString()), std::make_error_code(std::errc::no_such_file_or_directory));
+    throw TavError::storage(
+        QStringLiteral("The file \"%1\" could not be written, as its partial copy was removed or renamed before it "
+                       "was complete.")
+            .arg(absolute));
 }
 
 // Writes what `produce` hands over to a new temporary file beside
@@ -139,7 +142,7 @@ QByteArray writeTemporaryBeside(const QString &absolute, const std::function<voi
             ::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE); // only a hint
             sent = written;
             if (removedMeanwhile(fd)) // no use writing the rest
-                throwRemoved(absolute, nativeTemporary);
+                throwRemoved(absolute);
         }
     };
     try {
@@ -151,7 +154,7 @@ QByteArray writeTemporaryBeside(const QString &absolute, const std::function<voi
     }
     if (removedMeanwhile(fd)) {
         ::close(fd);
-        throwRemoved(absolute, nativeTemporary);
+        throwRemoved(absolute);
     }
     if (::fsync(fd) != 0)
         discard(errno);
@@ -186,7 +189,7 @@ void writePrivateFile(const QString &path, const std::function<void(const ByteSi
         const int error = errno;
         struct stat info{};
         if (error == ENOENT && ::lstat(temporary.constData(), &info) != 0 && errno == ENOENT)
-            throwRemoved(absolute, temporary);
+            throwRemoved(absolute);
         ::unlink(temporary.constData());
         throwError("Cannot write file", absolute, error);
     }

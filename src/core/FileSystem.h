@@ -11,7 +11,8 @@ namespace tavix {
 
 // POSIX file work on paths given as text, for the files and folders that hold
 // business data and must stay the owner's alone. Failures are thrown as
-// std::filesystem::filesystem_error with the system's reason.
+// std::filesystem::filesystem_error with the system's reason; a write whose
+// temporary file another program took away is a TavError that says so.
 namespace FileSystem {
 
 // Throws the error of a failed call on `path`.

@@ -66,22 +66,40 @@ bool staleAndOurs(const QString &path, mode_t type, std::time_t cutoff)
         && info.st_uid == ::geteuid() && info.st_mtime < cutoff;
 }
 
-// An owner's lock file, opened to test its lock.
-struct LockFile
+// An open descriptor, closed when it goes.
+struct Descriptor
 {
-    explicit LockFile(const QString &path)
-        : fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC))
+    explicit Descriptor(int fd)
+        : fd(fd)
     {}
-    ~LockFile()
+    ~Descriptor()
     {
         if (fd >= 0)
             ::close(fd);
     }
-    LockFile(const LockFile &) = delete;
-    LockFile &operator=(const LockFile &) = delete;
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
 
     int fd;
 };
+
+// Opens an owner's lock file (a work folder's lock, a record) to read it and
+// test its lock. What the file is, is judged on the open descriptor, not on
+// an earlier look at the name: the open follows no link and never waits (a
+// FIFO put in its place would hold a plain open until someone wrote to it),
+// and anything but a regular file of this user gives -1.
+int openOwnFile(int folder, const QByteArray &name)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 void removeStaleTemporaryFiles(const QString &folder, std::time_t cutoff)
 {
@@ -137,7 +155,10 @@ void removeWorkFoldersLeftBehind(std::time_t cutoff)
             continue;
 
         // Held until the folder is gone, so its owner cannot be mistaken.
-        const LockFile lock(folder + QLatin1Char('/') + QLatin1String(Backup::ownerLockName));
+        const QString lockPath = folder + QLatin1Char('/') + QLatin1String(Backup::ownerLockName);
+        const Descriptor lock(openOwnFile(AT_FDCWD, native(lockPath)));
+        if (lock.fd < 0 && std::find(files.begin(), files.end(), QLatin1String(Backup::ownerLockName)) != files.end())
+            continue; // no longer the file it was a moment ago
         const Backup::Owner owner = lock.fd >= 0 ? Backup::ownerOf(lock.fd) : Backup::Owner::Unknown;
         if (owner == Backup::Owner::Running)
             continue;
@@ -189,52 +210,94 @@ void removePartial(const QByteArray &text, const std::optional<Backup::FolderIde
     // The folder is opened without following a link in its place, and the
     // file is looked at and removed by its name inside it: nothing a link
     // points to is touched.
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } const closer{dir};
-    if (Backup::identityOf(dir) != record->destinationFolder)
+    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.fd < 0 || Backup::identityOf(dir.fd) != record->destinationFolder)
         return;
 
     struct stat info{};
-    if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+    if (::fstatat(dir.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
         || info.st_uid != ::geteuid())
         return;
-    ::unlinkat(dir, name.constData(), 0);
+    ::unlinkat(dir.fd, name.constData(), 0);
+}
+
+// The names in an open folder, without "." and ".."; the descriptor stays
+// open for the caller.
+std::vector<QByteArray> entryNames(int folder)
+{
+    std::vector<QByteArray> names;
+    const int listed = ::dup(folder);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    ::rewinddir(dir); // the copy shares its position with the original
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Whether the name inside `folder` is still the open file `fd`.
+bool stillNames(int folder, const QByteArray &name, int fd)
+{
+    struct stat named{}, open{};
+    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0
+           && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
 // Removes the partial files of backups that were killed while writing them
 // beside a destination of the user's choice, as their records in the data
-// folder name them, unless the process writing them still runs.
+// folder name them, unless the process writing them still runs; then the
+// folder of the records, once nothing is left in it.
+//
+// That folder is only ever a real folder of this user inside the data
+// folder: it is opened without following a link in its place, listed and
+// emptied through that descriptor, so a link there (to a folder of the
+// user's own files, or to another data folder's records) leads nowhere.
 void removeUnfinishedFiles(const QString &dataFolder, std::time_t cutoff)
 {
-    const QString folder = dataFolder + QLatin1Char('/') + QLatin1String(Backup::unfinishedFolderName);
-    const std::optional<Backup::FolderIdentity> identity = Backup::identityOf(native(dataFolder));
-    for (const QString &name : entryNames(folder)) {
-        const QString record = folder + QLatin1Char('/') + name;
-        const QLatin1String suffix(Backup::unfinishedSuffix);
-        if (!name.endsWith(suffix) || !UuidText::parse(name.chopped(suffix.size())) || !ours(record, S_IFREG))
+    const Descriptor data(::open(native(dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (data.fd < 0)
+        return;
+    const QByteArray folderName(Backup::unfinishedFolderName);
+    const Descriptor folder(
+        ::openat(data.fd, folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info{};
+    if (folder.fd < 0 || ::fstat(folder.fd, &info) != 0 || info.st_uid != ::geteuid())
+        return;
+
+    const std::optional<Backup::FolderIdentity> identity = Backup::identityOf(data.fd);
+    const QByteArray suffix(Backup::unfinishedSuffix);
+    for (const QByteArray &name : entryNames(folder.fd)) {
+        if (!name.endsWith(suffix) || !UuidText::parse(QString::fromLatin1(name.chopped(suffix.size()))))
             continue;
-        const LockFile lock(record);
-        if (lock.fd < 0)
+        const Descriptor record(openOwnFile(folder.fd, name));
+        if (record.fd < 0)
             continue;
-        const Backup::Owner owner = Backup::ownerOf(lock.fd);
+        const Backup::Owner owner = Backup::ownerOf(record.fd);
         if (owner == Backup::Owner::Running)
             continue;
         if (owner == Backup::Owner::Gone) {
             char buffer[8192];
-            const ssize_t size = ::pread(lock.fd, buffer, sizeof buffer, 0);
+            const ssize_t size = ::pread(record.fd, buffer, sizeof buffer, 0);
             if (size > 0 && size < ssize_t(sizeof buffer))
                 removePartial(QByteArray(buffer, qsizetype(size)), identity);
-        } else if (!staleAndOurs(record, S_IFREG, cutoff)) {
+        } else if (::fstat(record.fd, &info) != 0 || info.st_mtime >= cutoff) {
             continue; // being set up
         }
-        ::unlink(native(record).constData());
+        if (stillNames(folder.fd, name, record.fd))
+            ::unlinkat(folder.fd, name.constData(), 0);
     }
+
+    // Removed only when empty (a link in its place is not removed either);
+    // a backup that starts meanwhile makes it again.
+    ::unlinkat(data.fd, folderName.constData(), AT_REMOVEDIR);
 }
 
 } // namespace

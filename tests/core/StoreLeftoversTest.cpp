@@ -8,9 +8,16 @@
 #include "FileSystem.h"
 #include "UuidText.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -460,6 +467,7 @@ TEST_F(StoreLeftoversTest, CraftedRecordsRemoveNothing)
 
     // What such a record may remove: the partial file in the folder it names.
     store.reset();
+    QDir().mkpath(unfinished); // the start removed it once empty
     const QString partial = chosen + tmpA;
     writeFile(partial, QByteArray("partial"));
     age(partial, twoHours);
@@ -517,29 +525,235 @@ TEST_F(StoreLeftoversTest, ACopiedDataFolderLeavesTheOriginalsBackupAlone)
     EXPECT_EQ(contents(destination), QByteArray("first half, second half"));
 }
 
-// A backup whose partial file another program removed fails saying so, and
-// naming the file.
-TEST_F(StoreLeftoversTest, ABackupWhosePartialFileWasRemovedSaysSo)
+// A backup whose partial file another program took away, deleted or
+// renamed, fails saying so in a sentence of the program, naming the file it
+// was writing. A renamed partial file is another program's now and stays.
+TEST_F(StoreLeftoversTest, ABackupWhosePartialFileWasTakenAwaySaysSo)
 {
     const QString chosen = m_folder.path() + QStringLiteral("/Chosen");
     QDir().mkpath(chosen);
     const QString destination = chosen + QStringLiteral("/My backup.tavixbackup");
-    QString partial;
-    try {
-        FileSystem::writePrivateFile(destination, [&](const FileSystem::ByteSink &file) {
-            file("the start", 9);
-            ASSERT_TRUE(QFile::remove(partial));
-            file(", the end", 9);
-        }, [&](const QString &temporary) { partial = temporary; });
-        ADD_FAILURE() << "the write succeeded";
-    } catch (const std::filesystem::filesystem_error &error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("partial copy was deleted before it was complete"), std::string::npos) << message;
-        EXPECT_NE(message.find(partial.toStdString()), std::string::npos) << message;
-        EXPECT_NE(message.find(destination.toStdString()), std::string::npos) << message;
+    const QString renamed = chosen + QStringLiteral("/kept.part");
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &partial)> takeAway;
+        QStringList left;
+    } cases[] = {
+        {"deleted", [](const QString &partial) { return QFile::remove(partial); }, {}},
+        {"renamed", [&](const QString &partial) { return QFile::rename(partial, renamed); },
+         {QStringLiteral("kept.part")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString partial;
+        try {
+            FileSystem::writePrivateFile(destination, [&](const FileSystem::ByteSink &file) {
+                file("the start", 9);
+                ASSERT_TRUE(c.takeAway(partial));
+                file(", the end", 9);
+            }, [&](const QString &temporary) { partial = temporary; });
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const TavError &error) {
+            EXPECT_EQ(error.kind(), TavError::Kind::Storage);
+            EXPECT_EQ(error.message(), QStringLiteral("The file \"%1\" could not be written, as its partial copy was "
+                                                      "removed or renamed before it was complete.")
+                                           .arg(destination));
+        }
+        EXPECT_FALSE(present(destination));
+        EXPECT_EQ(everything(chosen), c.left);
+        QFile::remove(renamed);
     }
-    EXPECT_FALSE(present(destination));
-    EXPECT_EQ(everything(chosen), QStringList());
+}
+
+// A FIFO put in place of a record, or of a work folder's lock, between the
+// start's look at the name and its open of it, would hold a plain open until
+// someone wrote to it: the store's open, on the program's first screen,
+// would never end. Another thread swaps each name back and forth with a
+// FIFO while a child process opens the store again and again; the child
+// must finish, and the regular files, too young to be left over, stay.
+TEST_F(StoreLeftoversTest, AFifoInPlaceOfAWorkFileNeverHoldsTheStart)
+{
+    const QString temp = privateTemp();
+    const QString unfinished = folder() + QStringLiteral("/.unfinished");
+    QDir().mkpath(unfinished);
+    const QString record = unfinished + QLatin1Char('/') + UuidText::format(QUuid::createUuid())
+                           + QStringLiteral(".record");
+    const QString work = temp + QStringLiteral("/tavix-inspect-") + UuidText::format(QUuid::createUuid());
+    QDir().mkpath(work);
+    writeFile(work + QStringLiteral("/snapshot.sqlite"), QByteArray("SQLite format 3"));
+    const QString lock = work + QStringLiteral("/owner.lock");
+    writeFile(record, QByteArray()); // empty: an owner setting up
+    writeFile(lock, QByteArray());
+    store.reset();
+
+    const struct
+    {
+        const char *name;
+        QByteArray path;
+    } cases[] = {
+        {"a record", QFile::encodeName(record)},
+        {"a work folder's lock", QFile::encodeName(lock)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray fifo = QFile::encodeName(m_folder.path() + QStringLiteral("/fifo"));
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (int start = 0; start < 300; ++start)
+                    Store opened(folder());
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            while (!stop)
+                ::renameat2(AT_FDCWD, c.path.constData(), AT_FDCWD, fifo.constData(), RENAME_EXCHANGE);
+        });
+        int status = 0;
+        pid_t ended = 0;
+        const QDeadlineTimer deadline(60'000);
+        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+            QThread::msleep(20);
+        stop = true;
+        swapper.join();
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "a start waited on a FIFO";
+        } else {
+            ASSERT_EQ(ended, child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+
+        struct stat info{};
+        ASSERT_EQ(::lstat(c.path.constData(), &info), 0);
+        if (S_ISFIFO(info.st_mode))
+            ::renameat2(AT_FDCWD, c.path.constData(), AT_FDCWD, fifo.constData(), RENAME_EXCHANGE);
+        ASSERT_EQ(::lstat(c.path.constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        ASSERT_EQ(::lstat(fifo.constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        ::unlink(fifo.constData());
+    }
+    EXPECT_TRUE(present(record));
+    EXPECT_TRUE(present(lock));
+}
+
+// What the start finds in place of the folder of records that is not a real
+// folder is left as it is and never used: not a link to a folder of the
+// user's files (one of them named like a record, old and unlocked), nor one
+// to another data folder's records, nor a dangling link, nor a file. A
+// backup written meanwhile goes through, writing nothing there.
+TEST_F(StoreLeftoversTest, AnUnfinishedFolderThatIsNoRealFolderIsLeftAlone)
+{
+    const QString unfinished = folder() + QStringLiteral("/.unfinished");
+    const QString chosen = m_folder.path() + QStringLiteral("/Chosen");
+    QDir().mkpath(chosen);
+    const QString destination = chosen + QStringLiteral("/My backup.tavixbackup");
+    const QString userFolder = m_folder.path() + QStringLiteral("/Notes");
+    QDir().mkpath(userFolder);
+    const QString usersFile = userFolder + QLatin1Char('/') + UuidText::format(QUuid::createUuid())
+                              + QStringLiteral(".record");
+    writeFile(usersFile, QByteArray("the user's own file"));
+    age(usersFile, twoHours);
+
+    // Another data folder's record of its partial file, which it would
+    // remove on its own next start.
+    const QString other = m_folder.path() + QStringLiteral("/other-data");
+    QDir().mkpath(other + QStringLiteral("/.unfinished"));
+    const QString othersPartial = chosen + QStringLiteral("/.tavix-0123456789abcdef.tmp");
+    writeFile(othersPartial, QByteArray("partial"));
+    age(othersPartial, twoHours);
+    Backup::UnfinishedRecord othersRecord;
+    othersRecord.path = QFile::encodeName(othersPartial);
+    othersRecord.dataFolder = Backup::identityOf(QFile::encodeName(other));
+    othersRecord.destinationFolder = Backup::identityOf(QFile::encodeName(chosen));
+    const QString othersRecordPath = other + QStringLiteral("/.unfinished/") + UuidText::format(QUuid::createUuid())
+                                     + QStringLiteral(".record");
+    writeFile(othersRecordPath, Backup::recordText(othersRecord));
+    age(othersRecordPath, twoHours);
+
+    const struct
+    {
+        const char *name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a link to a folder of the user's", [&] { return QFile::link(userFolder, unfinished); }},
+        {"a link to another data folder's records",
+         [&] { return QFile::link(other + QStringLiteral("/.unfinished"), unfinished); }},
+        {"a dangling link", [&] { return QFile::link(m_folder.path() + QStringLiteral("/nowhere"), unfinished); }},
+        {"a file", [&] {
+             writeFile(unfinished, QByteArray("the user's own file"));
+             return true;
+         }},
+    };
+    // All the start or a backup could touch, but for the backup's own partial file.
+    QString partial;
+    const auto snapshot = [&] {
+        QStringList inChosen = everything(chosen);
+        inChosen.removeAll(QFileInfo(partial).fileName());
+        return QStringList{everything(userFolder).join(u','), everything(other + QStringLiteral("/.unfinished")).join(u','),
+                           inChosen.join(u','), QString::fromUtf8(contents(usersFile)),
+                           QFileInfo(unfinished).symLinkTarget(), QString::fromUtf8(contents(unfinished))};
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        ASSERT_TRUE(c.make());
+        const QStringList before = snapshot();
+        store = std::make_unique<Store>(folder());
+        EXPECT_EQ(snapshot(), before);
+
+        std::optional<Backup::UnfinishedFile> record;
+        FileSystem::writePrivateFile(destination, [&](const FileSystem::ByteSink &file) {
+            file("the backup", 10);
+            EXPECT_EQ(snapshot(), before);
+        }, [&](const QString &temporary) {
+            partial = temporary;
+            record.emplace(folder(), temporary);
+        });
+        record.reset();
+        EXPECT_EQ(contents(destination), QByteArray("the backup"));
+        QFile::remove(destination);
+        EXPECT_EQ(snapshot(), before);
+        QFile::remove(unfinished);
+    }
+    EXPECT_EQ(contents(othersPartial), QByteArray("partial"));
+}
+
+// The folder of records goes once it is empty: after a backup that ended,
+// and after one killed midway whose partial file is gone. A folder with a
+// record still in use, or with anything else in it, stays.
+TEST_F(StoreLeftoversTest, AnEmptyUnfinishedFolderIsRemoved)
+{
+    const QString unfinished = folder() + QStringLiteral("/.unfinished");
+    const QString destination = m_folder.path() + QStringLiteral("/My backup.tavixbackup");
+    Backup::create(*store, destination);
+    ASSERT_TRUE(QFileInfo(unfinished).isDir());
+    reopen();
+    EXPECT_FALSE(present(unfinished));
+
+    // Made again by the next backup.
+    std::optional<Backup::UnfinishedFile> running;
+    FileSystem::writePrivateFile(destination, [&](const FileSystem::ByteSink &file) {
+        file("first", 5);
+        reopen();
+        EXPECT_EQ(everything(unfinished).size(), 1);
+        file(" second", 7);
+    }, [&](const QString &temporary) { running.emplace(folder(), temporary); });
+    running.reset();
+    EXPECT_EQ(contents(destination), QByteArray("first second"));
+
+    writeFile(unfinished + QStringLiteral("/notes.txt"), QByteArray("the user's own file"));
+    reopen();
+    EXPECT_EQ(contents(unfinished + QStringLiteral("/notes.txt")), QByteArray("the user's own file"));
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 # installs this build's program stripped. The installed desktop entry must be
 # valid and start the program, and `make uninstall` must leave the prefix as it
 # found it, other programs' files included, also in the folders the install
-# created. The work folder is kept when anything fails.
+# created. A staged install (DESTDIR) is uninstalled from its stage only.
+# The work folder is kept when anything fails.
 set -u
 
 source=$1
@@ -77,5 +78,57 @@ run_make uninstall RELEASE_DIR="$build"
 expected=$(printf '%s\n' "$before" ./share/icons ./share/icons/hicolor ./share/icons/hicolor/512x512 "./$apps" \
     "./$apps/other.png" | LC_ALL=C sort)
 [ "$(listing)" = "$expected" ] || fail "uninstall removed another program's file or left one of its own: $(listing)"
+
+# A staged install, as a package build makes it: DESTDIR=<stage> with the
+# prefix the installed system will use. The files go into the stage, the entry
+# names the program by its path on that system, and the uninstall removes the
+# files from the stage, never a file of the same name outside it: here one in
+# a stand-in for the system's own folders, and the real /usr/bin/tavix, if
+# this machine has one. While the stage is gone the uninstall removes nothing,
+# says so, fails and keeps its records for a later try.
+identity() {
+    if [ -e "$1" ] || [ -L "$1" ]; then ls -lid -- "$1"; else echo absent; fi
+}
+usr_before=$(identity /usr/bin/tavix)
+stage="$work/stage"
+system="$work/system"
+mkdir -p "$stage" "$system/bin" || exit 1
+echo "the system's own program" > "$system/bin/tavix"
+run_make install-built RELEASE_DIR="$build" PREFIX="$system" DESTDIR="$stage"
+[ -x "$stage$system/bin/tavix" ] || fail "the staged install did not write into the stage"
+[ "$(sed -n 's/^Exec=//p' "$stage$system/share/applications/tavix.desktop")" = "$system/bin/tavix" ] ||
+    fail "the staged entry does not name the program's installed path"
+
+mv "$stage" "$work/stage-moved" || exit 1
+if make --no-print-directory -C "$source" uninstall RELEASE_DIR="$build" > "$work/refused.log" 2>&1; then
+    fail "uninstall without the stage succeeded"
+fi
+grep -q "Nothing to uninstall: none of the files listed in .* is in $stage," "$work/refused.log" ||
+    fail "uninstall without the stage did not say why: $(cat "$work/refused.log")"
+[ -f "$build/install_manifest.txt" ] && [ -f "$build/install_destdir.txt" ] ||
+    fail "uninstall that removed nothing dropped its records"
+[ "$(cat "$system/bin/tavix")" = "the system's own program" ] || fail "uninstall removed a file outside the stage"
+mv "$work/stage-moved" "$stage" || exit 1
+
+run_make uninstall RELEASE_DIR="$build"
+[ "$(cat "$system/bin/tavix")" = "the system's own program" ] || fail "uninstall removed a file outside the stage"
+[ -z "$(ls -A "$stage")" ] || fail "uninstall left files in the stage: $(cd "$stage" && find . | LC_ALL=C sort)"
+[ ! -e "$build/install_manifest.txt" ] || fail "uninstall kept the manifest of what it removed"
+
+run_make install-built RELEASE_DIR="$build" PREFIX=/usr DESTDIR="$stage"
+[ -x "$stage/usr/bin/tavix" ] || fail "the staged install into /usr did not write into the stage"
+run_make uninstall RELEASE_DIR="$build"
+[ -z "$(ls -A "$stage")" ] || fail "uninstall left files in the stage: $(cd "$stage" && find . | LC_ALL=C sort)"
+[ "$(identity /usr/bin/tavix)" = "$usr_before" ] || fail "a staged install or its uninstall changed /usr/bin/tavix"
+
+# Records of an install that did not note its staging folder cannot say
+# where the files are: nothing is removed.
+run_make install-built RELEASE_DIR="$build" PREFIX="$prefix"
+rm -f "$build/install_destdir.txt"
+if make --no-print-directory -C "$source" uninstall RELEASE_DIR="$build" > "$work/refused.log" 2>&1; then
+    fail "uninstall without knowing the staging folder succeeded"
+fi
+[ -x "$prefix/bin/tavix" ] || fail "uninstall without knowing the staging folder removed the program"
+rm -f "$build/install_manifest.txt" "$build/install_directories.txt"
 
 rm -rf "$work"

@@ -18,7 +18,7 @@ struct Rewrite
 };
 
 // Dynamic messages that cannot have a table entry of their own, tried in order.
-constexpr std::array<Rewrite, 9> polishRewrites{{
+constexpr std::array<Rewrite, 10> polishRewrites{{
     {"^CSV row ([0-9]+) has an incorrect number of columns[.]$", "Wiersz $1 pliku CSV ma nieprawidłową liczbę kolumn."},
     {"^Unsupported currency in CSV row ([0-9]+)[.]$", "Nieobsługiwana waluta w wierszu $1 pliku CSV."},
     {"^Unsupported language in CSV row ([0-9]+)[.]$", "Nieobsługiwany język w wierszu $1 pliku CSV."},
@@ -26,6 +26,9 @@ constexpr std::array<Rewrite, 9> polishRewrites{{
     {"^A client name is missing in CSV row ([0-9]+)[.]$", "Brakuje nazwy klienta w wierszu $1 pliku CSV."},
     {"^Database operation failed: (.*)$", "Nie udało się wykonać operacji w bazie danych. Szczegóły: $1"},
     {"^The backup database is damaged: .*$", "Nie można odczytać bazy danych z kopii."},
+    {"^The file \"(.*)\" could not be written, as its partial copy was removed or renamed before it was complete[.]$",
+     "Nie udało się zapisać pliku „$1”, ponieważ jego częściowa kopia została usunięta lub przeniesiona, zanim była "
+     "kompletna."},
     // A file or folder the system refused, with its reason and path.
     {"^filesystem error: (.*)$", "Nie udało się wykonać operacji na pliku. Szczegóły: $1"},
     {"^The data could not be read: (.*)$", "Nie można odczytać danych. Szczegóły: $1"},

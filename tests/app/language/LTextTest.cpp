@@ -62,6 +62,12 @@ private slots:
                                      << true
                                      << "Nie można odczytać danych. Szczegóły: business.name: required member is "
                                         "missing or null";
+        QTest::newRow("partial copy taken away")
+            << "The file \"/home/ann/Backups/My \"best\" backup.tavixbackup\" could not be written, as its partial "
+               "copy was removed or renamed before it was complete."
+            << true
+            << "Nie udało się zapisać pliku „/home/ann/Backups/My \"best\" backup.tavixbackup”, ponieważ jego "
+               "częściowa kopia została usunięta lub przeniesiona, zanim była kompletna.";
         QTest::newRow("damaged backup, detail dropped") << "The backup database is damaged: no such table: x" << true
                                                         << "Nie można odczytać bazy danych z kopii.";
 
@@ -75,6 +81,12 @@ private slots:
         // English never rewrites.
         QTest::newRow("en database detail") << "Database operation failed: disk I/O error" << false
                                             << "Database operation failed: disk I/O error";
+        QTest::newRow("en partial copy taken away")
+            << "The file \"/a/b.tavixbackup\" could not be written, as its partial copy was removed or renamed "
+               "before it was complete."
+            << false
+            << "The file \"/a/b.tavixbackup\" could not be written, as its partial copy was removed or renamed "
+               "before it was complete.";
         // An entry of its own wins over a rewrite that would match.
         QTest::newRow("entry beats rewrite") << "Database operation failed: database is locked" << true
                                              << "Nie udało się wykonać operacji w bazie danych: baza danych jest "
