@@ -268,7 +268,7 @@ void writePrivateFiles(const std::vector<PrivateFile> &files)
     struct Pending
     {
         QString absolute;
-        QByteArray temporary; // empty where the file already holds its bytes
+        QByteArray temporary;
     };
     std::vector<Pending> pending;
     for (const PrivateFile &file : files) {
@@ -283,10 +283,8 @@ void writePrivateFiles(const std::vector<PrivateFile> &files)
             }
             open = folders.emplace(folder, OpenFolder(fd)).first;
         }
-        if (holdsExactly(QFile::encodeName(absolute), file.bytes)) {
-            pending.push_back({absolute, QByteArray()});
-            continue;
-        }
+        if (holdsExactly(QFile::encodeName(absolute), file.bytes))
+            continue; // flushed with the others all the same
         try {
             pending.push_back({absolute, writeTemporaryBeside(absolute, file.bytes, Flush::byCaller)});
         } catch (const std::filesystem::filesystem_error &error) {
@@ -301,14 +299,11 @@ void writePrivateFiles(const std::vector<PrivateFile> &files)
             continue;
         const int error = errno;
         for (const Pending &file : pending)
-            if (!file.temporary.isEmpty())
-                ::unlink(file.temporary.constData());
+            ::unlink(file.temporary.constData());
         throwError("Cannot write file", folder, error);
     }
 
     for (const Pending &file : pending) {
-        if (file.temporary.isEmpty())
-            continue;
         if (::rename(file.temporary.constData(), QFile::encodeName(file.absolute).constData()) != 0) {
             failed(errorOf("Cannot write file", file.absolute, errno));
             ::unlink(file.temporary.constData());
