@@ -8,8 +8,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,10 +31,15 @@ bool isFolder(const QByteArray &nativePath)
 
 } // namespace
 
+std::filesystem::filesystem_error errorOf(const char *what, const QString &path, int error)
+{
+    return std::filesystem::filesystem_error(what, std::filesystem::path(QFile::encodeName(path).toStdString()),
+                                             std::error_code(error, std::generic_category()));
+}
+
 void throwError(const char *what, const QString &path, int error)
 {
-    throw std::filesystem::filesystem_error(what, std::filesystem::path(QFile::encodeName(path).toStdString()),
-                                            std::error_code(error, std::generic_category()));
+    throw errorOf(what, path, error);
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -105,11 +114,16 @@ bool removedMeanwhile(int fd)
             .arg(absolute));
 }
 
+// How a temporary file is left once written: flushed to disk, or only sent
+// on its way there, for a caller that flushes many files at once.
+enum class Flush { now, byCaller };
+
 // Writes what `produce` hands over to a new temporary file beside
-// `absolute`, mode 0600, flushed to disk, and returns its path; a failure
-// leaves nothing behind.
+// `absolute`, mode 0600, flushed to disk (or as `flush` says), and returns
+// its path; a failure leaves nothing behind.
 QByteArray writeTemporaryBeside(const QString &absolute, const std::function<void(const ByteSink &)> &produce,
-                                const std::function<void(const QString &)> &announce = {})
+                                const std::function<void(const QString &)> &announce = {},
+                                Flush flush = Flush::now)
 {
     const QString folder = QFileInfo(absolute).absolutePath();
     const QString temporary = folder + QLatin1Char('/') + temporaryPrefix
@@ -156,8 +170,10 @@ QByteArray writeTemporaryBeside(const QString &absolute, const std::function<voi
         ::close(fd);
         throwRemoved(absolute);
     }
-    if (::fsync(fd) != 0)
+    if (flush == Flush::now && ::fsync(fd) != 0)
         discard(errno);
+    if (flush == Flush::byCaller)
+        ::sync_file_range(fd, sent, 0, SYNC_FILE_RANGE_WRITE); // only a hint
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(nativeTemporary.constData());
@@ -166,12 +182,57 @@ QByteArray writeTemporaryBeside(const QString &absolute, const std::function<voi
     return nativeTemporary;
 }
 
-QByteArray writeTemporaryBeside(const QString &absolute, const QByteArray &bytes)
+QByteArray writeTemporaryBeside(const QString &absolute, const QByteArray &bytes, Flush flush = Flush::now)
 {
     return writeTemporaryBeside(absolute, [&](const ByteSink &sink) {
         sink(bytes.constData(), std::size_t(bytes.size()));
-    });
+    }, {}, flush);
 }
+
+// Whether `absolute` is already a file of this user alone (a regular file,
+// mode 0600, no other name) holding exactly `bytes`. Opened without
+// following a link or waiting on a pipe in its place.
+bool holdsExactly(const QByteArray &absolute, const QByteArray &bytes)
+{
+    const int fd = ::open(absolute.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info{};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+                && (info.st_mode & 07777) == 0600 && info.st_nlink == 1 && info.st_size == bytes.size();
+    if (same) {
+        QByteArray read(bytes.size() + 1, Qt::Uninitialized); // one byte more shows a file that grew
+        qsizetype done = 0;
+        for (;;) {
+            const ssize_t count = ::read(fd, read.data() + done, std::size_t(read.size() - done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += count;
+            if (done == read.size())
+                break;
+        }
+        same = done == bytes.size() && std::memcmp(read.constData(), bytes.constData(), std::size_t(done)) == 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+// An open folder, closed with its owner.
+struct OpenFolder
+{
+    int fd = -1;
+    OpenFolder() = default;
+    explicit OpenFolder(int descriptor) : fd(descriptor) {}
+    OpenFolder(OpenFolder &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    OpenFolder &operator=(OpenFolder &&) = delete;
+    ~OpenFolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 } // namespace
 
@@ -193,6 +254,71 @@ void writePrivateFile(const QString &path, const std::function<void(const ByteSi
         ::unlink(temporary.constData());
         throwError("Cannot write file", absolute, error);
     }
+}
+
+void writePrivateFiles(const std::vector<PrivateFile> &files)
+{
+    std::optional<std::filesystem::filesystem_error> firstFailure;
+    const auto failed = [&](const std::filesystem::filesystem_error &error) {
+        if (!firstFailure)
+            firstFailure = error;
+    };
+
+    // Each folder is opened before anything is written in it: flushing its
+    // file system through that descriptor then reports every error of
+    // writing back what was written since.
+    std::map<QString, OpenFolder> folders;
+    struct Pending
+    {
+        QString absolute;
+        QByteArray temporary;
+    };
+    std::vector<Pending> pending;
+    for (const PrivateFile &file : files) {
+        const QString absolute = QDir::current().absoluteFilePath(file.path);
+        const QString folder = QFileInfo(absolute).absolutePath();
+        auto open = folders.find(folder);
+        if (open == folders.end()) {
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) {
+                failed(errorOf("Cannot write file", absolute, errno));
+                continue;
+            }
+            open = folders.emplace(folder, OpenFolder(fd)).first;
+        }
+        if (holdsExactly(QFile::encodeName(absolute), file.bytes))
+            continue; // flushed with the others all the same
+        try {
+            pending.push_back({absolute, writeTemporaryBeside(absolute, file.bytes, Flush::byCaller)});
+        } catch (const std::filesystem::filesystem_error &error) {
+            failed(error);
+        }
+    }
+
+    // Every file, new or kept, is on the disk before any new one takes its
+    // name: one flush per file system instead of one per file.
+    for (const auto &[folder, open] : folders) {
+        if (::syncfs(open.fd) == 0)
+            continue;
+        const int error = errno;
+        for (const Pending &file : pending)
+            ::unlink(file.temporary.constData());
+        throwError("Cannot write file", folder, error);
+    }
+
+    for (const Pending &file : pending) {
+        if (::rename(file.temporary.constData(), QFile::encodeName(file.absolute).constData()) != 0) {
+            failed(errorOf("Cannot write file", file.absolute, errno));
+            ::unlink(file.temporary.constData());
+        }
+    }
+    // The new names too.
+    for (const auto &[folder, open] : folders) {
+        if (::fsync(open.fd) != 0)
+            failed(errorOf("Cannot write file", folder, errno));
+    }
+    if (firstFailure)
+        throw *firstFailure;
 }
 
 bool createPrivateFile(const QString &path, const QByteArray &bytes)

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace tavix {
 
@@ -15,7 +17,8 @@ namespace tavix {
 // temporary file another program took away is a TavError that says so.
 namespace FileSystem {
 
-// Throws the error of a failed call on `path`.
+// The error of a failed call on `path`, and the same thrown.
+std::filesystem::filesystem_error errorOf(const char *what, const QString &path, int error = errno);
 [[noreturn]] void throwError(const char *what, const QString &path, int error = errno);
 
 // Writes all bytes to the descriptor, resuming after interruptions; false,
@@ -44,6 +47,22 @@ using ByteSink = std::function<void(const char *data, std::size_t size)>;
 // killed while writing); what it throws ends the write.
 void writePrivateFile(const QString &path, const std::function<void(const ByteSink &)> &produce,
                       const std::function<void(const QString &temporary)> &announce = {});
+
+// Many files at once, each as the first writePrivateFile() writes it, for
+// many small files where a flush of each would cost more than writing them
+// all: every file is written to its temporary file, then one flush of the
+// file system (syncfs) takes them all to the disk, and only then each is
+// renamed over its target, after which the folders are flushed. A target
+// that already holds exactly its bytes (a regular file of this user alone,
+// mode 0600) is kept as it is, and flushed with the others. Writes every
+// file it can, then throws the first failure, which names its file; a
+// failed flush renames nothing.
+struct PrivateFile
+{
+    QString path;
+    QByteArray bytes;
+};
+void writePrivateFiles(const std::vector<PrivateFile> &files);
 
 // The same for a file that must not exist yet: when anything is at `path`
 // (a dangling symbolic link included) nothing changes and the result is false.

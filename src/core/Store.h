@@ -103,8 +103,9 @@ public:
     // nothing when there is none or it cannot be read.
     static std::optional<QByteArray> readPayload(sqlite3 *db);
 
-    // Rewrites "PDFs" from the PDFs stored in the documents. Writes every file
-    // it can, then throws the first failure.
+    // Rewrites "PDFs" from the PDFs stored in the documents (a copy that
+    // already holds its PDF is kept). Writes every file it can, then throws
+    // the first failure.
     void rebuildPDFMirrors();
 
 private:
@@ -139,6 +140,8 @@ private:
 
     // Atomic write of a document's PDF into "PDFs" under its file name, mode 0600.
     void writePdfCopy(const Invoice &invoice);
+    // The same for every document of `data` that has a PDF, as rebuildPDFMirrors() does.
+    void writePdfCopies(const AppData &data);
     // The same, for the copy after issuing and crediting, where a failure is ignored.
     void copyPdfAfterCommit(const Invoice &invoice) noexcept;
 

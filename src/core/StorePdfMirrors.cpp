@@ -6,11 +6,11 @@
 #include <QFile>
 
 #include <cerrno>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -71,21 +71,24 @@ void Store::writeMissingPdfCopies(const AppData &data) noexcept
 
 void Store::rebuildPDFMirrors()
 {
-    const AppData data = load();
-    std::exception_ptr firstFailure;
-    for (const Invoice &invoice : data.invoices) {
-        if (!invoice.pdfData)
-            continue;
-        try {
-            writePdfCopy(invoice);
-        } catch (...) {
-            // One unwritable file must not keep the others from being written.
-            if (!firstFailure)
-                firstFailure = std::current_exception();
-        }
+    writePdfCopies(load());
+}
+
+void Store::writePdfCopies(const AppData &data)
+{
+    // Thousands of files after a restore: flushed together, not one by one.
+    std::vector<FileSystem::PrivateFile> files;
+    files.reserve(data.invoices.size());
+    for (const Invoice &invoice : data.invoices)
+        if (invoice.pdfData)
+            files.push_back({pdfDirectory() + QLatin1Char('/') + invoice.filename(), *invoice.pdfData});
+    try {
+        FileSystem::writePrivateFiles(files);
+    } catch (const std::filesystem::filesystem_error &error) {
+        throw TavError::storage(QStringLiteral("Could not write the PDF copy \"%1\": %2")
+                                    .arg(QFile::decodeName(error.path1().filename().c_str()),
+                                         QString::fromStdString(error.code().message())));
     }
-    if (firstFailure)
-        std::rethrow_exception(firstFailure);
 }
 
 } // namespace tavix

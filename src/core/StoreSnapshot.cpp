@@ -90,7 +90,8 @@ void Store::replaceWithValidatedData(const AppData &replacement)
     });
 
     try {
-        rebuildPDFMirrors();
+        // The documents just stored, without decoding them again.
+        writePdfCopies(replacement);
     } catch (...) {
         // The PDFs stored in the documents stay the reference copies.
     }

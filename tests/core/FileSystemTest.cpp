@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavix;
 
@@ -110,6 +112,108 @@ TEST(FileSystemTest, NewPrivateFileNeverReplacesAnything)
     // Nothing but the entries above: no temporary file is left behind.
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
               4);
+}
+
+TEST(FileSystemTest, PrivateFilesKeepOnlyAPrivateFileThatHoldsTheirBytes)
+{
+    // What each target holds before the call; every one is asked to hold
+    // `bytes` afterwards. Only a file of this user alone with exactly those
+    // bytes is kept (the same file); anything else is replaced by a new
+    // private file, and a link's target or a second name is left alone.
+    const QByteArray bytes = QByteArrayLiteral("%PDF the document");
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &path, const QString &root)> make;
+        bool kept;
+    };
+    const auto file = [](const QByteArray &content, mode_t mode) {
+        return [content, mode](const QString &path, const QString &) {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(content);
+            out.close();
+            ::chmod(QFile::encodeName(path).constData(), mode);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"missing.pdf", [](const QString &, const QString &) {}, false},
+        {"same.pdf", file(bytes, 0600), true},
+        {"other-bytes.pdf", file(QByteArrayLiteral("%PDF the other one"), 0600), false},
+        {"longer.pdf", file(bytes + '\n', 0600), false},
+        {"shorter.pdf", file(bytes.chopped(1), 0600), false},
+        {"readable-by-others.pdf", file(bytes, 0644), false},
+        {"link.pdf",
+         [&](const QString &path, const QString &root) {
+             file(bytes, 0600)(root + QStringLiteral("/link-target"), root);
+             ASSERT_TRUE(QFile::link(root + QStringLiteral("/link-target"), path));
+         },
+         false},
+        {"second-name.pdf",
+         [&](const QString &path, const QString &root) {
+             file(bytes, 0600)(root + QStringLiteral("/first-name"), root);
+             ASSERT_EQ(::link(QFile::encodeName(root + QStringLiteral("/first-name")).constData(),
+                              QFile::encodeName(path).constData()),
+                       0);
+         },
+         false},
+        {"pipe.pdf", // opened without waiting for a writer
+         [](const QString &path, const QString &) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         false},
+    };
+
+    QTemporaryDir root;
+    std::vector<FileSystem::PrivateFile> files;
+    std::vector<ino_t> before;
+    for (const Case &c : cases) {
+        const QString path = root.filePath(QString::fromLatin1(c.name));
+        c.make(path, root.path());
+        struct stat info{};
+        before.push_back(::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0);
+        files.push_back({path, bytes});
+    }
+    FileSystem::writePrivateFiles(files);
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QByteArray path = QFile::encodeName(files[i].path);
+        struct stat info{};
+        ASSERT_EQ(::lstat(path.constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, mode_t(0600));
+        EXPECT_EQ(info.st_nlink, nlink_t(1));
+        EXPECT_EQ(readAll(files[i].path), bytes);
+        EXPECT_EQ(info.st_ino == before[i], cases[i].kept);
+    }
+    EXPECT_EQ(readAll(root.filePath(QStringLiteral("link-target"))), bytes);
+    EXPECT_EQ(modeOf(root.filePath(QStringLiteral("link-target"))), mode_t(0600));
+    EXPECT_EQ(readAll(root.filePath(QStringLiteral("first-name"))), bytes);
+    // Nothing but the targets and the two files above: no temporary file is left.
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+              qsizetype(cases.size()) + 2);
+}
+
+TEST(FileSystemTest, PrivateFilesWriteWhatTheyCanThenReportTheFirstFailure)
+{
+    QTemporaryDir root;
+    const QString first = root.filePath(QStringLiteral("first.pdf"));
+    const QString unreachable = root.filePath(QStringLiteral("missing/second.pdf"));
+    const QString folder = root.filePath(QStringLiteral("third.pdf"));
+    ASSERT_TRUE(QDir().mkdir(folder)); // a folder in the way
+    const QString last = root.filePath(QStringLiteral("last.pdf"));
+
+    try {
+        FileSystem::writePrivateFiles({{first, "1"}, {unreachable, "2"}, {folder, "3"}, {last, "4"}});
+        ADD_FAILURE() << "no failure reported";
+    } catch (const std::filesystem::filesystem_error &error) {
+        EXPECT_EQ(QFile::decodeName(error.path1().c_str()), unreachable);
+        EXPECT_EQ(std::errc(error.code().value()), std::errc::no_such_file_or_directory);
+    }
+    EXPECT_EQ(readAll(first), QByteArrayLiteral("1"));
+    EXPECT_EQ(readAll(last), QByteArrayLiteral("4"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("first.pdf"), QStringLiteral("last.pdf"), QStringLiteral("third.pdf")}));
 }
 
 TEST(FileSystemTest, TemporaryFileNames)
