@@ -1219,6 +1219,8 @@ private slots:
         }
         QVERIFY(project->hasFocus());
         QVERIFY(due->isRefused());
+        // Held, not saved: the status says so before any action.
+        QCOMPARE(sheetEditor->saveStatus(), QStringLiteral("Check invoice values"));
 
         for (int round = 1; round <= 2; ++round) {
             if (action == QLatin1String("Close"))
