@@ -1244,6 +1244,18 @@
         <translation>Check invoice values</translation>
     </message>
     <message>
+        <source>Not saved</source>
+        <translation>Not saved</translation>
+    </message>
+    <message>
+        <source>This draft is no longer stored: it was removed while the editor was open. Saving adds it again as shown here.</source>
+        <translation>This draft is no longer stored: it was removed while the editor was open. Saving adds it again as shown here.</translation>
+    </message>
+    <message>
+        <source>This draft was removed while the editor was open, so it was not saved. Save again to add it back.</source>
+        <translation>This draft was removed while the editor was open, so it was not saved. Save again to add it back.</translation>
+    </message>
+    <message>
         <source>Save draft</source>
         <translation>Save draft</translation>
     </message>

@@ -1244,6 +1244,18 @@
         <translation>Sprawdź wartości faktury</translation>
     </message>
     <message>
+        <source>Not saved</source>
+        <translation>Nie zapisano</translation>
+    </message>
+    <message>
+        <source>This draft is no longer stored: it was removed while the editor was open. Saving adds it again as shown here.</source>
+        <translation>Tego szkicu nie ma już w danych: usunięto go, gdy edytor był otwarty. Zapisanie doda go ponownie w postaci widocznej tutaj.</translation>
+    </message>
+    <message>
+        <source>This draft was removed while the editor was open, so it was not saved. Save again to add it back.</source>
+        <translation>Ten szkic został usunięty, gdy edytor był otwarty, więc go nie zapisano. Zapisz ponownie, aby go przywrócić.</translation>
+    </message>
+    <message>
         <source>Save draft</source>
         <translation>Zapisz szkic</translation>
     </message>

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -462,6 +463,18 @@ void MainWindow::followEditor()
     sheet->addAction(m_quit);
     sheet->setPreferredSize(InvoiceEditor::sheetSize, InvoiceEditor::minimumSheetSize);
     present(this, sheet, m_editorSheet, [this] { m_model.setEditor(std::nullopt); });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the window ends the program. The editor's sheet is closed
+    // first, as quitting closes it: one holding a value it cannot save
+    // refuses and says why, and the window stays open with it.
+    if (Sheet *sheet = m_editorSheet; sheet && sheet->isVisible() && !sheet->close()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::followSetup()

@@ -86,6 +86,9 @@ public:
     QPushButton *newInvoiceButton() const { return m_newInvoiceButton; }
     QPushButton *newProformaButton() const { return m_newProformaButton; }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QWidget *buildSidebar();
     QWidget *buildDetail();

@@ -72,6 +72,10 @@ public:
 
     // Drafts, sent, archive, notes and payments.
     void saveDraft(const Invoice &draft);
+    // Stores a draft the store holds already. When it holds no document of
+    // that id (it went meanwhile, say with a restore) nothing is written and
+    // the answer is false: only the user adds a removed draft back.
+    bool updateDraft(const Invoice &draft);
     void deleteDraft(const QUuid &id);
     void markSent(const QUuid &id);
     void archiveInvoice(const QUuid &id); // toggles the flag
@@ -134,6 +138,8 @@ private:
     // Runs `body` on the loaded state inside BEGIN IMMEDIATE ... COMMIT and
     // writes the changed state back; any failure rolls everything back.
     void transaction(const std::function<void(AppData &)> &body);
+    // saveDraft and updateDraft; false when the draft is not stored and `add` is false.
+    bool writeDraft(const Invoice &draft, bool add);
 
     // (series, number) of the next number for `invoice`; advances the counter.
     static std::pair<QString, QString> nextNumber(AppData &data, const Invoice &invoice, bool credit);

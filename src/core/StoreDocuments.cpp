@@ -30,6 +30,16 @@ bool validProformaLink(const AppData &data, const Invoice &draft)
 
 void Store::saveDraft(const Invoice &draft)
 {
+    writeDraft(draft, true);
+}
+
+bool Store::updateDraft(const Invoice &draft)
+{
+    return writeDraft(draft, false);
+}
+
+bool Store::writeDraft(const Invoice &draft, bool add)
+{
     if (draft.state != DocumentState::draft || !draft.number.isEmpty() || draft.pdfData || draft.isCredit)
         throw TavError::invalid(QStringLiteral("Issued invoices cannot be edited. Use a credit document."));
 
@@ -37,27 +47,38 @@ void Store::saveDraft(const Invoice &draft)
     copy.updatedAt = Clock::now();
     copy.totals = Money::calculate(copy.lines, copy.currency, copy.rounding);
 
-    transaction([&](AppData &data) {
-        if (copy.sourceProformaID) {
-            if (!validProformaLink(data, copy))
-                throw TavError::invalid(
-                    QStringLiteral("This pro forma already has a linked invoice or its reference is invalid."));
-        } else if (copy.sourceProformaNumber) {
-            throw TavError::invalid(QStringLiteral("Invalid pro forma reference."));
-        }
+    // Thrown to roll back a transaction that finds nothing to update.
+    struct NotStored
+    {
+    };
+    try {
+        transaction([&](AppData &data) {
+            if (!add && findById(data.invoices, copy.id) == data.invoices.end())
+                throw NotStored();
+            if (copy.sourceProformaID) {
+                if (!validProformaLink(data, copy))
+                    throw TavError::invalid(
+                        QStringLiteral("This pro forma already has a linked invoice or its reference is invalid."));
+            } else if (copy.sourceProformaNumber) {
+                throw TavError::invalid(QStringLiteral("Invalid pro forma reference."));
+            }
 
-        const auto stored = findById(data.invoices, copy.id);
-        if (stored == data.invoices.end()) {
-            data.invoices.push_back(copy);
-            return;
-        }
-        // Caught here against the stored copy: the editor may still hold a draft issued meanwhile.
-        if (stored->state != DocumentState::draft)
-            throw TavError::invalid(QStringLiteral("This invoice has already been issued."));
-        if (stored->sourceProformaID != copy.sourceProformaID)
-            throw TavError::invalid(QStringLiteral("The linked pro forma cannot be changed."));
-        *stored = copy;
-    });
+            const auto stored = findById(data.invoices, copy.id);
+            if (stored == data.invoices.end()) {
+                data.invoices.push_back(copy);
+                return;
+            }
+            // Caught here against the stored copy: the editor may still hold a draft issued meanwhile.
+            if (stored->state != DocumentState::draft)
+                throw TavError::invalid(QStringLiteral("This invoice has already been issued."));
+            if (stored->sourceProformaID != copy.sourceProformaID)
+                throw TavError::invalid(QStringLiteral("The linked pro forma cannot be changed."));
+            *stored = copy;
+        });
+    } catch (const NotStored &) {
+        return false;
+    }
+    return true;
 }
 
 void Store::deleteDraft(const QUuid &id)

@@ -48,6 +48,31 @@ TEST_F(StoreDocumentsTest, SavingADraftAppendsThenReplacesInPlace)
     EXPECT_TRUE(data.audit.size() == 2u); // business and client only: drafts add no event
 }
 
+// An update writes a draft the store holds; one it no longer holds (gone
+// with a restore) is not added back, and nothing at all is written.
+TEST_F(StoreDocumentsTest, UpdatingADraftWritesOnlyOneStillStored)
+{
+    Invoice draft = draftFor(client);
+    store->saveDraft(draft);
+    draft.notes = QStringLiteral("Updated");
+    EXPECT_TRUE(store->updateDraft(draft));
+    EXPECT_EQ(store->load().invoices.at(0).notes, QStringLiteral("Updated"));
+
+    AppData restored = store->load();
+    restored.invoices.clear();
+    store->replaceWithValidatedData(restored);
+    const QByteArray before = raw().payload();
+    draft.notes = QStringLiteral("Written back");
+    EXPECT_FALSE(store->updateDraft(draft));
+    EXPECT_EQ(raw().payload(), before);
+    EXPECT_TRUE(store->load().invoices.empty());
+
+    // Saving adds it again.
+    store->saveDraft(draft);
+    ASSERT_EQ(store->load().invoices.size(), 1u);
+    EXPECT_EQ(store->load().invoices.at(0).notes, QStringLiteral("Written back"));
+}
+
 TEST_F(StoreDocumentsTest, OnlyUnnumberedDraftsCanBeSaved)
 {
     const QString message = QStringLiteral("Issued invoices cannot be edited. Use a credit document.");

@@ -88,6 +88,10 @@ DetailsSection::DetailsSection(AppModel &model, DraftDocument &draft, QWidget *p
     bindDate(m_issueDate, &Invoice::issuedAt);
     bindDate(m_serviceDate, &Invoice::serviceDate);
     bindDate(m_dueDate, &Invoice::dueDate);
+    for (DateField *field : {m_issueDate, m_serviceDate, m_dueDate, m_endDate}) {
+        connect(field, &DateField::refusedChanged, this, &DetailsSection::dateFieldsChanged);
+        connect(field, &DateField::editingFinished, this, &DetailsSection::dateFieldsChanged);
+    }
     connect(m_endDate, &QDateEdit::dateChanged, this, [this](const QDate &date) {
         m_draft.edit([&](Invoice &invoice) {
             invoice.serviceEndDate = EditorRules::onDate(invoice.serviceEndDate.value_or(invoice.serviceDate), date);
@@ -144,6 +148,14 @@ DateField *DetailsSection::unsavedDate(bool mark) const
         if (mark ? !field->holdsItsDate() : !field->showsItsDate())
             return field;
     }
+    return nullptr;
+}
+
+DateField *DetailsSection::refusedDate() const
+{
+    for (DateField *field : {m_issueDate, m_serviceDate, m_dueDate, m_endDate})
+        if (field->isVisibleTo(this) && field->isRefused())
+            return field;
     return nullptr;
 }
 

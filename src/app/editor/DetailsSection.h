@@ -30,6 +30,8 @@ public:
     // holds (refused, or not finished), or null. With `mark`, for an action
     // the user started, that field is marked as refused.
     DateField *unsavedDate(bool mark) const;
+    // The first date field on show that is marked as refusing its text, or null.
+    DateField *refusedDate() const;
 
     QComboBox *currencyPicker() const { return m_currency; }
     DateField *issueDate() const { return m_issueDate; }
@@ -39,6 +41,11 @@ public:
     DateField *serviceEndDate() const { return m_endDate; }
     QLineEdit *projectField() const { return m_project; }
     QLineEdit *purchaseOrderField() const { return m_purchaseOrder; }
+
+signals:
+    // A date field began or stopped refusing its text, or the user finished
+    // editing one.
+    void dateFieldsChanged();
 
 private:
     AppModel &m_model;

@@ -10,11 +10,16 @@ QByteArray renderPDF(const Invoice &invoice)
     return InvoicePDFCanvas(invoice).make();
 }
 
-SaveOutcome saveAndRender(Store &store, const Invoice &draft)
+SaveOutcome saveAndRender(Store &store, const Invoice &draft, bool onlyWhileStored)
 {
     SaveOutcome outcome;
-    outcome.saved = storeAndReload(store, [&](Store &store) { store.saveDraft(draft); });
-    if (!outcome.saved.change.failure)
+    outcome.saved = storeAndReload(store, [&](Store &store) {
+        if (onlyWhileStored)
+            return store.updateDraft(draft);
+        store.saveDraft(draft);
+        return true;
+    });
+    if (outcome.saved.change.value == true)
         outcome.preview = render(draft);
     return outcome;
 }

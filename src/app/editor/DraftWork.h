@@ -18,12 +18,13 @@ namespace DraftWork {
 
 struct SaveOutcome
 {
-    StoredOutcome<bool> saved;   // saveDraft and the reload after it
+    StoredOutcome<bool> saved;   // the store call (false: nothing stored) and the reload after it
     Outcome<QByteArray> preview; // rendered once the save stands
 };
 
-// saveDraft, load, then the preview of the same copy.
-SaveOutcome saveAndRender(Store &store, const Invoice &draft);
+// saveDraft, load, then the preview of the same copy. With `onlyWhileStored`
+// the draft is written only while the store holds it (updateDraft).
+SaveOutcome saveAndRender(Store &store, const Invoice &draft, bool onlyWhileStored = false);
 
 // The preview alone, without touching the store.
 Outcome<QByteArray> render(const Invoice &draft);

@@ -20,6 +20,7 @@
 #include "style/Theme.h"
 #include "TotalsSection.h"
 #include "clients/ClientForm.h"
+#include "EditedRecord.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -43,6 +44,12 @@ const QString draftStatus = QStringLiteral("Draft");
 const QString savingStatus = QStringLiteral("Saving\u2026");
 const QString savedStatus = QStringLiteral("Draft saved");
 const QString checkStatus = QStringLiteral("Check invoice values");
+const QString notSavedStatus = QStringLiteral("Not saved");
+
+const QString removedNoticeText = QStringLiteral("This draft is no longer stored: it was removed while the editor was "
+                                             "open. Saving adds it again as shown here.");
+const QString removedRefusalText = QStringLiteral("This draft was removed while the editor was open, so it was not "
+                                              "saved. Save again to add it back.");
 
 } // namespace
 
@@ -66,6 +73,17 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
+    // Under the header, so it shows wherever the form is scrolled.
+    m_removedNotice = new QLabel(this);
+    m_removedNotice->setObjectName(QStringLiteral("RemovedNotice"));
+    m_removedNotice->setWordWrap(true);
+    m_removedNotice->setTextFormat(Qt::PlainText);
+    m_removedNotice->setContentsMargins(22, 0, 22, 14);
+    QPalette warning = m_removedNotice->palette();
+    warning.setColor(QPalette::WindowText, Theme::warning());
+    m_removedNotice->setPalette(warning);
+    m_removedNotice->hide();
+    layout->addWidget(m_removedNotice);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setForegroundRole(QPalette::Mid);
@@ -84,7 +102,9 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     connect(saveKey, &QShortcut::activated, this, &InvoiceEditor::saveDraft);
 
     connect(m_draft, &DraftDocument::changed, this, &InvoiceEditor::followChange);
-    connect(&m_model, &AppModel::dataChanged, this, &InvoiceEditor::refreshSections);
+    connect(&m_model, &AppModel::dataChanged, this, &InvoiceEditor::followStore);
+    connect(m_details, &DetailsSection::dateFieldsChanged, this, &InvoiceEditor::followDateFields);
+    m_wasStored = Records::find(m_model.data().invoices, invoice.id) != nullptr;
     connect(&m_model, &AppModel::languageChanged, this, &InvoiceEditor::retranslate);
 
     retranslate();
@@ -229,6 +249,7 @@ void InvoiceEditor::retranslate()
         QStringLiteral("A pro forma is a payment request, not a tax invoice. It is excluded from financial reports.")));
     m_source->setText(m_model.text(QStringLiteral("Based on pro forma")) + QStringLiteral(": ")
                       + invoice().sourceProformaNumber.value_or(QString()));
+    m_removedNotice->setText(m_model.text(removedNoticeText));
     m_previewTitle->setText(m_model.text(QStringLiteral("LIVE PREVIEW")));
     Accessibility::label(m_language, m_model.text(QStringLiteral("Invoice language")));
     m_form->setAccessibleName(m_model.text(QStringLiteral("Invoice details")));
@@ -259,6 +280,41 @@ void InvoiceEditor::followChange()
     scheduleSave();
 }
 
+void InvoiceEditor::followStore()
+{
+    // The editor keeps its own copy, but follows whether the store still
+    // holds the draft: one that went (a restore without it) is not written
+    // back behind the user's back.
+    if (Records::find(m_model.data().invoices, invoice().id)) {
+        m_wasStored = true;
+        m_removed = false;
+    } else if (m_wasStored) {
+        m_wasStored = false;
+        m_removed = true;
+        m_storedRevision = -1; // nothing of the copy is stored now
+        m_autosave.stop();
+        m_saveWhenIdle = false;
+        setStatus(notSavedStatus);
+    }
+    m_removedNotice->setVisible(m_removed);
+    refreshSections();
+}
+
+void InvoiceEditor::followDateFields()
+{
+    // While a date field holds text it refused, the status never reads
+    // saved: the draft the store holds has another date than the one shown.
+    if (m_details->refusedDate()) {
+        if (m_status != savingStatus && m_status != notSavedStatus)
+            setStatus(checkStatus);
+        return;
+    }
+    // Once every field reads its date again, a save tells what is stored;
+    // one that finds the copy stored writes nothing.
+    if (m_status == checkStatus && !m_autosave.isActive() && !m_details->unsavedDate(false))
+        scheduleSave();
+}
+
 QString InvoiceEditor::statusSymbol() const
 {
     return m_status == savedStatus ? QStringLiteral("checkmark.circle") : QStringLiteral("doc.text");
@@ -280,6 +336,11 @@ void InvoiceEditor::setStatus(const QString &status)
 
 void InvoiceEditor::scheduleSave()
 {
+    // A removed draft is stored again only when the user saves it.
+    if (m_removed) {
+        setStatus(notSavedStatus);
+        return;
+    }
     setStatus(savingStatus);
     m_autosave.start();
 }
@@ -332,6 +393,11 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
             done(true);
         return;
     }
+    if (m_removed && !reportError) {
+        setStatus(notSavedStatus);
+        finish(false);
+        return;
+    }
 
     // A date the field refused (or one still being typed) is not in the
     // copy, which holds the date before it: saving would store another date
@@ -362,10 +428,16 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
     Store *store = m_model.store();
     const Invoice snapshot = invoice();
     const int revision = m_revision;
+    // A draft the store held is only updated: should it have gone by the
+    // time the save runs, nothing is written. One the editor knows removed
+    // is added again, as the user asked.
+    const bool onlyWhileStored = m_wasStored;
     auto outcome = std::make_shared<DraftWork::SaveOutcome>();
     AppModel *model = &m_model;
     runJob(
-        [store, snapshot, outcome] { *outcome = DraftWork::saveAndRender(*store, snapshot); },
+        [store, snapshot, onlyWhileStored, outcome] {
+            *outcome = DraftWork::saveAndRender(*store, snapshot, onlyWhileStored);
+        },
         [this, outcome, revision, reportError, finish] {
             const StoredOutcome<bool> &saved = outcome->saved;
             if (saved.change.failure) {
@@ -373,11 +445,33 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
                 finish(false);
                 return;
             }
+            if (!*saved.change.value) {
+                // The draft went before the save ran (a restore queued
+                // before it): nothing was written, and the editor says so.
+                m_wasStored = false;
+                m_removed = true;
+                m_storedRevision = -1;
+                m_removedNotice->show();
+                setStatus(notSavedStatus);
+                if (saved.reload.value)
+                    m_model.setData(std::move(*outcome->saved.reload.value));
+                else
+                    m_model.report([&] { std::rethrow_exception(saved.reload.failure); });
+                outcome->saved.reload.value.reset();
+                if (reportError)
+                    m_model.report([] { throw TavError::invalid(removedRefusalText); });
+                finish(false);
+                return;
+            }
             // The draft is stored, whatever follows.
             m_storedRevision = revision;
-            // A change typed while the save ran is not saved yet: it keeps "Saving…".
+            m_wasStored = true;
+            m_removed = false;
+            m_removedNotice->hide();
+            // A change typed while the save ran is not saved yet: it keeps
+            // "Saving…"; a date refused meanwhile is not stored at all.
             if (revision == m_revision)
-                setStatus(savedStatus);
+                setStatus(m_details->refusedDate() ? checkStatus : savedStatus);
             if (saved.reload.failure)
                 m_model.report([&] { std::rethrow_exception(saved.reload.failure); });
             else
@@ -605,6 +699,14 @@ bool InvoiceEditor::eventFilter(QObject *watched, QEvent *event)
     if (watched == window() && event->type() == QEvent::Close && event->spontaneous()) {
         event->ignore();
         closeEditor();
+        return true;
+    }
+    // Quitting closes every window, and a closed editor saves what it holds
+    // silently. A date it cannot save would be lost without a word: the
+    // editor stays open (so the program does) and says why, as "Close" does.
+    if (watched == window() && event->type() == QEvent::Close && m_details->unsavedDate(false)) {
+        event->ignore();
+        save(true);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -61,8 +61,9 @@ public:
 
     const Invoice &invoice() const;
     DraftDocument &draft() const { return *m_draft; }
-    // The English text of the status line: "Draft", "Saving…", "Draft saved"
-    // or "Check invoice values".
+    // The English text of the status line: "Draft", "Saving…", "Draft saved",
+    // "Check invoice values" (also while a date field holds text it refused)
+    // or "Not saved" (the draft was removed from the store meanwhile).
     const QString &saveStatus() const { return m_status; }
     const std::optional<QByteArray> &preview() const;
     bool issuing() const { return m_issuing; }
@@ -70,6 +71,10 @@ public:
     bool busy() const { return m_pending > 0; }
     // Saves finished since the editor opened (successful or not).
     int savesFinished() const { return m_savesFinished; }
+    // The store held the draft and holds it no longer (a restore without
+    // it): the editor keeps its copy and says so, and only a save the user
+    // asks for stores it again.
+    bool draftRemoved() const { return m_removed; }
 
     // Saves the copy (a draft only; anything else succeeds at once) and calls
     // `done` with the outcome. A copy the store holds already is not written
@@ -77,6 +82,9 @@ public:
     // save: what is shown is not what would be stored. A failure sets "Check
     // invoice values" and, when `reportError`, goes to the error alert; a
     // reload that fails after the draft was stored goes to the alert alone.
+    // A draft the store held and no longer holds is never written back by an
+    // automatic save; an explicit one that meets it gone stores nothing
+    // either, says so, and the next explicit save adds it again.
     void save(bool reportError, std::function<void(bool)> done = {});
     // Restarts the autosave delay; called on every change of the copy.
     void scheduleSave();
@@ -102,6 +110,7 @@ public:
     QPushButton *issueButton() const { return m_issue; }
     QLabel *proformaNotice() const { return m_proformaNotice; }
     QLabel *sourceLine() const { return m_source; }
+    QLabel *removedNotice() const { return m_removedNotice; }
     QComboBox *languagePicker() const { return m_language; }
     QScrollArea *formColumn() const { return m_form; }
     CustomerSection *customerSection() const { return m_customer; }
@@ -131,6 +140,8 @@ private:
     void retranslate();
     void refreshSections();
     void followChange();
+    void followStore();
+    void followDateFields();
     void setStatus(const QString &status);
     // From the confirmation until the issue's outcome, the header's actions are busy.
     void setIssuing(bool issuing);
@@ -151,6 +162,8 @@ private:
     bool m_appeared = false;
     bool m_closing = false;
     bool m_saveWhenIdle = false;
+    bool m_wasStored = false; // the store held the draft when the editor last looked
+    bool m_removed = false;
     int m_revision = 0;       // counts changes of the copy
     int m_storedRevision = 0; // the copy the store holds (it opens on a stored draft)
     int m_savesFinished = 0;
@@ -160,6 +173,7 @@ private:
     QLabel *m_title = nullptr;
     QLabel *m_statusIcon = nullptr;
     QLabel *m_statusText = nullptr;
+    QLabel *m_removedNotice = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_close = nullptr;
     QPushButton *m_issue = nullptr;

@@ -9,12 +9,12 @@
 #include "widgets/FieldInput.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace tavix {
 
@@ -40,12 +40,16 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
     : Card(0.045, 10, parent), m_model(model), m_draft(draft), m_lineID(lineID), m_currency(currency)
 {
     setObjectName(QStringLiteral("InvoiceLineEditor"));
-    auto *layout = new QVBoxLayout(this);
+    // The fields in reading order, row by row; the Remove button, beside the
+    // title, is laid out last, so Tab (which follows the layout) goes from
+    // the title to the description and reaches the button only after the
+    // last field: a space typed after Tab never removes the item.
+    auto *layout = new QGridLayout(this);
     layout->setContentsMargins(15, 15, 15, 15);
-    layout->setSpacing(10);
+    layout->setVerticalSpacing(10);
+    layout->setColumnStretch(0, 1);
 
     // Title row.
-    auto *titleRow = new QHBoxLayout;
     m_title = new QLineEdit(this);
     // Title and description are plain, borderless fields on the card.
     m_title->setFrame(false);
@@ -53,11 +57,7 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
     plain.setColor(QPalette::Base, Qt::transparent);
     m_title->setPalette(plain);
     scaleFont(m_title, 1.0, QFont::Medium);
-    m_remove = new QPushButton(this);
-    Buttons::destructive(m_remove);
-    titleRow->addWidget(m_title, 1);
-    titleRow->addWidget(m_remove);
-    layout->addLayout(titleRow);
+    layout->addWidget(m_title, 0, 0);
 
     m_details = new GrowingTextEdit(1, 5, this);
     m_details->setFrameShape(QFrame::NoFrame);
@@ -65,7 +65,7 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
     // With some desktop fonts a one-line field shows scroll arrows beside its
     // only line; past five lines the caret and the wheel still scroll it.
     m_details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(m_details);
+    layout->addWidget(m_details, 1, 0, 1, 2);
 
     // Figures row: quantity, unit, price, discount.
     auto *figures = new QHBoxLayout;
@@ -88,7 +88,7 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
     figures->addWidget(unitColumn);
     figures->addWidget(priceColumn, 1);
     figures->addWidget(discountColumn);
-    layout->addLayout(figures);
+    layout->addLayout(figures, 2, 0, 1, 2);
 
     // Tax row.
     auto *taxRow = new QHBoxLayout;
@@ -105,7 +105,11 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
     taxRow->addWidget(m_tax);
     taxRow->addWidget(m_rateBox);
     taxRow->addStretch(1);
-    layout->addLayout(taxRow);
+    layout->addLayout(taxRow, 3, 0, 1, 2);
+
+    m_remove = new QPushButton(this);
+    Buttons::destructive(m_remove);
+    layout->addWidget(m_remove, 0, 1);
 
     FieldInput::onText(m_title, this, [this](const QString &text) {
         editLine([&](InvoiceLine &line) { line.title = text; });

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 #include <utility>
 
@@ -85,9 +86,11 @@ std::optional<QDate> DateField::read(const QString &text, Language language)
 
 void DateField::setLanguage(Language language)
 {
-    m_language = language;
-    setLocale(localeOf(language));
-    setDisplayFormat(format(language));
+    keepingShownText([&] {
+        m_language = language;
+        setLocale(localeOf(language));
+        setDisplayFormat(format(language));
+    });
 }
 
 std::optional<QDate> DateField::typedDate(const QString &text) const
@@ -132,9 +135,47 @@ void DateField::keyPressEvent(QKeyEvent *event)
     QDateEdit::keyPressEvent(event);
 }
 
+void DateField::keepingShownText(const std::function<void()> &handler)
+{
+    // The date edit puts its date back into the text when the focus comes in
+    // from anything but the mouse, when its window loses the activation (an
+    // alert opening) and when it is hidden or shown. Text that names no date
+    // is the user's (refused, or still being typed) and stays: an action
+    // must meet it, never the older date, and nothing stores a date the
+    // field does not show.
+    if (showsItsDate()) {
+        handler();
+        return;
+    }
+    QLineEdit *edit = lineEdit();
+    const QString shown = edit->text();
+    const int caret = edit->cursorPosition();
+    handler();
+    if (edit->text() == shown)
+        return;
+    const QSignalBlocker blocker(edit);
+    edit->setText(shown);
+    edit->setCursorPosition(caret);
+}
+
+void DateField::showEvent(QShowEvent *event)
+{
+    keepingShownText([&] { QDateEdit::showEvent(event); });
+}
+
+void DateField::hideEvent(QHideEvent *event)
+{
+    keepingShownText([&] { QDateEdit::hideEvent(event); });
+}
+
+void DateField::changeEvent(QEvent *event)
+{
+    keepingShownText([&] { QDateEdit::changeEvent(event); });
+}
+
 void DateField::focusInEvent(QFocusEvent *event)
 {
-    QDateEdit::focusInEvent(event);
+    keepingShownText([&] { QDateEdit::focusInEvent(event); });
     // Coming in from the keyboard, typing replaces the whole date, not the
     // day alone.
     const Qt::FocusReason reason = event->reason();
@@ -194,6 +235,7 @@ void DateField::setRefused(bool refused)
     }
     lineEdit()->setPalette(palette);
     setProperty("refused", refused);
+    emit refusedChanged(refused);
 }
 
 } // namespace tavix

@@ -4,6 +4,7 @@
 
 #include <QDateEdit>
 
+#include <functional>
 #include <optional>
 
 namespace tavix {
@@ -17,7 +18,9 @@ namespace tavix {
 // is kept on screen, marked as refused, and never becomes a date, neither
 // the one meant nor another. The arrows, the Up and Down keys and the
 // calendar change the date as in any date edit. Text set whole through the
-// accessibility interface is read the same way and marked at once.
+// accessibility interface is read the same way and marked at once. Text that
+// names no date stays until the user changes it: the focus coming back, the
+// window losing its activation, hiding and showing leave it as it is.
 class DateField : public QDateEdit
 {
     Q_OBJECT
@@ -45,6 +48,10 @@ public:
     // What the alert says when an action meets a refused date.
     static const QString refusedMessage; // "Not a date. Type it as DD/MM/YYYY."
 
+signals:
+    // The field began or stopped showing typed text it refused.
+    void refusedChanged(bool refused);
+
 protected:
     QValidator::State validate(QString &input, int &position) const override;
     void fixup(QString &input) const override;
@@ -52,10 +59,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     std::optional<QDate> typedDate(const QString &text) const;
+    // Runs a handler of the date edit that would write the date over text
+    // that does not name it, and keeps that text as it was.
+    void keepingShownText(const std::function<void()> &handler);
     void setRefused(bool refused);
 
     Language m_language = Language::en;

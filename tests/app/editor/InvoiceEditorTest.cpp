@@ -27,12 +27,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sqlite3.h>
@@ -190,6 +192,31 @@ class InvoiceEditorTest : public QObject
     }
 
     Invoice storedDraft() { return stored(editor->invoice().id).value_or(Invoice()); }
+
+    // Opens a new draft in the window's editor sheet, as "New Invoice" does,
+    // and waits until the sheet is active and its first preview is shown.
+    void openSheet(MainWindow &window, InvoiceEditor *&sheetEditor)
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        model->newInvoice(std::nullopt, false);
+        QTRY_VERIFY_WITH_TIMEOUT(window.editorSheet() && window.editorSheet()->isVisible(), settleMs);
+        sheetEditor = qobject_cast<InvoiceEditor *>(window.editorSheet()->content());
+        QVERIFY(sheetEditor);
+        window.editorSheet()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.editorSheet()));
+        QTRY_VERIFY_WITH_TIMEOUT(sheetEditor->preview().has_value(), settleMs);
+        QVERIFY(test::settle(*model));
+    }
+
+    // Presses the window's alert's only button.
+    void acknowledgeAlert(MainWindow &window)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(window.alert() && window.alert()->isVisible(), settleMs);
+        QCOMPARE(window.alert()->buttons().size(), 1);
+        QTest::mouseClick(window.alert()->buttons().front(), Qt::LeftButton);
+        QTRY_VERIFY(!window.alert());
+    }
 
     test::CommitGate &gate = test::CommitGate::install();
 
@@ -1148,6 +1175,309 @@ private slots:
 
     // Pictures to look at: an invoice, a pro forma, the KSeF block and many
     // lines, in both languages.
+    // A refused date stays in its field, marked, after the alert of the
+    // action that met it, also when the keyboard was elsewhere (the action
+    // moves it into the field) or the text came through the accessibility
+    // interface: the same action meets it again, nothing is stored, and the
+    // status never says the draft is saved.
+    void aRefusedDateStaysAfterItsAlert_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<bool>("accessibly");
+        QTest::addColumn<QString>("action");
+        for (const Language language : {Language::en, Language::pl})
+            for (const bool accessibly : {false, true})
+                for (const char *action : {"Close", "Save draft", "Ctrl+S", "Issue", "Escape"})
+                    QTest::addRow("%s, %s, %s", language == Language::pl ? "Polish" : "English",
+                                  accessibly ? "accessibility" : "keys", action)
+                        << language << accessibly << QString::fromLatin1(action);
+    }
+
+    void aRefusedDateStaysAfterItsAlert()
+    {
+        QFETCH(Language, language);
+        QFETCH(bool, accessibly);
+        QFETCH(QString, action);
+        model->setLanguage(language);
+        MainWindow window(*model);
+        InvoiceEditor *sheetEditor = nullptr;
+        openSheet(window, sheetEditor);
+        if (QTest::currentTestFailed())
+            return;
+        const QUuid id = sheetEditor->invoice().id;
+        const Invoice before = *stored(id);
+        DateField *due = sheetEditor->detailsSection()->dueDate();
+        QLineEdit *project = sheetEditor->detailsSection()->projectField();
+        // The other language's separators: a text the field refuses.
+        const QString typed = language == Language::pl ? QStringLiteral("20/03/2026") : QStringLiteral("20.03.2026");
+        if (accessibly) {
+            QTest::mouseClick(project, Qt::LeftButton);
+            test::setTextAccessibly(due, typed);
+        } else {
+            test::typeDate(due, typed);
+            QTest::mouseClick(project, Qt::LeftButton);
+        }
+        QVERIFY(project->hasFocus());
+        QVERIFY(due->isRefused());
+        // Held, not saved: the status says so before any action.
+        QCOMPARE(sheetEditor->saveStatus(), QStringLiteral("Check invoice values"));
+
+        for (int round = 1; round <= 2; ++round) {
+            if (action == QLatin1String("Close"))
+                QTest::mouseClick(sheetEditor->closeButton(), Qt::LeftButton);
+            else if (action == QLatin1String("Save draft"))
+                QTest::mouseClick(sheetEditor->saveButton(), Qt::LeftButton);
+            else if (action == QLatin1String("Ctrl+S"))
+                QTest::keyClick(project, Qt::Key_S, Qt::ControlModifier);
+            else if (action == QLatin1String("Issue"))
+                QTest::mouseClick(sheetEditor->issueButton(), Qt::LeftButton);
+            else
+                QTest::keyClick(project, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(window.alert(), settleMs);
+            QCOMPARE(model->error(), std::optional<QString>(L::text(DateField::refusedMessage, language)));
+            acknowledgeAlert(window);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(due->text() == typed, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(due->text())));
+            QVERIFY(due->isRefused());
+            QVERIFY(window.editorSheet() && window.editorSheet()->isVisible());
+            QVERIFY(!sheetEditor->issueConfirmation());
+            QVERIFY(test::settle(*model));
+            QCOMPARE(sheetEditor->saveStatus(), QStringLiteral("Check invoice values"));
+            QCOMPARE(sheetEditor->statusLabel()->text(), L::text(QStringLiteral("Check invoice values"), language));
+            QCOMPARE(stored(id)->dueDate, before.dueDate);
+            QVERIFY(model->toast() != std::optional<QString>(L::text(QStringLiteral("Draft saved"), language)));
+            // The next round starts with the keyboard elsewhere again.
+            QTest::mouseClick(project, Qt::LeftButton);
+        }
+    }
+
+    // Quitting, or closing the window, while the editor holds a date it
+    // cannot save (refused, half-typed, pasted, or set through the
+    // accessibility interface) keeps the program open and says why; nothing
+    // of the draft is stored, not even what was typed after the date.
+    void quittingKeepsADateItCannotSave_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("input");
+        for (const char *way : {"Ctrl+Q", "closing the window"})
+            for (const char *input : {"typed", "half-typed", "pasted", "accessibility"})
+                QTest::addRow("%s, %s", way, input) << QString::fromLatin1(way) << QString::fromLatin1(input);
+    }
+
+    void quittingKeepsADateItCannotSave()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, input);
+        model->setLanguage(Language::en);
+        MainWindow window(*model);
+        InvoiceEditor *sheetEditor = nullptr;
+        openSheet(window, sheetEditor);
+        if (QTest::currentTestFailed())
+            return;
+        const QUuid id = sheetEditor->invoice().id;
+        DateField *due = sheetEditor->detailsSection()->dueDate();
+        QLineEdit *project = sheetEditor->detailsSection()->projectField();
+        QTest::mouseClick(project, Qt::LeftButton);
+        QTest::keyClicks(project, QStringLiteral("Spring"));
+        QTRY_VERIFY_WITH_TIMEOUT(stored(id)->project == QStringLiteral("Spring") && !sheetEditor->busy(), settleMs);
+        const Invoice before = *stored(id);
+
+        const QString refused = QStringLiteral("20.03.2026");
+        if (input == QLatin1String("typed")) {
+            test::typeDate(due, refused);
+        } else if (input == QLatin1String("half-typed")) {
+            due->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(due, QStringLiteral("20/03/20"));
+        } else if (input == QLatin1String("pasted")) {
+            QGuiApplication::clipboard()->setText(refused);
+            due->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(due, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            test::setTextAccessibly(due, refused);
+        }
+        const QString shown = due->text();
+        QVERIFY(!due->showsItsDate());
+        // With the keyboard left in the date field, nothing more is typed;
+        // otherwise the project goes on, held back by the autosave.
+        if (!due->hasFocus()) {
+            QTest::mouseClick(project, Qt::LeftButton);
+            QTest::keyClicks(project, QStringLiteral(" sale"));
+            QTRY_VERIFY_WITH_TIMEOUT(!sheetEditor->autosaveTimer()->isActive() && !sheetEditor->busy(), settleMs);
+        }
+
+        if (way == QLatin1String("Ctrl+Q")) {
+            // Quitting acts only while the program's event loop runs: the
+            // keys are pressed inside it, and it ends once the window has
+            // answered (or the program has quit).
+            QTimer::singleShot(0, qApp, [] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+            });
+            QElapsedTimer waited;
+            waited.start();
+            QTimer answered;
+            connect(&answered, &QTimer::timeout, qApp, [&] {
+                if (window.alert() || !window.isVisible() || waited.elapsed() > settleMs)
+                    QCoreApplication::exit(0);
+            });
+            answered.start(10);
+            QCoreApplication::exec();
+        } else {
+            window.close();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(window.alert(), settleMs);
+        QCOMPARE(model->error(), std::optional<QString>(DateField::refusedMessage));
+        QVERIFY(window.isVisible());
+        QVERIFY(window.editorSheet() && window.editorSheet()->isVisible());
+        QCOMPARE(due->text(), shown);
+        QVERIFY(test::settle(*model));
+        QCoreApplication::processEvents();
+        QCOMPARE(*stored(id), before);
+        acknowledgeAlert(window);
+        QCOMPARE(due->text(), shown);
+    }
+
+    // A restore that removes the open draft: the editor keeps its copy and
+    // says so; no automatic save writes it back, however its save meets the
+    // restore, and the status never says it was saved. Saving on purpose
+    // stores it again, as shown.
+    void aDraftRemovedByARestoreIsNotSavedBack_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("opened and typed into while the restore waits")
+            << Language::en << QStringLiteral("opened while queued");
+        QTest::newRow("opened and typed into while the restore waits, Polish")
+            << Language::pl << QStringLiteral("opened while queued");
+        QTest::newRow("its autosave queued behind the restore") << Language::pl << QStringLiteral("autosave queued");
+        QTest::newRow("Save draft queued behind the restore") << Language::en << QStringLiteral("Save draft queued");
+        QTest::newRow("typed into after the restore") << Language::en << QStringLiteral("typed after");
+    }
+
+    void aDraftRemovedByARestoreIsNotSavedBack()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, when);
+        model->setLanguage(language);
+        const AppData backup = store().load(); // holds no draft
+        model->newInvoice(std::nullopt, false);
+        QVERIFY(test::settle(*model));
+        const Invoice draft = *model->editor();
+        const QUuid id = draft.id;
+        QVERIFY(stored(id));
+        const auto restore = [&] {
+            model->runChange(ChangeKey{ChangeAction::restoreBackup}, nullptr,
+                             [backup](Store &store) { store.replaceWithValidatedData(backup); });
+        };
+        const QString purchaseOrder = QStringLiteral("PO-7781");
+        const auto typeOrder = [&] {
+            QLineEdit *order = editor->detailsSection()->purchaseOrderField();
+            order->setFocus();
+            QTest::keyClicks(order, purchaseOrder);
+        };
+
+        auto held = std::make_unique<test::HeldChanges<AppModel>>(*model);
+        if (when == QLatin1String("opened while queued")) {
+            // Opened from the list while the restore waits: even its first
+            // preview waits behind the restore.
+            restore();
+            editor = std::make_unique<InvoiceEditor>(*model, draft);
+            editor->resize(1220, 800);
+            editor->show();
+            QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+            typeOrder();
+            QTRY_VERIFY_WITH_TIMEOUT(!editor->autosaveTimer()->isActive(), settleMs);
+        } else {
+            held.reset();
+            openOn(draft);
+            settle();
+            held = std::make_unique<test::HeldChanges<AppModel>>(*model);
+            restore();
+            if (when != QLatin1String("typed after")) {
+                typeOrder();
+                if (when == QLatin1String("Save draft queued"))
+                    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+                // The save waits behind the restore.
+                QTRY_VERIFY_WITH_TIMEOUT(!editor->autosaveTimer()->isActive() && editor->busy(), settleMs);
+            }
+        }
+        held.reset();
+        QVERIFY(test::settle(*model));
+        QCoreApplication::processEvents();
+        if (when == QLatin1String("typed after"))
+            typeOrder();
+        settle();
+        QVERIFY(test::settle(*model));
+        QCoreApplication::processEvents();
+
+        QVERIFY(!stored(id));
+        QVERIFY(editor->draftRemoved());
+        QVERIFY(editor->removedNotice()->isVisible());
+        QCOMPARE(editor->removedNotice()->text(),
+                 L::text(QStringLiteral("This draft is no longer stored: it was removed while the editor was open. "
+                                        "Saving adds it again as shown here."),
+                         language));
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Not saved"));
+        QCOMPARE(editor->statusLabel()->text(), L::text(QStringLiteral("Not saved"), language));
+        QCOMPARE(editor->detailsSection()->purchaseOrderField()->text(), purchaseOrder);
+        QVERIFY(!model->toast());
+        if (when == QLatin1String("Save draft queued"))
+            QCOMPARE(model->error(),
+                     std::optional<QString>(L::text(QStringLiteral("This draft was removed while the editor was "
+                                                                   "open, so it was not saved. Save again to add "
+                                                                   "it back."),
+                                                    language)));
+        else
+            QVERIFY(!model->error());
+
+        // Saving on purpose adds it again.
+        model->setError(std::nullopt);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(stored(id).has_value(), settleMs);
+        settle();
+        QCOMPARE(stored(id)->purchaseOrder, purchaseOrder);
+        QVERIFY(!editor->draftRemoved());
+        QVERIFY(!editor->removedNotice()->isVisible());
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft saved"));
+        QVERIFY(!model->error());
+    }
+
+    // Tab in an item's card follows its fields in reading order and reaches
+    // the Remove button last: typing on after Tab from the name fills the
+    // description and never removes the item.
+    void tabInAnItemCardFollowsItsFields()
+    {
+        open();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+        QTRY_COMPARE(editor->itemsSection()->cards().size(), 1);
+        InvoiceLineEditor *card = editor->itemsSection()->cards().front();
+        QTRY_VERIFY(card->titleField()->isVisible());
+        QTest::mouseClick(card->titleField(), Qt::LeftButton);
+        QTest::keyClicks(card->titleField(), QStringLiteral("Business cards"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("500 cards, matt"));
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!QApplication::activeModalWidget());
+        settle();
+        const Invoice saved = storedDraft();
+        QCOMPARE(saved.lines.size(), std::size_t(1));
+        QCOMPARE(saved.lines.front().title, QStringLiteral("Business cards"));
+        QCOMPARE(saved.lines.front().details, QStringLiteral("500 cards, matt"));
+
+        QList<QWidget *> order{card->quantityInput(), card->unitField(), card->priceInput(), card->discountInput(),
+                               card->taxPicker()};
+        if (card->taxRateInput()->isVisible())
+            order.append(card->taxRateInput());
+        order.append(card->removeButton());
+        for (QWidget *next : std::as_const(order)) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QCOMPARE(editor->invoice().lines.size(), std::size_t(1));
+    }
+
     void screenshots()
     {
         const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
@@ -1173,6 +1503,19 @@ private slots:
             shoot(QStringLiteral("Editor-Invoice-%1.png").arg(suffix));
             editor->formColumn()->verticalScrollBar()->setValue(editor->formColumn()->verticalScrollBar()->maximum());
             shoot(QStringLiteral("Editor-Invoice-Bottom-%1.png").arg(suffix));
+
+            // A due date in the other language's form, refused and kept as typed.
+            editor->formColumn()->verticalScrollBar()->setValue(0);
+            test::setTextAccessibly(editor->detailsSection()->dueDate(),
+                                    language == Language::pl ? QStringLiteral("20/03/2026")
+                                                             : QStringLiteral("20.03.2026"));
+            shoot(QStringLiteral("Editor-RefusedDate-%1.png").arg(suffix));
+            // The draft removed from the store while the editor is open.
+            AppData restored = store().load();
+            std::erase_if(restored.invoices, [&](const Invoice &i) { return i.id == editor->invoice().id; });
+            store().replaceWithValidatedData(restored);
+            model->reload();
+            shoot(QStringLiteral("Editor-Removed-%1.png").arg(suffix));
 
             open(true);
             choose(editor->customerSection()->clientPicker(), acme.name);
