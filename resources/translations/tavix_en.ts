@@ -2003,5 +2003,9 @@
         <source>This service was removed while its form was open, so it was not saved. Save again to add it back.</source>
         <translation>This service was removed while its form was open, so it was not saved. Save again to add it back.</translation>
     </message>
+    <message>
+        <source>This client is no longer stored, so nothing was changed.</source>
+        <translation>This client is no longer stored, so nothing was changed.</translation>
+    </message>
 </context>
 </TS>

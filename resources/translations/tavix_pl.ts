@@ -2003,5 +2003,9 @@
         <source>This service was removed while its form was open, so it was not saved. Save again to add it back.</source>
         <translation>Ta usługa została usunięta, gdy jej formularz był otwarty, więc jej nie zapisano. Zapisz ponownie, aby ją przywrócić.</translation>
     </message>
+    <message>
+        <source>This client is no longer stored, so nothing was changed.</source>
+        <translation>Tego klienta nie ma już w danych, więc niczego nie zmieniono.</translation>
+    </message>
 </context>
 </TS>

@@ -9,33 +9,37 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace tavix {
 
-// What the user has edited of a record open in a form: whole fields, by
-// their place in the record's fields(), and single entries of the lists
-// inside it (a bank account by its id, a client price by its client). Each
-// remembers the number of the user's edit that touched it last, so that a
-// save can tell the edits it stored from those made while it was running.
-struct Touched
-{
-    std::map<std::size_t, quint64> fields;
-    std::map<QString, quint64> entries;
-    quint64 edits = 0; // the number of the latest edit
-};
-
-// A record open in a form: the copy it shows and what the user edited in it.
-// The copy follows the store: every field and entry the user did not edit
-// takes the stored value (see Records::rebased), both when the form shows a
-// reload and when its save is committed.
+// A record open in a form: the copy it shows and the copies the user's
+// edits are measured against. A field (or an entry of a list inside the
+// record: a bank account by its id, a client price by its client) is the
+// user's edit only while the shown value differs from its base, what the
+// form last took from the store or last stored itself; while the form's own
+// save runs, also while it differs from what that save submitted. Every
+// other field follows the store (see Records::rebased): a field typed back
+// to its base is no edit, and does not undo a change stored meanwhile.
 template<FieldRecord R>
 struct EditedRecord
 {
-    R record;
-    Touched touched;
+    explicit EditedRecord(const R &opened = R()) : record(opened), base(opened) {}
+
+    R record;                // what the form shows
+    R base;                  // what it last took from the store or stored itself
+    std::optional<R> saving; // what its save submitted, while that save runs
+};
+
+// The fields (by their place in the record's fields()) and list entries a
+// form holds as the user's edits.
+struct Edits
+{
+    std::set<std::size_t> fields;
+    std::set<QString> entries;
 };
 
 namespace Records {
@@ -60,16 +64,7 @@ struct EntryList<std::map<QString, V>> : std::true_type
 
 namespace detail {
 
-template<class A, class B>
-bool sameMember(A a, B b)
-{
-    if constexpr (std::is_same_v<A, B>)
-        return a == b;
-    else
-        return false;
-}
-
-// An entry's key among all touched entries: the list's place, then the
+// An entry's key among all edited entries: the list's place, then the
 // entry's id or map key.
 inline QString entryKey(std::size_t field, const QString &key)
 {
@@ -93,41 +88,40 @@ const T *findEntry(const std::vector<T> &list, const QUuid &id)
 // Marks every entry that one list holds and the other does not, or holds
 // with another value.
 template<class T>
-void markChangedEntries(Touched &touched, std::size_t field, const std::vector<T> &before,
-                        const std::vector<T> &after)
+void markChangedEntries(Edits &edits, std::size_t field, const std::vector<T> &before, const std::vector<T> &after)
 {
     for (const T &entry : before) {
         const T *now = findEntry(after, entry.id);
         if (!now || !valueEqual(entry, *now))
-            touched.entries[entryKey(field, entry)] = touched.edits;
+            edits.entries.insert(entryKey(field, entry));
     }
     for (const T &entry : after)
         if (!findEntry(before, entry.id))
-            touched.entries[entryKey(field, entry)] = touched.edits;
+            edits.entries.insert(entryKey(field, entry));
 }
 template<class V>
-void markChangedEntries(Touched &touched, std::size_t field, const std::map<QString, V> &before,
+void markChangedEntries(Edits &edits, std::size_t field, const std::map<QString, V> &before,
                         const std::map<QString, V> &after)
 {
     for (const auto &[key, value] : before) {
         const auto now = after.find(key);
         if (now == after.end() || !valueEqual(value, now->second))
-            touched.entries[entryKey(field, key)] = touched.edits;
+            edits.entries.insert(entryKey(field, key));
     }
     for (const auto &[key, value] : after)
         if (!before.contains(key))
-            touched.entries[entryKey(field, key)] = touched.edits;
+            edits.entries.insert(entryKey(field, key));
 }
 
-// The stored list with the user's entries in it: an entry the user edited
-// takes the user's version in the stored place, one the user removed goes,
-// one the user added comes after the stored ones; every other entry is the
-// store's.
+// The stored list with the edited entries taken from `mine`: an edited entry
+// takes mine's version in the stored place, or goes when mine has none; an
+// edited entry the store does not hold comes after the stored ones; every
+// other entry is the store's.
 template<class T>
-std::vector<T> mergedEntries(const Touched &touched, std::size_t field, const std::vector<T> &stored,
+std::vector<T> mergedEntries(const Edits &edits, std::size_t field, const std::vector<T> &stored,
                              const std::vector<T> &mine)
 {
-    const auto edited = [&](const T &entry) { return touched.entries.contains(entryKey(field, entry)); };
+    const auto edited = [&](const T &entry) { return edits.entries.contains(entryKey(field, entry)); };
     std::vector<T> merged;
     merged.reserve(stored.size() + mine.size());
     for (const T &entry : stored) {
@@ -142,12 +136,12 @@ std::vector<T> mergedEntries(const Touched &touched, std::size_t field, const st
     return merged;
 }
 template<class V>
-std::map<QString, V> mergedEntries(const Touched &touched, std::size_t field, const std::map<QString, V> &stored,
+std::map<QString, V> mergedEntries(const Edits &edits, std::size_t field, const std::map<QString, V> &stored,
                                    const std::map<QString, V> &mine)
 {
     std::map<QString, V> merged = stored;
     const auto take = [&](const QString &key) {
-        if (!touched.entries.contains(entryKey(field, key)))
+        if (!edits.entries.contains(entryKey(field, key)))
             return;
         const auto own = mine.find(key);
         if (own != mine.end())
@@ -162,45 +156,67 @@ std::map<QString, V> mergedEntries(const Touched &touched, std::size_t field, co
     return merged;
 }
 
-} // namespace detail
-
-// The place of a field in the record's fields().
-template<FieldRecord R, class T>
-std::size_t fieldIndex(T R::*member)
+// `stored` with the edited fields and entries taken from `mine`.
+template<FieldRecord R>
+R merged(const R &stored, const R &mine, const Edits &edits)
 {
+    R result = stored;
     std::size_t index = 0;
-    std::size_t found = 0;
-    const auto visit = [&](const auto &f) {
-        if (detail::sameMember(f.member, member))
-            found = index;
+    const auto take = [&](const auto &f) {
+        using T = typename std::decay_t<decltype(f)>::Type;
+        if constexpr (EntryList<T>::value)
+            result.*(f.member) = mergedEntries(edits, index, stored.*(f.member), mine.*(f.member));
+        else if (edits.fields.contains(index))
+            result.*(f.member) = mine.*(f.member);
         ++index;
     };
-    std::apply([&](const auto &...f) { (visit(f), ...); }, R::fields());
-    return found;
+    std::apply([&](const auto &...f) { (take(f), ...); }, R::fields());
+    return result;
 }
 
-// A user's edit of one field: sets it and marks it as the user's. Input that
-// writes the value the field already holds (a control showing it again)
-// edits nothing.
+} // namespace detail
+
+// The fields and entries of the form that are the user's edits: those whose
+// shown value differs from the base, or from what the running save submitted.
+template<FieldRecord R>
+Edits edits(const EditedRecord<R> &edited)
+{
+    Edits result;
+    std::size_t index = 0;
+    const auto compare = [&](const auto &f) {
+        using T = typename std::decay_t<decltype(f)>::Type;
+        const T &shown = edited.record.*(f.member);
+        if constexpr (EntryList<T>::value) {
+            detail::markChangedEntries(result, index, edited.base.*(f.member), shown);
+            if (edited.saving)
+                detail::markChangedEntries(result, index, (*edited.saving).*(f.member), shown);
+        } else if (!valueEqual(shown, edited.base.*(f.member))
+                   || (edited.saving && !valueEqual(shown, (*edited.saving).*(f.member)))) {
+            result.fields.insert(index);
+        }
+        ++index;
+    };
+    std::apply([&](const auto &...f) { (compare(f), ...); }, R::fields());
+    return result;
+}
+
+// A user's edit of one field. Whether it is kept over the store is worked
+// out against the base whenever the form meets the store.
 template<FieldRecord R, class T, class V>
 void edit(EditedRecord<R> &edited, T R::*member, V &&value)
 {
     T changed(std::forward<V>(value));
-    if (valueEqual(edited.record.*member, changed))
-        return;
-    edited.record.*member = std::move(changed);
-    edited.touched.fields[fieldIndex(member)] = ++edited.touched.edits;
+    if (!valueEqual(edited.record.*member, changed))
+        edited.record.*member = std::move(changed);
 }
 
 // A user's edit of a list inside the record (adding, changing or removing
-// entries): sets the list and marks as the user's each entry it added,
-// changed or removed. The other entries keep following the store.
+// entries): each entry counts on its own, so the others keep following the
+// store.
 template<FieldRecord R, class List>
     requires EntryList<List>::value
 void editEntries(EditedRecord<R> &edited, List R::*member, List value)
 {
-    ++edited.touched.edits;
-    detail::markChangedEntries(edited.touched, fieldIndex(member), edited.record.*member, value);
     edited.record.*member = std::move(value);
 }
 
@@ -210,19 +226,43 @@ void editEntries(EditedRecord<R> &edited, List R::*member, List value)
 template<FieldRecord R>
 R rebased(const R &stored, const EditedRecord<R> &edited)
 {
-    R merged = stored;
-    std::size_t index = 0;
-    const auto take = [&](const auto &f) {
-        using T = typename std::decay_t<decltype(f)>::Type;
-        if (edited.touched.fields.contains(index))
-            merged.*(f.member) = edited.record.*(f.member);
-        else if constexpr (EntryList<T>::value)
-            merged.*(f.member) =
-                detail::mergedEntries(edited.touched, index, stored.*(f.member), edited.record.*(f.member));
-        ++index;
-    };
-    std::apply([&](const auto &...f) { (take(f), ...); }, R::fields());
-    return merged;
+    return detail::merged(stored, edited.record, edits(edited));
+}
+
+// The form meets the store (a reload): the copy moves onto `stored`, and
+// what it takes from the store becomes the base of those fields. True when
+// the shown copy changed, so the form shows it again.
+template<FieldRecord R>
+bool moveOnto(const R &stored, EditedRecord<R> &edited)
+{
+    const Edits mine = edits(edited);
+    R moved = detail::merged(stored, edited.record, mine);
+    edited.base = detail::merged(stored, edited.base, mine);
+    if (edited.saving)
+        edited.saving = detail::merged(stored, *edited.saving, mine);
+    if (moved == edited.record)
+        return false;
+    edited.record = std::move(moved);
+    return true;
+}
+
+// The form's save starts with the copy shown now; its job rebases a copy of
+// the form onto the record as stored when it runs.
+template<FieldRecord R>
+void submit(EditedRecord<R> &edited)
+{
+    edited.saving = edited.record;
+}
+
+// The form's save ended. Stored, what it submitted is the base from now on:
+// a field set back while the save ran stays the user's, the rest follows the
+// store. Refused, the base stays what it was.
+template<FieldRecord R>
+void saveEnded(EditedRecord<R> &edited, bool stored)
+{
+    if (stored && edited.saving)
+        edited.base = std::move(*edited.saving);
+    edited.saving.reset();
 }
 
 // The record of that id in a stored list; null when the list has none.
@@ -244,11 +284,7 @@ bool follow(const std::vector<R> &stored, EditedRecord<R> &edited, bool &wasStor
     if (const R *current = Records::find(stored, edited.record.id)) {
         wasStored = true;
         removed = false;
-        R moved = rebased(*current, edited);
-        if (moved == edited.record)
-            return false;
-        edited.record = std::move(moved);
-        return true;
+        return moveOnto(*current, edited);
     }
     if (wasStored) {
         wasStored = false;
@@ -271,21 +307,6 @@ std::optional<R> toSave(const std::vector<R> &stored, const EditedRecord<R> &edi
     if (wasStored)
         return std::nullopt;
     return edited.record;
-}
-
-// After a save of the edits `saved` (taken as the save started) was stored:
-// the fields and entries it stored are the store's again, except those the
-// user edited once more meanwhile.
-inline void forgetSaved(Touched &touched, const Touched &saved)
-{
-    const auto stored = [](const auto &marks) {
-        return [&marks](const auto &mark) {
-            const auto found = marks.find(mark.first);
-            return found != marks.end() && found->second == mark.second;
-        };
-    };
-    std::erase_if(touched.fields, stored(saved.fields));
-    std::erase_if(touched.entries, stored(saved.entries));
 }
 
 } // namespace Records

@@ -30,25 +30,77 @@ TEST(EditedRecord, EditedFieldsStayAndTheRestFollowTheStore)
 {
     Business opened;
     opened.tradingName = QStringLiteral("Old");
-    EditedRecord<Business> form{opened, {}};
+    EditedRecord<Business> form(opened);
     Records::edit(form, &Business::legalName, QStringLiteral("Mine Ltd"));
-    // Typed away and back again: still the user's, though it equals the old value.
-    Records::edit(form, &Business::tradingName, QStringLiteral("Other"));
-    Records::edit(form, &Business::tradingName, QStringLiteral("Old"));
     // Showing the value a field holds is no edit.
     Records::edit(form, &Business::email, QString());
 
     Business stored = opened;
     stored.legalName = QStringLiteral("Stored Ltd");
-    stored.tradingName = QStringLiteral("Stored trading");
     stored.email = QStringLiteral("stored@example.com");
     stored.paymentDays = 14;
     const Business shown = Records::rebased(stored, form);
     EXPECT_EQ(shown.legalName, QStringLiteral("Mine Ltd"));
-    EXPECT_EQ(shown.tradingName, QStringLiteral("Old"));
     EXPECT_EQ(shown.email, QStringLiteral("stored@example.com"));
     EXPECT_EQ(shown.paymentDays, 14);
     EXPECT_EQ(shown.id, stored.id);
+}
+
+// One field through typing, the form's own save and the store's changes. The
+// form opened on "Old"; its save's outcome reloads the store, then the form
+// meets every value of `later` in turn.
+TEST(EditedRecord, AFieldIsAnEditWhileItDiffersFromItsBase)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList typed;         // the user's typing, each a whole new value
+        bool save;                 // Save pressed after that
+        QStringList typedMeanwhile; // typing while the save runs
+        bool stored;               // the save's outcome
+        QStringList later;         // the store's values the form meets afterwards
+        QString expected;          // shown, and stored by the next save
+    };
+    const std::vector<Case> cases{
+        {"not typed into", {}, false, {}, false, {"Stored"}, "Stored"},
+        {"typed", {"Mine"}, false, {}, false, {"Stored"}, "Mine"},
+        {"typed back to the base", {"Other", "Old"}, false, {}, false, {"Stored"}, "Stored"},
+        {"typed back to the base, then the store changes again", {"Other", "Old"}, false, {}, false,
+         {"Stored", "Later"}, "Later"},
+        {"typed back to the stored value", {"Stored"}, false, {}, false, {"Stored", "Later"}, "Stored"},
+        {"saved, then the store changes", {"Mine"}, true, {}, true, {"Later"}, "Later"},
+        {"set back while the form's own save runs", {"Mine"}, true, {"Old"}, true, {}, "Old"},
+        {"set back while the form's own save runs, then the store changes", {"Mine"}, true, {"Old"}, true,
+         {"Later"}, "Old"},
+        {"typed again while the form's own save runs", {"Mine"}, true, {"Mine 2"}, true, {"Later"}, "Mine 2"},
+        {"typed back to what the form saved", {"Mine"}, true, {"Other", "Mine"}, true, {"Later"}, "Later"},
+        {"the save refused", {"Mine"}, true, {}, false, {"Later"}, "Mine"},
+        {"set back while a refused save runs", {"Mine"}, true, {"Old"}, false, {"Later"}, "Later"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        Business store;
+        store.tradingName = QStringLiteral("Old");
+        EditedRecord<Business> form(store);
+        for (const QString &value : test.typed)
+            Records::edit(form, &Business::tradingName, value);
+        if (test.save) {
+            Records::submit(form);
+            const EditedRecord<Business> job = form;
+            for (const QString &value : test.typedMeanwhile)
+                Records::edit(form, &Business::tradingName, value);
+            if (test.stored)
+                store = Records::rebased(store, job);
+            Records::moveOnto(store, form);
+            Records::saveEnded(form, test.stored);
+        }
+        for (const QString &value : test.later) {
+            store.tradingName = value;
+            Records::moveOnto(store, form);
+        }
+        EXPECT_EQ(form.record.tradingName, test.expected);
+        EXPECT_EQ(Records::rebased(store, form).tradingName, test.expected);
+    }
 }
 
 TEST(EditedRecord, AccountsMergeOneByOne)
@@ -80,12 +132,14 @@ TEST(EditedRecord, AccountsMergeOneByOne)
         {"an untouched account the store removed goes", {a, b}, {aMine, b}, {a}, {"A mine"}},
         {"an account the user edited stays though the store removed it", {a, b}, {aMine, b}, {b}, {"B", "A mine"}},
         {"the store's order is kept", {a, b, c}, {aMine, b, c}, {c, b, a}, {"C", "B", "A mine"}},
+        {"an account edited back as it was follows the store", {a, b}, {a, b}, {aStored, b}, {"A stored", "B"}},
+        {"an account removed and added back follows the store", {a, b}, {b, a}, {aStored, b}, {"A stored", "B"}},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         Business opened;
         opened.banks = test.opened;
-        EditedRecord<Business> form{opened, {}};
+        EditedRecord<Business> form(opened);
         Records::editEntries(form, &Business::banks, test.mine);
         Business stored = opened;
         stored.banks = test.stored;
@@ -97,7 +151,7 @@ TEST(EditedRecord, ClientPricesMergeByClient)
 {
     Service opened;
     opened.clientPrices = {{QStringLiteral("A"), Decimal(1)}, {QStringLiteral("B"), Decimal(2)}};
-    EditedRecord<Service> form{opened, {}};
+    EditedRecord<Service> form(opened);
     std::map<QString, Decimal> mine = opened.clientPrices;
     mine.erase(QStringLiteral("A"));
     mine[QStringLiteral("C")] = Decimal(3);
@@ -111,30 +165,26 @@ TEST(EditedRecord, ClientPricesMergeByClient)
     EXPECT_EQ(Records::rebased(stored, form).clientPrices, expected);
 }
 
-TEST(EditedRecord, ASavedEditFollowsTheStoreUnlessMadeAgain)
+TEST(EditedRecord, SavedAccountsFollowTheStoreUnlessEditedAgain)
 {
-    EditedRecord<Business> form{Business(), {}};
-    Records::edit(form, &Business::legalName, QStringLiteral("Saved Ltd"));
-    Records::edit(form, &Business::tradingName, QStringLiteral("Other Name"));
-    Records::editEntries(form, &Business::banks, std::vector<BankAccount>{account(QStringLiteral("Saved"))});
-    const Touched saving = form.touched;
-    // While the save runs the user empties the trading name again.
-    Records::edit(form, &Business::tradingName, QString());
-    Business stored;
-    stored.legalName = QStringLiteral("Saved Ltd");
-    stored.tradingName = QStringLiteral("Other Name");
-    stored.banks = {form.record.banks};
+    const BankAccount saved = account(QStringLiteral("Saved"));
+    BankAccount again = saved;
+    again.name = QStringLiteral("Edited again");
+    const BankAccount other = account(QStringLiteral("Other"));
+    EditedRecord<Business> form;
+    Records::editEntries(form, &Business::banks, std::vector<BankAccount>{saved, other});
+    Records::submit(form);
+    const EditedRecord<Business> job = form;
+    // While the save runs the user edits one of the accounts again.
+    Records::editEntries(form, &Business::banks, std::vector<BankAccount>{again, other});
+    Business stored = Records::rebased(Business(), job);
+    Records::moveOnto(stored, form);
+    Records::saveEnded(form, true);
+    EXPECT_EQ(names(form.record.banks), QStringList({"Edited again", "Other"}));
 
-    Records::forgetSaved(form.touched, saving);
-    EXPECT_EQ(form.touched.fields.size(), std::size_t(1));
-    EXPECT_TRUE(form.touched.entries.empty());
-    const Business shown = Records::rebased(stored, form);
-    EXPECT_EQ(shown.tradingName, QString());
-    EXPECT_EQ(shown.legalName, QStringLiteral("Saved Ltd"));
-
-    // A later change of the store reaches what the save stored.
-    stored.legalName = QStringLiteral("Later Ltd");
+    // A later change of the store reaches what the save stored, not the
+    // account edited since.
     stored.banks.clear();
-    EXPECT_EQ(Records::rebased(stored, form).legalName, QStringLiteral("Later Ltd"));
-    EXPECT_TRUE(Records::rebased(stored, form).banks.empty());
+    Records::moveOnto(stored, form);
+    EXPECT_EQ(names(form.record.banks), QStringList({"Edited again"}));
 }

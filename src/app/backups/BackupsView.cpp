@@ -105,7 +105,7 @@ QString shownManualBackup(const QString &stored, Language language)
 } // namespace
 
 BackupsView::BackupsView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_schedule{model.data().backupSchedule, {}}
+    : QWidget(parent), m_model(model), m_schedule(model.data().backupSchedule)
 {
     setObjectName(QStringLiteral("BackupsView"));
     const ScreenParts::ScrollColumn scroll = ScreenParts::scrollColumn(this, 28, 30);
@@ -426,7 +426,7 @@ void BackupsView::restore()
     m_model.restoreBackup(m_review->path, password, this, [this, focused](bool restored) {
         if (restored) {
             // A restore replaces everything: the schedule shown is the restored one.
-            m_schedule = {m_model.data().backupSchedule, {}};
+            m_schedule = EditedRecord<BackupSchedule>(m_model.data().backupSchedule);
             showSchedule();
             showReview(std::nullopt);
         }
@@ -498,11 +498,8 @@ void BackupsView::followStoredSchedule()
 {
     // A schedule stored while this screen is open (a run, a restore, another
     // window) moves the copy along, except the fields edited here.
-    const BackupSchedule moved = Records::rebased(m_model.data().backupSchedule, m_schedule);
-    if (moved == m_schedule.record)
-        return;
-    m_schedule.record = moved;
-    showSchedule();
+    if (Records::moveOnto(m_model.data().backupSchedule, m_schedule))
+        showSchedule();
 }
 
 void BackupsView::showAutomaticFolder()
@@ -536,20 +533,26 @@ void BackupsView::chooseAutomaticFolder()
 void BackupsView::saveSchedule()
 {
     // The automatic-backup check follows once the saved schedule is loaded.
+    const ChangeKey key{ChangeAction::saveBackupSchedule};
+    if (m_model.changeRunning(key))
+        return;
+    Records::submit(m_schedule);
     AppModel *model = &m_model;
     m_model.runChange(
-        ChangeKey{ChangeAction::saveBackupSchedule}, nullptr,
-        [edited = m_schedule.record](Store &store) {
-            // The time of the last automatic backup is the store's: one written
-            // while this screen was open, or while this change waited, is newer
-            // than the copy edited here.
-            store.saveEditedBackupSchedule(edited);
+        key, nullptr,
+        [edited = m_schedule](Store &store) {
+            // The fields edited here go onto the schedule as stored when the
+            // save runs: one written since (a restore, another window) keeps
+            // what was not edited here. The time of the last automatic backup
+            // is always the store's.
+            store.saveEditedBackupSchedule(Records::rebased(store.load().backupSchedule, edited));
         },
-        [model](const std::optional<bool> &) { model->runScheduledBackup(); }, QStringLiteral("Settings saved"),
-        [self = QPointer<BackupsView>(this), saving = m_schedule.touched](bool) {
+        [model, self = QPointer<BackupsView>(this)](const std::optional<bool> &saved) {
             if (self)
-                Records::forgetSaved(self->m_schedule.touched, saving);
-        });
+                Records::saveEnded(self->m_schedule, saved.has_value());
+            model->runScheduledBackup();
+        },
+        QStringLiteral("Settings saved"));
 }
 
 void BackupsView::exportPDFs()

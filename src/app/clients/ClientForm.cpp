@@ -40,7 +40,7 @@ const QString removedNotice = QStringLiteral("This client is no longer stored: i
 
 ClientForm::ClientForm(AppModel &model, const Client &client, std::function<void(const Client &)> onSave,
                        QWidget *parent)
-    : QWidget(parent), m_model(model), m_edit{client, {}}, m_onSave(std::move(onSave))
+    : QWidget(parent), m_model(model), m_edit(client), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("ClientForm"));
 

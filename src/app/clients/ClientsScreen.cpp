@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "widgets/Buttons.h"
 #include "CSV.h"
+#include "EditedRecord.h"
 #include "widgets/EmptyState.h"
 #include "access/Focus.h"
 #include "widgets/RowChoice.h"
@@ -264,11 +265,19 @@ void ClientsScreen::exportCSV()
 
 void ClientsScreen::toggleArchived(const Client &client)
 {
-    Client changed = client;
-    changed.archived = !changed.archived;
+    // The flag is the only edit: it goes onto the client as stored when the
+    // change runs, so a change of that client queued before it (a restore, a
+    // form's save) keeps everything else.
+    EditedRecord<Client> edited(client);
+    Records::edit(edited, &Client::archived, !client.archived);
     // Shares the client form's key: one change of a client at a time.
-    m_model.runChange(ChangeKey{ChangeAction::saveClient, changed.id}, this,
-                      [changed](Store &store) { store.saveClient(changed); });
+    m_model.runChange(ChangeKey{ChangeAction::saveClient, client.id}, this, [edited](Store &store) {
+        const std::vector<Client> clients = store.load().clients;
+        const Client *stored = Records::find(clients, edited.record.id);
+        if (!stored)
+            throw TavError::invalid(QStringLiteral("This client is no longer stored, so nothing was changed."));
+        store.saveClient(Records::rebased(*stored, edited));
+    });
 }
 
 } // namespace tavix

@@ -42,7 +42,7 @@ int position(const std::array<E, N> &cases, E value)
 } // namespace
 
 ServiceForm::ServiceForm(AppModel &model, const Service &service, QWidget *parent)
-    : QWidget(parent), m_model(model), m_edit{service, {}}
+    : QWidget(parent), m_model(model), m_edit(service)
 {
     setObjectName(QStringLiteral("ServiceForm"));
 

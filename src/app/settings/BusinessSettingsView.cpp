@@ -63,7 +63,7 @@ const QStringList BusinessSettingsView::tabTitles{
     QStringLiteral("General"), QStringLiteral("About")};
 
 BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_edit{model.data().business, {}}, m_labels(model)
+    : QWidget(parent), m_model(model), m_edit(model.data().business), m_labels(model)
 {
     setObjectName(QStringLiteral("BusinessSettingsView"));
     auto *layout = new QVBoxLayout(this);
@@ -131,11 +131,8 @@ void BusinessSettingsView::followStore()
     // first-run setup over it, a restore, this screen's own save). The copy
     // moves onto it: the fields and accounts the user edited here keep the
     // user's values, everything else shows what is stored now.
-    const Business moved = Records::rebased(m_model.data().business, m_edit);
-    if (moved == m_edit.record)
-        return;
-    m_edit.record = moved;
-    load();
+    if (Records::moveOnto(m_model.data().business, m_edit))
+        load();
 }
 
 void BusinessSettingsView::setTab(const QString &title)
@@ -466,12 +463,15 @@ void BusinessSettingsView::save()
     // "Save changes" is busy until the store has answered. It stores the
     // user's edits onto the profile as stored when the save runs, so a change
     // stored after this screen last showed the profile is kept.
+    if (m_model.changeRunning(saveKey))
+        return;
+    Records::submit(m_edit);
     const EditedRecord<Business> edited = m_edit;
     m_model.runChange(
         saveKey, this,
-        [edited](Store &store) { store.saveBusiness(Records::rebased(store.load().business, edited)); }, {},
-        QStringLiteral("Settings saved"),
-        [this, saving = edited.touched](bool) { Records::forgetSaved(m_edit.touched, saving); });
+        [edited](Store &store) { store.saveBusiness(Records::rebased(store.load().business, edited)); },
+        [this](const std::optional<bool> &saved) { Records::saveEnded(m_edit, saved.has_value()); },
+        QStringLiteral("Settings saved"));
 }
 
 } // namespace tavix

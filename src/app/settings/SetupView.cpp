@@ -56,7 +56,7 @@ QLabel *valueLine()
 } // namespace
 
 SetupView::SetupView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_business{model.data().business, {}}, m_labels(model)
+    : QWidget(parent), m_model(model), m_business(model.data().business), m_labels(model)
 {
     setObjectName(QStringLiteral("SetupView"));
     auto *layout = new QVBoxLayout(this);
@@ -123,10 +123,8 @@ void SetupView::followStore()
     // The setup may have opened on data that did not yet hold a change of
     // the profile (a save in Settings just before), or a restore may store
     // another one meanwhile.
-    const Business moved = Records::rebased(m_model.data().business, m_business);
-    if (moved == m_business.record)
+    if (!Records::moveOnto(m_model.data().business, m_business))
         return;
-    m_business.record = moved;
     for (const auto &show : m_show)
         show();
     update();
@@ -440,18 +438,19 @@ void SetupView::finish()
     // The stored profile is worked out afresh on every press, so a refused
     // save followed by changes on earlier steps stores what is shown then.
     // The setup's own fields (set up, and the typed account in place of any
-    // other) count as the user's edits; everything else is the store's when
-    // the save runs.
-    const Business finished = ProfileRules::finishedSetup(m_business.record, m_bank);
-    EditedRecord<Business> saving = m_business;
-    Records::edit(saving, &Business::setupComplete, finished.setupComplete);
-    Records::edit(saving, &Business::banks, finished.banks);
+    // other) go onto the user's edits, and those onto the profile as stored
+    // when the save runs.
+    const EditedRecord<Business> saving = m_business;
+    const BankAccount bank = m_bank;
     // The setup closes as soon as the profile is stored; the reload follows.
     // Until then the button is busy; a refusal keeps every step as entered.
     AppModel *model = &m_model;
     m_model.runChange(
         finishKey, nullptr,
-        [saving](Store &store) { store.saveBusiness(Records::rebased(store.load().business, saving)); }, {},
+        [saving, bank](Store &store) {
+            store.saveBusiness(ProfileRules::finishedSetup(Records::rebased(store.load().business, saving), bank));
+        },
+        {},
         QString(), [model](bool) { model->setShowSetup(false); });
     update();
 }

@@ -11,8 +11,9 @@ namespace tavix {
 // value at once: the typed number ("," read as "."), or exactly -1 for a text
 // that is not a plain decimal number, the empty text included, which the data
 // core's checks reject when the caller saves. A value set from outside is
-// shown only while the field does not have the keyboard focus, so typing is
-// never disturbed.
+// shown at once unless the user is typing in the field (has the focus and
+// changed its text since taking it), so typing is never disturbed; the field
+// shows the value it holds again when the focus leaves.
 class DecimalInput : public QLineEdit
 {
     Q_OBJECT
@@ -23,8 +24,8 @@ public:
     explicit DecimalInput(const QString &title, const Decimal &value = Decimal(), QWidget *parent = nullptr);
 
     const Decimal &value() const { return m_value; }
-    // A change from outside: rewrites the text unless the field has the focus
-    // or the value is not a number.
+    // A change from outside: rewrites the text unless the user is typing in
+    // the field or the value is not a number.
     void setValue(const Decimal &value);
 
     // The plain text form of an amount: sign, digits, a point, no grouping.
@@ -38,11 +39,16 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void write(const Decimal &value);
+    void display(const Decimal &value);
 
     Decimal m_value;
+    bool m_showing = false; // the text is being set to show a value
+    bool m_typing = false;  // the user changed the text since the field took the focus
 };
 
 } // namespace tavix

@@ -776,6 +776,32 @@ private slots:
         QCOMPARE(model->store()->load().backupSchedule.retentionCount, qint64(10));
     }
 
+    // A schedule written between the click on "Save schedule" and the save's
+    // run (another window, a restore) keeps every field not edited here.
+    void aScheduleStoredWhileTheSaveWaitsKeepsItsUntouchedFields()
+    {
+        start();
+        seed();
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        Stepper *retention = view.retentionStepper();
+        retention->setFocus();
+        QTest::keyClick(retention, Qt::Key_Up); // 11
+        test::HeldChanges held(*model);
+        QTest::mouseClick(view.saveScheduleButton(), Qt::LeftButton);
+        BackupSchedule elsewhere = model->store()->load().backupSchedule;
+        elsewhere.intervalHours = 48;
+        model->store()->saveBackupSchedule(elsewhere);
+        held.release();
+        QVERIFY(test::settle(*model));
+        QVERIFY(!model->error());
+        const BackupSchedule stored = model->store()->load().backupSchedule;
+        QCOMPARE(stored.intervalHours, qint64(48));
+        QCOMPARE(stored.retentionCount, qint64(11));
+        QCOMPARE(view.intervalStepper()->value(), 48);
+    }
+
     void steppersStopAtTheirLimitsAndKeepStoredValues()
     {
         start();

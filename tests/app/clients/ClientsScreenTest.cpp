@@ -2,6 +2,7 @@
 
 #include "ScreenFixture.h"
 
+#include "Backup.h"
 #include "widgets/EmptyState.h"
 #include "clients/ClientForm.h"
 #include "clients/ClientListModel.h"
@@ -370,6 +371,54 @@ private slots:
         QVERIFY(stored().at(0).archived);
     }
 
+    // A restore queued behind a held change, then "Archive" or "Unarchive"
+    // on the row: the flag goes onto the client as restored, never onto the
+    // list's copy from before the restore. A client the restore does not
+    // hold is not added back.
+    void archiveFromTheRowGoesOntoTheClientAsStored_data()
+    {
+        QTest::addColumn<bool>("inBackup");
+        QTest::addColumn<bool>("archived");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Archive") << true << false << QStringLiteral("Archive");
+        QTest::newRow("Unarchive") << true << true << QStringLiteral("Unarchive");
+        QTest::newRow("a client the restore removes") << false << false << QStringLiteral("Archive");
+    }
+
+    void archiveFromTheRowGoesOntoTheClientAsStored()
+    {
+        QFETCH(bool, inBackup);
+        QFETCH(bool, archived);
+        QFETCH(QString, entry);
+        Client acme = client(QStringLiteral("Acme"), QString(), archived);
+        acme.phone = QStringLiteral("111 restored");
+        fixture->start(inBackup ? std::vector<Client>{acme} : std::vector<Client>{});
+        const QString backup = fixture->folder->filePath(QStringLiteral("before.tavixbackup"));
+        Backup::create(*model().store(), backup);
+        if (inBackup)
+            acme = stored().front();
+        acme.phone = QStringLiteral("222 before the restore");
+        model().store()->saveClient(acme);
+        model().reload();
+        ClientsScreen screen(model());
+        screen.showArchivedBox()->setChecked(true);
+
+        test::HeldChanges held(model());
+        model().restoreBackup(backup, std::nullopt, nullptr, {});
+        pick(screen, 0, entry);
+        held.release();
+        QVERIFY(test::settle(model()));
+        if (!inBackup) {
+            QCOMPARE(fixture->error(), QStringLiteral("This client is no longer stored, so nothing was changed."));
+            QVERIFY(stored().empty());
+            return;
+        }
+        QCOMPARE(fixture->error(), QString());
+        QCOMPARE(stored().size(), std::size_t(1));
+        QCOMPARE(stored()[0].phone, QStringLiteral("111 restored"));
+        QCOMPARE(stored()[0].archived, !archived);
+    }
+
     void archiveWithoutAStore()
     {
         fixture->startWithoutStore();
@@ -461,9 +510,18 @@ private slots:
     // "Archive", then at once "Edit" on the same row: the form opens on data
     // that does not hold the archive yet, and "Save" waits for it. Once the
     // archive lands the form shows it, and saving stores the user's edit
-    // onto it: never the copy the form was opened with.
+    // onto it: never the copy the form was opened with. "Archived" ticked
+    // and unticked again is no edit of the user's.
+    void aFormOpenedBeforeAnArchiveLandsFollowsIt_data()
+    {
+        QTest::addColumn<int>("archivedClicks");
+        QTest::newRow("phone typed") << 0;
+        QTest::newRow("Archived ticked and unticked, phone typed") << 2;
+    }
+
     void aFormOpenedBeforeAnArchiveLandsFollowsIt()
     {
+        QFETCH(int, archivedClicks);
         fixture->start({client(QStringLiteral("Acme"))});
         QWidget window;
         window.resize(900, 700);
@@ -478,6 +536,9 @@ private slots:
         auto *archived = form->findChild<QCheckBox *>(QStringLiteral("archived"));
         QLineEdit *phone = form->findChild<QLineEdit *>(QStringLiteral("phone"));
         QVERIFY(!archived->isChecked()); // not stored yet
+        for (int click = 0; click < archivedClicks; ++click)
+            QTest::mouseClick(archived, Qt::LeftButton, {}, QPoint(8, archived->height() / 2));
+        QVERIFY(!archived->isChecked());
         test::replaceText(phone, QStringLiteral("+48 600 100 200"));
         QVERIFY(!form->saveButton()->isEnabled());
 
@@ -492,6 +553,59 @@ private slots:
         QCOMPARE(stored().size(), std::size_t(1));
         QVERIFY(stored()[0].archived);
         QCOMPARE(stored()[0].phone, QStringLiteral("+48 600 100 200"));
+    }
+
+    // A contact saved from one form, the form cancelled and the client's
+    // form opened again from the list before the save lands. Two letters
+    // typed into Contact and deleted again are no edit: the saved contact
+    // shows once it lands and stays when this form saves its phone.
+    void aFieldTypedBackFollowsASaveThatLandsLater()
+    {
+        Client acme = client(QStringLiteral("Acme"));
+        acme.contact = QStringLiteral("Ann");
+        fixture->start({acme});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ClientsScreen(model(), &window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto openForm = [&] {
+            pick(*screen, 0, QStringLiteral("Edit"));
+            Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+            return sheet ? qobject_cast<ClientForm *>(sheet->content()) : nullptr;
+        };
+
+        test::HeldChanges held(model());
+        ClientForm *form = openForm();
+        QVERIFY(form);
+        test::replaceText(form->findChild<QLineEdit *>(QStringLiteral("contact")), QStringLiteral("Bob"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+
+        form = openForm();
+        QVERIFY(form);
+        QLineEdit *contact = form->findChild<QLineEdit *>(QStringLiteral("contact"));
+        QLineEdit *phone = form->findChild<QLineEdit *>(QStringLiteral("phone"));
+        QCOMPARE(contact->text(), QStringLiteral("Ann")); // not stored yet
+        contact->setFocus();
+        QTest::keyClick(contact, Qt::Key_End);
+        QTest::keyClicks(contact, QStringLiteral("xy"));
+        QTest::keyClick(contact, Qt::Key_Backspace);
+        QTest::keyClick(contact, Qt::Key_Backspace);
+        QCOMPARE(contact->text(), QStringLiteral("Ann"));
+        test::replaceText(phone, QStringLiteral("+48 600 100 200"));
+
+        held.release();
+        QTRY_COMPARE(contact->text(), QStringLiteral("Bob"));
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QCOMPARE(fixture->error(), QString());
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        QCOMPARE(stored().at(0).contact, QStringLiteral("Bob"));
+        QCOMPARE(stored().at(0).phone, QStringLiteral("+48 600 100 200"));
     }
 
     void rowsOpenTheirClientByMouseAndKeyboard()

@@ -368,6 +368,7 @@ private slots:
     }
 
     // The controller goes with the program while a change is still running:
+    // it waits for the change before it lets go of anything of its own, and
     // its destruction returns only once the change is stored.
     void quittingWaitsForTheRunningChange()
     {
@@ -376,6 +377,15 @@ private slots:
         client.name = QStringLiteral("Saved on the way out");
         QSemaphore quitting;
         std::atomic<bool> stored = false;
+        std::atomic<bool> storedBeforeTeardown = false;
+        // Goes with the controller's desktop functions, its last member and
+        // so the first thing its destruction lets go of.
+        struct Witness
+        {
+            std::atomic<bool> &stored;
+            std::atomic<bool> &storedBeforeTeardown;
+            ~Witness() { storedBeforeTeardown = stored.load(); }
+        };
         {
             // Says when its destruction begins, before any of the controller's own.
             struct QuittingModel : AppModel
@@ -386,6 +396,8 @@ private slots:
             };
             qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
             QuittingModel model(quitting);
+            model.desktop().open = [witness = std::make_shared<Witness>(stored, storedBeforeTeardown)](
+                                       const QString &) {};
             model.runChange(ChangeKey{ChangeAction::saveClient, client.id}, nullptr, [&](Store &store) {
                 quitting.acquire(); // still running when quitting begins
                 store.saveClient(client);
@@ -393,7 +405,47 @@ private slots:
             });
         }
         QVERIFY(stored);
+        QVERIFY(storedBeforeTeardown);
         QCOMPARE(Store(dataFolder()).load().clients.size(), std::size_t(1)); // as another connection reads it
+    }
+
+    // A change stored, and the reload after it fails: the screen learns that
+    // it was stored, the alert says what failed, nothing is called saved, and
+    // the data shown stays as it was.
+    void aChangeStoredWhoseReloadFails()
+    {
+        seed(setUpBusiness());
+        const auto model = start();
+        Client client;
+        client.name = QStringLiteral("Stored before the reload");
+        const QByteArray database = QFile::encodeName(dataFolder() + QStringLiteral("/Tavix.sqlite"));
+        std::atomic<bool> clientStored = false;
+        std::optional<int> storedWith;
+        std::optional<std::optional<int>> doneWith;
+        const bool started = model->runChange(
+            std::nullopt, this,
+            [&clientStored, client, database](Store &store) {
+                store.saveClient(client);
+                clientStored = store.load().clients.size() == 1;
+                // Then something the reload cannot read.
+                sqlite3 *db = nullptr;
+                sqlite3_open(database.constData(), &db);
+                sqlite3_exec(db, "UPDATE app_state SET payload = x'7B'", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+                return 7;
+            },
+            [&doneWith](const std::optional<int> &value) { doneWith = value; }, QStringLiteral("Client saved"),
+            [&storedWith](const int &value) { storedWith = value; });
+        QVERIFY(started);
+        QVERIFY(test::settle(*model));
+        QVERIFY(clientStored);
+        QCOMPARE(storedWith, std::optional<int>(7));
+        QCOMPARE(doneWith, std::optional<std::optional<int>>(std::optional<int>()));
+        QVERIFY(model->error());
+        QVERIFY2(model->error()->startsWith(QStringLiteral("The data could not be read")), qPrintable(*model->error()));
+        QVERIFY(!model->toast());
+        QVERIFY(model->data().clients.empty());
+        QCOMPARE(model->data().business.legalName, setUpBusiness().legalName);
     }
 
     void toastsClearThreeSecondsAfterEachCall()

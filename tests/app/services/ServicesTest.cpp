@@ -519,6 +519,52 @@ private slots:
         QCOMPARE(stored().at(0).unit, QStringLiteral("hour"));
     }
 
+    // A new price saved, the form cancelled and opened again before the save
+    // lands, and the user clicks into Price without typing: once the save
+    // lands the field shows the stored price, and that is what Save stores.
+    void aFocusedPriceNotTypedIntoShowsTheStoredOne()
+    {
+        fixture->start({}, {service(QStringLiteral("Audit"), "900")});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ServicesScreen(model(), &window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto openForm = [&] {
+            QListView *list = screen->list();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(screen->listModel()->index(0)).center());
+            Sheet *sheet = test::openSheet(&window, "ServiceFormSheet");
+            return sheet ? qobject_cast<ServiceForm *>(sheet->content()) : nullptr;
+        };
+
+        test::HeldChanges held(model());
+        ServiceForm *form = openForm();
+        QVERIFY(form);
+        typeInto(field<DecimalInput>(*form, "price"), QStringLiteral("975"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+
+        form = openForm();
+        QVERIFY(form);
+        auto *price = field<DecimalInput>(*form, "price");
+        QTest::mouseClick(price, Qt::LeftButton);
+        QTRY_VERIFY(price->hasFocus());
+        QCOMPARE(price->text(), QStringLiteral("900")); // not stored yet
+        held.release();
+        QTRY_COMPARE(price->text(), QStringLiteral("975"));
+        QTest::mouseClick(field<QLineEdit>(*form, "unit"), Qt::LeftButton);
+        QVERIFY(!price->hasFocus());
+        QCOMPARE(price->text(), QStringLiteral("975"));
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+        QCOMPARE(stored().at(0).price, dec("975"));
+    }
+
     void languageSwitchKeepsEdits()
     {
         fixture->start();

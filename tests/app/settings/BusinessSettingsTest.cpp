@@ -567,6 +567,28 @@ private slots:
         QCOMPARE(trading->text(), QString());
     }
 
+    // A profile stored between the click on "Save changes" and the save's
+    // run (the first-run setup, another window): the save puts the edits
+    // made here onto the profile as stored when it runs, so every field not
+    // edited here keeps what was stored meanwhile.
+    void aProfileStoredWhileTheSaveWaitsKeepsItsOtherFields()
+    {
+        seed(profile());
+        open();
+        retype(control<QLineEdit>("Trading name"), QStringLiteral("Other Name"));
+        test::HeldChanges held(*model);
+        QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+        Business elsewhere = stored();
+        elsewhere.email = QStringLiteral("office@example.com");
+        model->store()->saveBusiness(elsewhere);
+        held.release();
+        QVERIFY(test::settle(*model));
+        QVERIFY(!model->error());
+        QCOMPARE(stored().tradingName, QStringLiteral("Other Name"));
+        QCOMPARE(stored().email, QStringLiteral("office@example.com"));
+        QCOMPARE(control<QLineEdit>("Email")->text(), QStringLiteral("office@example.com"));
+    }
+
     void accountRowTexts()
     {
         Business business = profile();

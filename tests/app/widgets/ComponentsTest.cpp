@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(input.text(), QStringLiteral("3.10"));
     }
 
-    void decimalInputOutsideChangesWaitForTheFocus()
+    void decimalInputOutsideChangesWaitForTheTyping()
     {
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
@@ -480,12 +480,25 @@ private slots:
         QCOMPARE(input->text(), QStringLiteral("12"));
         QCOMPARE(input->cursorPosition(), 2);
 
+        // The typing over, the field shows the value it holds: what a save stores.
         other->setFocus();
         QVERIFY(!input->hasFocus());
-        QCOMPARE(input->text(), QStringLiteral("12"));
+        QCOMPARE(input->text(), QStringLiteral("99.9"));
         input->setValue(dec("45.5"));
         QCOMPARE(input->text(), QStringLiteral("45.5"));
         QCOMPARE(input->value(), dec("45.5"));
+
+        // Focused but not typed into: a value from outside shows at once.
+        input->setFocus();
+        QVERIFY(input->hasFocus());
+        input->setValue(dec("975"));
+        QCOMPARE(input->text(), QStringLiteral("975"));
+        QTest::keyClick(input, Qt::Key_End);
+        QTest::keyClicks(input, QStringLiteral("0"));
+        input->setValue(dec("45.5"));
+        QCOMPARE(input->text(), QStringLiteral("9750"));
+        other->setFocus();
+        QCOMPARE(input->text(), QStringLiteral("45.5"));
 
         input->setValue(Decimal::nan()); // not a number: the text stays
         QCOMPARE(input->text(), QStringLiteral("45.5"));
