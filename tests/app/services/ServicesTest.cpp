@@ -86,6 +86,16 @@ class ServicesTest : public QObject
         QCOMPARE(picker->currentText(), name);
     }
 
+    // Clicks the first row of the list and returns the form of the sheet it opens.
+    static ServiceForm *openFirstService(QWidget &window, ServicesScreen &screen)
+    {
+        QListView *list = screen.list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(screen.listModel()->index(0)).center());
+        Sheet *sheet = test::openSheet(&window, "ServiceFormSheet");
+        return sheet ? qobject_cast<ServiceForm *>(sheet->content()) : nullptr;
+    }
+
 private slots:
     void init() { fixture = std::make_unique<test::ScreenFixture>(); }
 
@@ -488,13 +498,7 @@ private slots:
         auto *screen = new ServicesScreen(model(), &window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const auto openForm = [&] {
-            QListView *list = screen->list();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualRect(screen->listModel()->index(0)).center());
-            Sheet *sheet = test::openSheet(&window, "ServiceFormSheet");
-            return sheet ? qobject_cast<ServiceForm *>(sheet->content()) : nullptr;
-        };
+        const auto openForm = [&] { return openFirstService(window, *screen); };
 
         test::HeldChanges held(model());
         ServiceForm *form = openForm();
@@ -531,13 +535,7 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const auto openForm = [&] {
-            QListView *list = screen->list();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualRect(screen->listModel()->index(0)).center());
-            Sheet *sheet = test::openSheet(&window, "ServiceFormSheet");
-            return sheet ? qobject_cast<ServiceForm *>(sheet->content()) : nullptr;
-        };
+        const auto openForm = [&] { return openFirstService(window, *screen); };
 
         test::HeldChanges held(model());
         ServiceForm *form = openForm();
