@@ -111,7 +111,12 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     refreshSections();
 }
 
-InvoiceEditor::~InvoiceEditor() = default;
+InvoiceEditor::~InvoiceEditor()
+{
+    // Closing the window while its widgets go takes the focus out of a date
+    // field, which reports it; by then this editor is only a QWidget.
+    disconnect(m_details, nullptr, this, nullptr);
+}
 
 const Invoice &InvoiceEditor::invoice() const
 {
