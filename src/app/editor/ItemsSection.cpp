@@ -11,6 +11,7 @@
 #include "InvoiceLineEditor.h"
 #include "Money.h"
 #include "style/Motion.h"
+#include "style/Theme.h"
 #include "widgets/SectionHeading.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ const char quickAddStyle[] = R"(
 QPushButton#QuickAddRow { background: rgba(255,255,255,0.04); border: none; border-radius: 6px;
                           padding: 8px; text-align: left; }
 QPushButton#QuickAddRow:hover { background: rgba(255,255,255,0.08); }
-QPushButton#QuickAddRow:focus { background: rgba(255,255,255,0.10); }
+QPushButton#QuickAddRow:focus { background: rgba(255,255,255,0.10); border: 2px solid %1; }
 )";
 
 // A quick-add row: the service's name at the leading edge, its price at the trailing one.
@@ -60,7 +61,7 @@ QPushButton *quickAddRow(const Service &service, const QString &price, QWidget *
 ItemsSection::ItemsSection(AppModel &model, DraftDocument &draft, QWidget *parent)
     : QWidget(parent), m_model(model), m_draft(draft)
 {
-    setStyleSheet(QString::fromLatin1(quickAddStyle));
+    setStyleSheet(QString::fromLatin1(quickAddStyle).arg(Theme::focusRing().name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);

@@ -1,6 +1,7 @@
 #include "CommitGate.h"
 #include "TestSupport.h"
 #include "TypedDates.h"
+#include "style/FocusRingPixels.h"
 
 #include "model/AppModel.h"
 #include "CustomerSection.h"
@@ -665,6 +666,21 @@ private slots:
         QCOMPARE(editor->invoice().lines.size(), std::size_t(2));
         QCOMPARE(editor->invoice().lines[1].unitPrice, Decimal(450)); // no client: the catalogue price
         QVERIFY(editor->invoice().lines[0].id != editor->invoice().lines[1].id);
+    }
+
+    // A quick-add row with the keyboard on it wears the focus ring.
+    void aFocusedQuickAddRowShowsTheFocusRing()
+    {
+        open();
+        ItemsSection *items = editor->itemsSection();
+        items->searchField()->setFocus();
+        QTest::keyClicks(items->searchField(), QStringLiteral("LOGO"));
+        QCOMPARE(items->quickAddRows().size(), 1);
+        QPushButton *row = items->quickAddRows().at(0);
+        row->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(row->hasFocus());
+        const QRect area(row->mapTo(items, QPoint(0, 0)), row->size());
+        QVERIFY(test::showsFocusRing(items->grab().toImage(), area));
     }
 
     void previouslyInvoicedItems()
