@@ -73,6 +73,25 @@ TEST_F(StoreDocumentsTest, UpdatingADraftWritesOnlyOneStillStored)
     EXPECT_EQ(store->load().invoices.at(0).notes, QStringLiteral("Written back"));
 }
 
+// Another process (a second window, a restore run elsewhere) removing the
+// draft counts as well: the check reads the folder, not this connection's copy.
+TEST_F(StoreDocumentsTest, ADraftAnotherConnectionRemovedIsNotWrittenBack)
+{
+    Invoice draft = draftFor(client);
+    store->saveDraft(draft);
+    ASSERT_EQ(store->load().invoices.size(), 1u);
+
+    Store other(folder());
+    AppData restored = other.load();
+    restored.invoices.clear();
+    other.replaceWithValidatedData(restored);
+
+    draft.notes = QStringLiteral("Written back");
+    EXPECT_FALSE(store->updateDraft(draft));
+    EXPECT_TRUE(other.load().invoices.empty());
+    EXPECT_TRUE(store->load().invoices.empty());
+}
+
 TEST_F(StoreDocumentsTest, OnlyUnnumberedDraftsCanBeSaved)
 {
     const QString message = QStringLiteral("Issued invoices cannot be edited. Use a credit document.");
