@@ -1,6 +1,6 @@
 #include "MainWindow.h"
 
-#include "Alerts.h"
+#include "widgets/Alerts.h"
 #include "model/AppModel.h"
 #include "widgets/BrandWordmark.h"
 #include "widgets/FieldInput.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "Alerts.h"
+#include "widgets/Alerts.h"
 #include "MainWindow.h"
 #include "style/Theme.h"
 #include "widgets/Toast.h"

@@ -1,6 +1,6 @@
 #include "BackupsView.h"
 
-#include "Alerts.h"
+#include "widgets/Alerts.h"
 #include "model/AppModel.h"
 #include "widgets/Buttons.h"
 #include "CSV.h"

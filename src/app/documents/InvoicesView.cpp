@@ -1,6 +1,6 @@
 #include "InvoicesView.h"
 
-#include "Alerts.h"
+#include "widgets/Alerts.h"
 #include "model/AppModel.h"
 #include "widgets/Buttons.h"
 #include "DocumentDetail.h"

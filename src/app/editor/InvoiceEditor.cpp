@@ -1,7 +1,7 @@
 #include "InvoiceEditor.h"
 
 #include "access/Accessibility.h"
-#include "Alerts.h"
+#include "widgets/Alerts.h"
 #include "model/AppModel.h"
 #include "widgets/Buttons.h"
 #include "CustomerSection.h"

@@ -2,7 +2,7 @@
 
 #include "Business.h"
 #include "EditedRecord.h"
-#include "FormKit.h"
+#include "widgets/FormKit.h"
 #include "widgets/Sheet.h"
 
 #include <QPointer>

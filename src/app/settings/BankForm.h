@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BankAccount.h"
-#include "FormKit.h"
+#include "widgets/FormKit.h"
 
 #include <QWidget>
 

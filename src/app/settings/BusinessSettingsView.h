@@ -2,7 +2,7 @@
 
 #include "Business.h"
 #include "EditedRecord.h"
-#include "FormKit.h"
+#include "widgets/FormKit.h"
 
 #include <QStringList>
 #include <QWidget>

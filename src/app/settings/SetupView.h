@@ -3,7 +3,7 @@
 #include "BankAccount.h"
 #include "Business.h"
 #include "EditedRecord.h"
-#include "FormKit.h"
+#include "widgets/FormKit.h"
 
 #include <QWidget>
 
