@@ -26,28 +26,40 @@ double heightOf(const Decimal &amount)
 
 } // namespace
 
-QStringList periodNames()
+QString periodName(ReportPeriod period)
 {
-    return {QStringLiteral("This month"), QStringLiteral("Previous month"), QStringLiteral("This year"),
-            QStringLiteral("Custom")};
+    switch (period) {
+    case ReportPeriod::thisMonth:
+        return QStringLiteral("This month");
+    case ReportPeriod::previousMonth:
+        return QStringLiteral("Previous month");
+    case ReportPeriod::thisYear:
+        return QStringLiteral("This year");
+    case ReportPeriod::custom:
+        break;
+    }
+    return QStringLiteral("Custom");
 }
 
-std::optional<Period> periodDates(const QString &name, Timestamp now)
+std::optional<Period> periodDates(ReportPeriod period, Timestamp now)
 {
     const QDate today = Calendar::localDate(now);
     if (!today.isValid())
         return std::nullopt;
-    if (name == QLatin1String("This month"))
+    switch (period) {
+    case ReportPeriod::thisMonth:
         return Period{Calendar::startOfDay(firstOfMonth(today)), now};
-    if (name == QLatin1String("This year"))
+    case ReportPeriod::thisYear:
         return initialPeriod(now);
-    if (name == QLatin1String("Previous month")) {
-        const QDate previous = today.addMonths(-1);
-        const QDate first = firstOfMonth(previous);
+    case ReportPeriod::previousMonth: {
+        const QDate first = firstOfMonth(today.addMonths(-1));
         // The start of the following month less one calendar day: 00:00 on the
         // last day, which the report counts whole.
         const QDate last = first.addMonths(1).addDays(-1);
         return Period{Calendar::startOfDay(first), Calendar::startOfDay(last)};
+    }
+    case ReportPeriod::custom:
+        break;
     }
     return std::nullopt;
 }

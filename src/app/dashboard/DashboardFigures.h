@@ -16,8 +16,13 @@ namespace tavix {
 // period dates, the recent documents, the chart's months and the report CSV.
 namespace DashboardFigures {
 
-// The period names, stored as these English texts, in the order of the picker.
-QStringList periodNames();
+// The periods the picker offers, in its order.
+enum class ReportPeriod { thisMonth, previousMonth, thisYear, custom };
+inline constexpr ReportPeriod reportPeriods[] = {ReportPeriod::thisMonth, ReportPeriod::previousMonth,
+                                                 ReportPeriod::thisYear, ReportPeriod::custom};
+
+// A period's English name ("This year"), the key of its translation.
+QString periodName(ReportPeriod period);
 
 struct Period
 {
@@ -25,10 +30,10 @@ struct Period
     Timestamp end = 0;
 };
 
-// The dates of a named period at `now`: "This month" and "This year" run from
-// the first local day to now, "Previous month" from its first day to 00:00 on
-// its last day. "Custom" and unknown names give nothing: the dates stay.
-std::optional<Period> periodDates(const QString &name, Timestamp now);
+// The dates of a period at `now`: "This month" and "This year" run from the
+// first local day to now, "Previous month" from its first day to 00:00 on its
+// last day. "Custom" gives nothing: the dates the user chose stay.
+std::optional<Period> periodDates(ReportPeriod period, Timestamp now);
 
 // The screen's first period: 00:00 on 1 January of the current year to now.
 Period initialPeriod(Timestamp now);

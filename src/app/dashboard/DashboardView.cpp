@@ -44,7 +44,7 @@ QLabel *symbolLabel(const QString &symbol, QWidget *parent)
 
 DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
     : QWidget(parent), m_model(model), m_report(report), m_currency(model.data().business.currency),
-      m_period(QStringLiteral("This year"))
+      m_period(DashboardFigures::ReportPeriod::thisYear)
 {
     setObjectName(report ? QStringLiteral("ReportView") : QStringLiteral("DashboardView"));
     const DashboardFigures::Period initial = DashboardFigures::initialPeriod(Clock::now());
@@ -74,9 +74,11 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
     m_periodPicker = new QComboBox(host);
     m_periodPicker->setObjectName(QStringLiteral("PeriodPicker"));
     m_periodPicker->setFixedWidth(190);
-    for (const QString &name : DashboardFigures::periodNames())
-        m_periodPicker->addItem(QString(), name);
-    m_periodPicker->setCurrentIndex(int(DashboardFigures::periodNames().indexOf(m_period)));
+    for (const DashboardFigures::ReportPeriod period : DashboardFigures::reportPeriods) {
+        m_periodPicker->addItem(QString(), int(period));
+        if (period == m_period)
+            m_periodPicker->setCurrentIndex(m_periodPicker->count() - 1);
+    }
     m_periodLabel->setBuddy(m_periodPicker);
     header->addWidget(m_periodLabel);
     header->addWidget(m_periodPicker);
@@ -221,7 +223,7 @@ ReportSummary DashboardView::summary() const
 
 void DashboardView::choosePeriod(int index)
 {
-    m_period = m_periodPicker->itemData(index).toString();
+    m_period = DashboardFigures::ReportPeriod(m_periodPicker->itemData(index).toInt());
     if (const std::optional<DashboardFigures::Period> dates = DashboardFigures::periodDates(m_period, Clock::now())) {
         m_start = dates->start;
         m_end = dates->end;
@@ -238,7 +240,7 @@ void DashboardView::chooseCurrency(int index)
 
 void DashboardView::refresh()
 {
-    const bool custom = m_period == QLatin1String("Custom");
+    const bool custom = m_period == DashboardFigures::ReportPeriod::custom;
     m_customRange->setVisible(custom);
     {
         const QSignalBlocker blockFrom(m_from);
@@ -283,7 +285,8 @@ void DashboardView::retranslate()
     for (DateField *edit : {m_from, m_to})
         edit->setLanguage(m_model.language());
     for (int i = 0; i < m_periodPicker->count(); ++i)
-        m_periodPicker->setItemText(i, m_model.text(m_periodPicker->itemData(i).toString()));
+        m_periodPicker->setItemText(
+            i, m_model.text(DashboardFigures::periodName(DashboardFigures::ReportPeriod(m_periodPicker->itemData(i).toInt()))));
     Accessibility::label(m_currencyPicker, m_model.text(QStringLiteral("Currency")));
     m_fromLabel->setText(m_model.text(QStringLiteral("From")));
     m_toLabel->setText(m_model.text(QStringLiteral("To")));

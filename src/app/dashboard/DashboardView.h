@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DashboardFigures.h"
 #include "widgets/DateField.h"
 
 #include "Enums.h"
@@ -40,7 +41,7 @@ public:
     DashboardView(AppModel &model, bool report, QWidget *parent = nullptr);
 
     Currency currency() const { return m_currency; }
-    const QString &period() const { return m_period; }
+    DashboardFigures::ReportPeriod period() const { return m_period; }
     Timestamp start() const { return m_start; }
     Timestamp end() const { return m_end; }
 
@@ -82,7 +83,7 @@ private:
     const bool m_report;
     Currency m_currency = Currency::GBP;
     bool m_currencyChosen = false; // by the user, in this screen
-    QString m_period;
+    DashboardFigures::ReportPeriod m_period;
     Timestamp m_start = 0;
     Timestamp m_end = 0;
 

@@ -228,23 +228,23 @@ void InvoiceDetailView::print()
     const bool hadFocus = window()->focusWidget() == printButton;
     printButton->setEnabled(false);
     const QPointer<QWidget> handedTo = hadFocus ? window()->focusWidget() : nullptr;
-    auto *watcher = new QFutureWatcher<DocumentPrinting::Outcome>(this);
-    connect(watcher, &QFutureWatcher<DocumentPrinting::Outcome>::finished, this,
+    auto *watcher = new QFutureWatcher<DocumentPrinting::Delivery>(this);
+    connect(watcher, &QFutureWatcher<DocumentPrinting::Delivery>::finished, this,
             [this, watcher, printButton, hadFocus, handedTo] {
         watcher->deleteLater();
         printButton->setEnabled(true);
         QWidget *focus = window()->focusWidget();
         if (hadFocus && (!focus || focus == handedTo))
             printButton->setFocus(Qt::OtherFocusReason);
-        const DocumentPrinting::Outcome outcome = watcher->result();
-        if (outcome.failure.isEmpty())
+        const DocumentPrinting::Delivery delivery = watcher->result();
+        if (delivery.failure.isEmpty())
             return;
         // Which printer, and the print system's own words: what the user
         // needs to put it right (a queue paused, a printer removed).
         QString message = m_model.text(QStringLiteral("The PDF could not be sent to the printer."));
-        if (!outcome.printer.isEmpty())
-            message += u'\n' + m_model.text(QStringLiteral("Printer")) + QStringLiteral(": ") + outcome.printer;
-        message += u'\n' + m_model.text(QStringLiteral("Reason")) + QStringLiteral(": ") + outcome.failure;
+        if (!delivery.printer.isEmpty())
+            message += u'\n' + m_model.text(QStringLiteral("Printer")) + QStringLiteral(": ") + delivery.printer;
+        message += u'\n' + m_model.text(QStringLiteral("Reason")) + QStringLiteral(": ") + delivery.failure;
         m_model.setError(message);
     });
     watcher->setFuture(QtConcurrent::run(

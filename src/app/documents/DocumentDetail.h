@@ -53,7 +53,7 @@ public:
     using PrinterChooser = std::function<bool(QPrinter &printer)>;
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
     // Hands the job over (DocumentPrinting::send); replaceable for tests.
-    using JobSender = std::function<DocumentPrinting::Outcome(const QByteArray &pdf, const DocumentPrinting::Job &job)>;
+    using JobSender = std::function<DocumentPrinting::Delivery(const QByteArray &pdf, const DocumentPrinting::Job &job)>;
     void setJobSender(JobSender sender) { m_sender = std::move(sender); }
 
     QPushButton *button(const QString &key) const; // by its English title

@@ -47,12 +47,12 @@ QString cupsError()
 }
 
 // The reason the print system gave last, for the job sent to `queue`.
-Outcome refused(const QByteArray &queue)
+Delivery refused(const QByteArray &queue)
 {
-    return Outcome{QString::fromUtf8(queue), cupsError()};
+    return Delivery{QString::fromUtf8(queue), cupsError()};
 }
 
-Outcome sendToPrintSystem(const QByteArray &pdf, const Job &job)
+Delivery sendToPrintSystem(const QByteArray &pdf, const Job &job)
 {
     QByteArray queue = job.printer.toUtf8();
     if (queue.isEmpty()) {
@@ -75,11 +75,11 @@ Outcome sendToPrintSystem(const QByteArray &pdf, const Job &job)
             != HTTP_STATUS_CONTINUE
         || cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size())) != HTTP_STATUS_CONTINUE
         || cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) != IPP_STATUS_OK) {
-        const Outcome outcome = refused(queue);
+        const Delivery delivery = refused(queue);
         cupsCancelJob(queue.constData(), id);
-        return outcome;
+        return delivery;
     }
-    return Outcome{QString::fromUtf8(queue), QString()};
+    return Delivery{QString::fromUtf8(queue), QString()};
 }
 
 } // namespace
@@ -124,10 +124,10 @@ Job jobFor(const QPrinter &printer, const QString &title, int pages)
     return job;
 }
 
-Outcome send(const QByteArray &pdf, const Job &job)
+Delivery send(const QByteArray &pdf, const Job &job)
 {
     if (!job.outputFile.isEmpty())
-        return Outcome{QString(), writeFile(pdf, job.outputFile)};
+        return Delivery{QString(), writeFile(pdf, job.outputFile)};
     return sendToPrintSystem(pdf, job);
 }
 

@@ -32,10 +32,10 @@ struct Job
 // never enlarged.
 Job jobFor(const QPrinter &printer, const QString &title, int pages);
 
-// What became of a job: the print queue it went to, as the print system
-// names it (empty for "print to file", or when there is no queue at all),
-// and the reason it was refused (empty when it went out).
-struct Outcome
+// Where a job went: the print queue, as the print system names it (empty
+// for "print to file", or when there is no queue at all), and the reason it
+// was refused (empty when it went out).
+struct Delivery
 {
     QString printer;
     QString failure;
@@ -43,7 +43,7 @@ struct Outcome
 
 // Sends the PDF. Blocks while the bytes go out, so call it off the main
 // thread.
-Outcome send(const QByteArray &pdf, const Job &job);
+Delivery send(const QByteArray &pdf, const Job &job);
 
 } // namespace DocumentPrinting
 

@@ -9,6 +9,7 @@ using tavix::test::localMoment;
 using tavix::testing::dec;
 
 Q_DECLARE_METATYPE(tavix::Timestamp)
+Q_DECLARE_METATYPE(tavix::DashboardFigures::ReportPeriod)
 
 namespace {
 
@@ -43,29 +44,29 @@ class DashboardFiguresTest : public QObject
 private slots:
     void periodDates_data()
     {
-        QTest::addColumn<QString>("period");
+        QTest::addColumn<DashboardFigures::ReportPeriod>("period");
         QTest::addColumn<Timestamp>("now");
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QDateTime>("end"); // invalid: now
 
         const Timestamp march = localMoment(2026, 3, 17, 9, 30);
         const QTime midnight(0, 0);
-        QTest::newRow("this month") << "This month" << march << QDateTime(QDate(2026, 3, 1), midnight) << QDateTime();
-        QTest::newRow("this year") << "This year" << march << QDateTime(QDate(2026, 1, 1), midnight) << QDateTime();
+        QTest::newRow("this month") << DashboardFigures::ReportPeriod::thisMonth << march << QDateTime(QDate(2026, 3, 1), midnight) << QDateTime();
+        QTest::newRow("this year") << DashboardFigures::ReportPeriod::thisYear << march << QDateTime(QDate(2026, 1, 1), midnight) << QDateTime();
         QTest::newRow("previous month in March")
-            << "Previous month" << march << QDateTime(QDate(2026, 2, 1), midnight)
+            << DashboardFigures::ReportPeriod::previousMonth << march << QDateTime(QDate(2026, 2, 1), midnight)
             << QDateTime(QDate(2026, 2, 28), midnight);
         QTest::newRow("previous month of a leap year")
-            << "Previous month" << localMoment(2028, 3, 31, 23, 59) << QDateTime(QDate(2028, 2, 1), midnight)
+            << DashboardFigures::ReportPeriod::previousMonth << localMoment(2028, 3, 31, 23, 59) << QDateTime(QDate(2028, 2, 1), midnight)
             << QDateTime(QDate(2028, 2, 29), midnight);
         QTest::newRow("previous month in January")
-            << "Previous month" << localMoment(2027, 1, 1, 0, 5) << QDateTime(QDate(2026, 12, 1), midnight)
+            << DashboardFigures::ReportPeriod::previousMonth << localMoment(2027, 1, 1, 0, 5) << QDateTime(QDate(2026, 12, 1), midnight)
             << QDateTime(QDate(2026, 12, 31), midnight);
     }
 
     void periodDates()
     {
-        QFETCH(QString, period);
+        QFETCH(DashboardFigures::ReportPeriod, period);
         QFETCH(Timestamp, now);
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
@@ -78,10 +79,9 @@ private slots:
             QCOMPARE(dates->end, now);
     }
 
-    void customAndUnknownPeriodsKeepTheDates()
+    void aCustomPeriodKeepsTheDates()
     {
-        for (const char *name : {"Custom", "Last decade", ""})
-            QVERIFY(!DashboardFigures::periodDates(QString::fromLatin1(name), Clock::now()));
+        QVERIFY(!DashboardFigures::periodDates(DashboardFigures::ReportPeriod::custom, Clock::now()));
     }
 
     void recentDocumentsLeaveOutProformasAndKeepStoredOrderOnTies()

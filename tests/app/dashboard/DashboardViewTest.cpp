@@ -137,7 +137,7 @@ private slots:
         view.show();
         QCOMPARE(view.currency(), Currency::PLN); // the business currency
         QCOMPARE(view.currencyPicker()->currentText(), QStringLiteral("PLN"));
-        QCOMPARE(view.period(), QStringLiteral("This year"));
+        QCOMPARE(view.period(), DashboardFigures::ReportPeriod::thisYear);
         QCOMPARE(Calendar::localDate(view.start()), QDate(today().year(), 1, 1));
         QVERIFY(!view.customRange()->isVisible());
         const QString zero = Money::format(Decimal(), Currency::PLN, Language::en);
@@ -188,7 +188,7 @@ private slots:
         verifyFigures(view);
 
         pick(view.periodPicker(), QStringLiteral("Previous month"));
-        QCOMPARE(view.period(), QStringLiteral("Previous month"));
+        QCOMPARE(view.period(), DashboardFigures::ReportPeriod::previousMonth);
         QCOMPARE(Calendar::toLocalDateTime(view.start()), QDateTime(QDate(previous.year(), previous.month(), 1), QTime(0, 0)));
         QCOMPARE(Calendar::toLocalDateTime(view.end()),
                  QDateTime(QDate(previous.year(), previous.month(), previous.daysInMonth()), QTime(0, 0)));

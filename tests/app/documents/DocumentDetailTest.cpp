@@ -333,7 +333,7 @@ private slots:
             release.acquire(); // the job is under way until the test lets it finish
             sent = pdf;
             job = given;
-            return DocumentPrinting::Outcome{printer, failure};
+            return DocumentPrinting::Delivery{printer, failure};
         });
         QPushButton *print = view->button(QStringLiteral("Print"));
         QTest::mouseClick(print, Qt::LeftButton);
@@ -379,7 +379,7 @@ private slots:
         view->setJobSender([&](const QByteArray &, const DocumentPrinting::Job &) {
             release.acquire();
             sent = true;
-            return DocumentPrinting::Outcome{QString(), failure};
+            return DocumentPrinting::Delivery{QString(), failure};
         });
         QPushButton *print = view->button(QStringLiteral("Print"));
         print->setFocus(Qt::TabFocusReason);
