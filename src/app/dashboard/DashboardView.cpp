@@ -167,7 +167,7 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
     // The chart, or the empty state when the period has no figures.
     m_chart = new MonthlyChartCard(model, host);
     column->addWidget(m_chart);
-    m_empty = new EmptyState(model, QStringLiteral("chart.xyaxis.line"), QStringLiteral("Your business story starts here"),
+    m_empty = new EmptyState(QStringLiteral("chart.xyaxis.line"), QStringLiteral("Your business story starts here"),
                              QStringLiteral("Issue an invoice or record a payment to see your figures take shape."),
                              QStringLiteral("New Invoice"), [&model] { model.newInvoice(std::nullopt, false); }, host);
     m_empty->setFixedHeight(260);
@@ -291,6 +291,7 @@ void DashboardView::retranslate()
         amount.caption->setText(m_model.text(QString::fromLatin1(amount.title)));
     m_modeButton->setText(m_model.text(m_report ? QStringLiteral("Export report CSV") : QStringLiteral("View invoices")));
     m_footnote->setText(m_model.text(QStringLiteral("Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.")));
+    m_empty->setLanguage(m_model.language());
     m_chart->retranslate();
     m_clients->retranslate();
     m_categories->retranslate();
