@@ -13,6 +13,7 @@
 #include "RankingCard.h"
 #include "RecentDocuments.h"
 #include "widgets/ScreenParts.h"
+#include "style/Theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,10 +26,10 @@ namespace tavix {
 
 namespace {
 
-QLabel *captionLabel(QWidget *parent, int size = ScreenParts::Size::caption)
+QLabel *captionLabel(QWidget *parent, int size = Theme::Size::caption)
 {
     auto *label = new QLabel(parent);
-    label->setFont(ScreenParts::font(size));
+    label->setFont(Theme::font(size));
     ScreenParts::secondary(label);
     return label;
 }
@@ -62,7 +63,7 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
     m_title = new QLabel(host);
-    m_title->setFont(ScreenParts::font(ScreenParts::Size::title2, QFont::Medium));
+    m_title->setFont(Theme::font(Theme::Size::title2, QFont::Medium));
     m_subtitle = new QLabel(host);
     ScreenParts::secondary(m_subtitle);
     titles->addWidget(m_title);
@@ -127,7 +128,7 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
         layout->setSpacing(14);
         amount.caption = captionLabel(card);
         auto *value = new FittedLabel(0.65, card);
-        value->setFont(ScreenParts::font(23, QFont::Medium));
+        value->setFont(Theme::font(23, QFont::Medium));
         amount.value = value;
         layout->addWidget(amount.caption);
         layout->addWidget(amount.value);
@@ -160,7 +161,7 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
     counts->addWidget(m_modeButton);
     column->addLayout(counts);
 
-    m_footnote = captionLabel(host, ScreenParts::Size::caption2);
+    m_footnote = captionLabel(host, Theme::Size::caption2);
     m_footnote->setWordWrap(true);
     column->addWidget(m_footnote);
 

@@ -4,6 +4,7 @@
 #include "DashboardFigures.h"
 #include "Money.h"
 #include "widgets/ScreenParts.h"
+#include "style/Theme.h"
 #include "widgets/StatusBadge.h"
 
 #include <QFrame>
@@ -22,7 +23,7 @@ RecentDocuments::RecentDocuments(AppModel &model, QWidget *parent)
     layout->setSpacing(12);
 
     m_heading = new QLabel(this);
-    m_heading->setFont(ScreenParts::font(ScreenParts::Size::headline, QFont::DemiBold));
+    m_heading->setFont(Theme::font(Theme::Size::headline, QFont::DemiBold));
     layout->addWidget(m_heading);
 
     for (int i = 0; i < shownRows; ++i) {
