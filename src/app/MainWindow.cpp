@@ -150,7 +150,9 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
             [this] { m_changeProgress->setVisible(m_model.changesRunning()); });
     setCentralWidget(root);
 
-    m_toast = new Toast(m_model, root);
+    m_toast = new Toast(root);
+    connect(&m_model, &AppModel::toastChanged, m_toast, [this] { m_toast->setMessage(m_model.toast()); });
+    m_toast->setMessage(m_model.toast());
     buildMenus();
 
     connect(&m_model, &AppModel::sectionChanged, this, &MainWindow::followSection);

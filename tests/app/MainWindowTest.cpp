@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "model/AppModel.h"
+#include "language/L.h"
 #include "MainWindow.h"
 #include "style/Motion.h"
 #include "widgets/Sheet.h"
@@ -8,6 +9,7 @@
 #include "clients/ClientForm.h"
 #include "documents/InvoicesView.h"
 #include "style/Theme.h"
+#include "widgets/EmptyState.h"
 #include "widgets/Toast.h"
 
 #include <QAbstractButton>
@@ -180,6 +182,39 @@ private slots:
         QCOMPARE(sidebarLabels(*window), englishSections);
         QCOMPARE(window->locale().name(), QStringLiteral("en_GB"));
         QCOMPARE(screenTexts(*window), englishTexts);
+    }
+
+    // The empty states of the kit know no controller: each screen hands its
+    // own the language, also when it changes while the screen shows.
+    void emptyStatesFollowALanguageSwitch_data()
+    {
+        QTest::addColumn<QString>("section");
+        for (const char *section : {"Dashboard", "Invoices", "Pro formas", "Clients", "Services", "Reports"})
+            QTest::newRow(section) << QString::fromLatin1(section);
+    }
+
+    void emptyStatesFollowALanguageSwitch()
+    {
+        QFETCH(QString, section);
+        open(true);
+        model->setSection(section);
+        const auto *empty = window->screen()->findChild<EmptyState *>();
+        QVERIFY(empty);
+        QVERIFY(empty->button());
+        const auto shown = [empty] {
+            return QStringList{empty->titleLabel()->text(), empty->detailLabel()->text(), empty->button()->text()};
+        };
+        const QStringList english = shown();
+
+        model->setLanguage(Language::pl);
+        const QStringList polish = shown();
+        for (int i = 0; i < english.size(); ++i) {
+            QCOMPARE(polish[i], L::text(english[i], Language::pl));
+            QVERIFY2(polish[i] != english[i], qPrintable(english[i]));
+        }
+
+        model->setLanguage(Language::en);
+        QCOMPARE(shown(), english);
     }
 
     // The file, print and message dialogs are Qt's: their own texts switch too.

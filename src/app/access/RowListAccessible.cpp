@@ -1,7 +1,5 @@
 #include "RowListAccessible.h"
 
-#include "widgets/RowChoice.h"
-
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QItemSelectionModel>
@@ -18,13 +16,36 @@ namespace RowListAccessible {
 
 namespace {
 
-const char *const listProperty = "tavixRowList";
+// What opens a row of one list, kept as a child of the list so it lives as
+// long as the list and the interface made for it can find it.
+class RowOpener : public QObject
+{
+public:
+    RowOpener(QListView *list, std::function<bool(const QModelIndex &)> openRow)
+        : QObject(list), open(std::move(openRow))
+    {
+        setObjectName(QString::fromLatin1(objectNameText));
+    }
+
+    static constexpr const char *objectNameText = "RowOpener";
+
+    static RowOpener *of(const QObject *list)
+    {
+        return static_cast<RowOpener *>(
+            list->findChild<QObject *>(QString::fromLatin1(objectNameText), Qt::FindDirectChildrenOnly));
+    }
+
+    std::function<bool(const QModelIndex &)> open;
+};
 
 // One row: read by its accessible text, opened or selected.
 class RowInterface : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    RowInterface(QListView *view, const QModelIndex &index) : m_view(view), m_index(index) {}
+    RowInterface(QListView *view, const QModelIndex &index, std::function<bool(const QModelIndex &)> open)
+        : m_view(view), m_index(index), m_open(std::move(open))
+    {
+    }
 
     bool isValid() const override { return m_view && m_index.isValid(); }
     QObject *object() const override { return nullptr; }
@@ -108,6 +129,7 @@ public:
             return;
         QListView *view = m_view;
         const QModelIndex index = m_index;
+        const std::function<bool(const QModelIndex &)> open = m_open;
         if (name == toggleAction()) {
             // As Space does: the selection changes, nothing opens.
             QItemSelectionModel *selection = view->selectionModel();
@@ -125,7 +147,8 @@ public:
         // used from here on.
         view->setCurrentIndex(index);
         view->scrollTo(index);
-        chooseRow(view, index);
+        if (open)
+            open(index);
     }
 
     const QListView *view() const { return m_view; }
@@ -140,6 +163,7 @@ private:
 
     QPointer<QListView> m_view;
     QPersistentModelIndex m_index;
+    std::function<bool(const QModelIndex &)> m_open;
 };
 
 // The list: its rows are its children. The row interfaces are made as
@@ -148,7 +172,10 @@ private:
 class ListInterface : public QAccessibleWidget
 {
 public:
-    explicit ListInterface(QListView *view) : QAccessibleWidget(view, QAccessible::List) {}
+    ListInterface(QListView *view, const RowOpener *opener)
+        : QAccessibleWidget(view, QAccessible::List), m_opener(opener)
+    {
+    }
     ~ListInterface() override { forgetRows(); }
 
     int childCount() const override
@@ -166,7 +193,8 @@ public:
         if (const auto known = m_rows.constFind(row); known != m_rows.cend())
             if (QAccessibleInterface *found = QAccessible::accessibleInterface(*known))
                 return found;
-        auto *made = new RowInterface(view(), model->index(row, view()->modelColumn(), view()->rootIndex()));
+        auto *made = new RowInterface(view(), model->index(row, view()->modelColumn(), view()->rootIndex()),
+                                      m_opener ? m_opener->open : nullptr);
         m_rows.insert(row, QAccessible::registerAccessibleInterface(made));
         return made;
     }
@@ -214,6 +242,7 @@ private:
             QAccessible::deleteAccessibleInterface(id);
     }
 
+    QPointer<const RowOpener> m_opener;
     mutable QHash<int, QAccessible::Id> m_rows;
     mutable QPointer<QAbstractItemModel> m_model;
     mutable std::unique_ptr<QObject> m_watcher; // ends the model's connections with the interface
@@ -221,22 +250,25 @@ private:
 
 QAccessibleInterface *listInterface(const QString &, QObject *object)
 {
-    if (object && object->property(listProperty).toBool())
-        if (auto *list = qobject_cast<QListView *>(object))
-            return new ListInterface(list);
+    if (auto *list = qobject_cast<QListView *>(object))
+        if (const RowOpener *opener = RowOpener::of(list))
+            return new ListInterface(list, opener);
     return nullptr;
 }
 
 } // namespace
 
-void install(QListView *list)
+void install(QListView *list, std::function<bool(const QModelIndex &)> open)
 {
     static const bool installed = [] {
         QAccessible::installFactory(listInterface);
         return true;
     }();
     Q_UNUSED(installed);
-    list->setProperty(listProperty, true);
+    if (RowOpener *opener = RowOpener::of(list))
+        opener->open = std::move(open);
+    else
+        new RowOpener(list, std::move(open));
     // An interface Qt made for the list before goes, so the next one is ours.
     QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(list);
     if (existing && !dynamic_cast<ListInterface *>(existing))

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QListView;
+class QModelIndex;
 
 namespace tavix {
 
@@ -12,9 +15,10 @@ namespace tavix {
 // technology could select a row but never open it.
 namespace RowListAccessible {
 
-// Gives `list` this interface; whenRowChosen calls it. An interface Qt
-// made for the list before is dropped.
-void install(QListView *list);
+// Gives `list` this interface; a row's "Press" calls `open` with the row,
+// as Return would. whenRowChosen installs it with chooseRow. An interface
+// Qt made for the list before is dropped.
+void install(QListView *list, std::function<bool(const QModelIndex &)> open);
 
 } // namespace RowListAccessible
 

@@ -13,6 +13,7 @@
 #include "widgets/Stepper.h"
 #include "TextRules.h"
 #include "widgets/ScreenParts.h"
+#include "style/Theme.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -39,7 +40,7 @@ constexpr int minimumPasswordLength = 12;
 QLabel *captionLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setFont(ScreenParts::font(ScreenParts::Size::caption));
+    label->setFont(Theme::font(Theme::Size::caption));
     label->setWordWrap(true);
     ScreenParts::secondary(label);
     return label;
@@ -161,7 +162,7 @@ QWidget *BackupsView::buildFullBackupCard()
     icon->setPixmap(Icons::symbol(QStringLiteral("externaldrive.badge.checkmark"))
                         .pixmap(QSize(20, 20), devicePixelRatioF()));
     m_fullTitle = new QLabel(card);
-    m_fullTitle->setFont(ScreenParts::font(ScreenParts::Size::title3, QFont::Medium));
+    m_fullTitle->setFont(Theme::font(Theme::Size::title3, QFont::Medium));
     title->addWidget(icon);
     title->addWidget(m_fullTitle);
     title->addStretch(1);
@@ -232,7 +233,7 @@ QWidget *BackupsView::buildReviewCard()
     layout->setSpacing(16);
 
     m_reviewTitle = new QLabel(m_reviewCard);
-    m_reviewTitle->setFont(ScreenParts::font(ScreenParts::Size::title2, QFont::Medium));
+    m_reviewTitle->setFont(Theme::font(Theme::Size::title2, QFont::Medium));
     m_reviewName = new QLabel(m_reviewCard);
     m_reviewName->setTextFormat(Qt::PlainText);
     m_reviewCounts = new QLabel(m_reviewCard);
@@ -302,7 +303,7 @@ QWidget *BackupsView::buildAutomaticCard()
 
     m_automaticFolderPath = valueLabel(card);
     m_automaticFolderPath->setObjectName(QStringLiteral("AutomaticFolder"));
-    m_automaticFolderPath->setFont(ScreenParts::font(ScreenParts::Size::caption));
+    m_automaticFolderPath->setFont(Theme::font(Theme::Size::caption));
     m_automaticFolderPath->setForegroundRole(QPalette::WindowText);
     layout->addWidget(m_automaticFolderPath);
     m_lastAutomatic = captionLabel(card);

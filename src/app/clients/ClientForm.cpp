@@ -256,7 +256,7 @@ void ClientForm::retranslate()
     const char *sections[] = {"Contact", "Billing", "Internal"};
     for (int i = 0; i < m_sectionHeaders.size(); ++i)
         m_sectionHeaders[i]->setText(m_model.text(QString::fromLatin1(sections[i])));
-    SheetForm::relabel(m_model, m_labels);
+    m_labels.apply(m_model.language());
     m_archived->setText(m_model.text(QStringLiteral("Archived")));
     m_paymentDays->setLabel([this](int days) {
         return m_model.text(QStringLiteral("Payment terms")) + QStringLiteral(": ") + QString::number(days)

@@ -2,6 +2,7 @@
 
 #include "Client.h"
 #include "model/ChangeKey.h"
+#include "widgets/FormKit.h"
 #include "EditedRecord.h"
 
 #include <QWidget>
@@ -85,7 +86,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
     QList<QLabel *> m_sectionHeaders;
-    QList<std::pair<QLabel *, const char *>> m_labels;
+    Labels m_labels; // the rows' labels
     QLineEdit *m_name = nullptr;
     QLineEdit *m_contact = nullptr;
     QLineEdit *m_email = nullptr;

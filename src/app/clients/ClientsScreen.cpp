@@ -99,7 +99,7 @@ ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent)
             emit openClient(client->id);
     });
 
-    m_empty = new EmptyState(m_model, QStringLiteral("person.2"), QStringLiteral("Good work starts with people"),
+    m_empty = new EmptyState(QStringLiteral("person.2"), QStringLiteral("Good work starts with people"),
                              QStringLiteral("Save your client details once and use them on every invoice."),
                              QStringLiteral("New client"), [this] { newClient(); });
     m_body = new QStackedWidget;
@@ -151,6 +151,7 @@ void ClientsScreen::retranslate()
     m_export->setText(m_model.text(QStringLiteral("Export CSV")));
     m_new->setText(m_model.text(QStringLiteral("New client")));
     m_list->setAccessibleName(m_model.text(QStringLiteral("Clients")));
+    m_empty->setLanguage(m_model.language());
     m_count->setText(QString::number(m_listModel->rowCount()) + u' ' + m_model.text(QStringLiteral("clients")));
 }
 

@@ -13,6 +13,7 @@
 #include "RankingCard.h"
 #include "RecentDocuments.h"
 #include "widgets/ScreenParts.h"
+#include "style/Theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,10 +26,10 @@ namespace tavix {
 
 namespace {
 
-QLabel *captionLabel(QWidget *parent, int size = ScreenParts::Size::caption)
+QLabel *captionLabel(QWidget *parent, int size = Theme::Size::caption)
 {
     auto *label = new QLabel(parent);
-    label->setFont(ScreenParts::font(size));
+    label->setFont(Theme::font(size));
     ScreenParts::secondary(label);
     return label;
 }
@@ -62,7 +63,7 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
     m_title = new QLabel(host);
-    m_title->setFont(ScreenParts::font(ScreenParts::Size::title2, QFont::Medium));
+    m_title->setFont(Theme::font(Theme::Size::title2, QFont::Medium));
     m_subtitle = new QLabel(host);
     ScreenParts::secondary(m_subtitle);
     titles->addWidget(m_title);
@@ -129,7 +130,7 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
         layout->setSpacing(14);
         amount.caption = captionLabel(card);
         auto *value = new FittedLabel(0.65, card);
-        value->setFont(ScreenParts::font(23, QFont::Medium));
+        value->setFont(Theme::font(23, QFont::Medium));
         amount.value = value;
         layout->addWidget(amount.caption);
         layout->addWidget(amount.value);
@@ -162,14 +163,14 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
     counts->addWidget(m_modeButton);
     column->addLayout(counts);
 
-    m_footnote = captionLabel(host, ScreenParts::Size::caption2);
+    m_footnote = captionLabel(host, Theme::Size::caption2);
     m_footnote->setWordWrap(true);
     column->addWidget(m_footnote);
 
     // The chart, or the empty state when the period has no figures.
     m_chart = new MonthlyChartCard(model, host);
     column->addWidget(m_chart);
-    m_empty = new EmptyState(model, QStringLiteral("chart.xyaxis.line"), QStringLiteral("Your business story starts here"),
+    m_empty = new EmptyState(QStringLiteral("chart.xyaxis.line"), QStringLiteral("Your business story starts here"),
                              QStringLiteral("Issue an invoice or record a payment to see your figures take shape."),
                              QStringLiteral("New Invoice"), [&model] { model.newInvoice(std::nullopt, false); }, host);
     m_empty->setFixedHeight(260);
@@ -294,6 +295,7 @@ void DashboardView::retranslate()
         amount.caption->setText(m_model.text(QString::fromLatin1(amount.title)));
     m_modeButton->setText(m_model.text(m_report ? QStringLiteral("Export report CSV") : QStringLiteral("View invoices")));
     m_footnote->setText(m_model.text(QStringLiteral("Outstanding and overdue show current balances of invoices issued in the selected period. Totals include tax; currencies are never combined.")));
+    m_empty->setLanguage(m_model.language());
     m_chart->retranslate();
     m_clients->retranslate();
     m_categories->retranslate();

@@ -44,7 +44,7 @@ QLabel *legendDot(const QColor &colour, QWidget *parent)
 QLabel *caption(QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setFont(ScreenParts::font(ScreenParts::Size::caption));
+    label->setFont(Theme::font(Theme::Size::caption));
     ScreenParts::secondary(label);
     return label;
 }
@@ -60,7 +60,7 @@ MonthlyChartCard::MonthlyChartCard(AppModel &model, QWidget *parent)
     layout->setSpacing(18);
 
     m_title = new QLabel(this);
-    m_title->setFont(ScreenParts::font(ScreenParts::Size::headline, QFont::DemiBold));
+    m_title->setFont(Theme::font(Theme::Size::headline, QFont::DemiBold));
     layout->addWidget(m_title);
 
     m_invoiced = new QBarSet(QString());
@@ -92,7 +92,7 @@ MonthlyChartCard::MonthlyChartCard(AppModel &model, QWidget *parent)
     m_values->setGridLineColor(grid);
     m_months->setGridLineVisible(false);
     for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(m_months), static_cast<QAbstractAxis *>(m_values)}) {
-        axis->setLabelsFont(ScreenParts::font(ScreenParts::Size::caption2));
+        axis->setLabelsFont(Theme::font(Theme::Size::caption2));
         axis->setLinePenColor(grid);
     }
 

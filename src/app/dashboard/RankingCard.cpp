@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "Money.h"
 #include "widgets/ScreenParts.h"
+#include "style/Theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,11 +23,11 @@ RankingCard::RankingCard(AppModel &model, const QString &title, const QString &t
     layout->setSpacing(15);
 
     m_title = new QLabel(this);
-    m_title->setFont(ScreenParts::font(ScreenParts::Size::headline, QFont::DemiBold));
+    m_title->setFont(Theme::font(Theme::Size::headline, QFont::DemiBold));
     layout->addWidget(m_title);
 
     m_empty = new QLabel(this);
-    m_empty->setFont(ScreenParts::font(ScreenParts::Size::caption));
+    m_empty->setFont(Theme::font(Theme::Size::caption));
     ScreenParts::secondary(m_empty);
     layout->addWidget(m_empty);
 
@@ -39,11 +40,11 @@ RankingCard::RankingCard(AppModel &model, const QString &title, const QString &t
         auto *texts = new QHBoxLayout;
         texts->setSpacing(12);
         row.label = new QLabel(row.line);
-        row.label->setFont(ScreenParts::font(ScreenParts::Size::caption));
+        row.label->setFont(Theme::font(Theme::Size::caption));
         row.label->setTextFormat(Qt::PlainText);
         row.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row.amount = new QLabel(row.line);
-        row.amount->setFont(ScreenParts::font(ScreenParts::Size::caption));
+        row.amount->setFont(Theme::font(Theme::Size::caption));
         row.amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         texts->addWidget(row.label, 1);
         texts->addWidget(row.amount);

@@ -4,6 +4,7 @@
 #include "DashboardFigures.h"
 #include "Money.h"
 #include "widgets/ScreenParts.h"
+#include "style/Theme.h"
 #include "widgets/StatusBadge.h"
 
 #include <QFrame>
@@ -22,7 +23,7 @@ RecentDocuments::RecentDocuments(AppModel &model, QWidget *parent)
     layout->setSpacing(12);
 
     m_heading = new QLabel(this);
-    m_heading->setFont(ScreenParts::font(ScreenParts::Size::headline, QFont::DemiBold));
+    m_heading->setFont(Theme::font(Theme::Size::headline, QFont::DemiBold));
     layout->addWidget(m_heading);
 
     for (int i = 0; i < shownRows; ++i) {
@@ -40,7 +41,7 @@ RecentDocuments::RecentDocuments(AppModel &model, QWidget *parent)
         row.customer = new QLabel(row.line);
         row.customer->setTextFormat(Qt::PlainText);
         row.customer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row.status = new StatusBadge(model, QString(), row.line);
+        row.status = new StatusBadge(QString(), row.line);
         row.total = new QLabel(row.line);
         row.total->setFixedWidth(150);
         row.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -66,6 +67,7 @@ void RecentDocuments::refresh()
     m_shown = int(documents.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         const Row &row = m_rows[i];
+        row.status->setLanguage(m_model.language());
         row.line->setVisible(i < documents.size());
         if (i >= documents.size())
             continue;

@@ -81,7 +81,7 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
     title2.setWeight(QFont::DemiBold);
     m_number->setFont(title2);
     header->addWidget(m_number);
-    m_badge = new StatusBadge(m_model, QString(), m_content);
+    m_badge = new StatusBadge(QString(), m_content);
     header->addWidget(m_badge);
     header->addStretch(1);
     for (const char *key : buttonKeys) {
@@ -184,6 +184,7 @@ void InvoiceDetailView::retranslate()
     m_preview->setAccessibleName(m_model.text(QStringLiteral("PDF preview")));
     m_scroll->setAccessibleName(m_model.text(QStringLiteral("Details")));
     m_missingClose->setText(m_model.text(QStringLiteral("Close")));
+    m_badge->setLanguage(m_model.language());
     for (const auto &[key, button] : m_buttons)
         button->setText(m_model.text(key));
     refresh();

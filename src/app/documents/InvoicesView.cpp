@@ -126,7 +126,7 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
     m_stack = new QStackedWidget(this);
     const bool proformas = m_filter.proformas;
     m_empty = new EmptyState(
-        m_model, QStringLiteral("doc.badge.plus"), QStringLiteral("A fresh page for your business"),
+        QStringLiteral("doc.badge.plus"), QStringLiteral("A fresh page for your business"),
         proformas ? QStringLiteral("Create your first pro forma, or adjust the current filters.")
                   : QStringLiteral("Create your first invoice, or adjust the current filters."),
         proformas ? QStringLiteral("New pro forma") : QStringLiteral("New Invoice"),
@@ -375,6 +375,7 @@ void InvoicesView::retranslate()
 {
     const auto text = [this](const char *key) { return m_model.text(QString::fromUtf8(key)); };
     m_statusLabel->setText(text("Status"));
+    m_empty->setLanguage(m_model.language());
     fillPicker(m_status, DocumentList::statusKeys(m_filter.proformas), m_model, true);
     m_currencyLabel->setText(text("Currency"));
     fillPicker(m_currency, DocumentList::currencyChoices(), m_model, false);

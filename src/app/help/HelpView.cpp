@@ -84,7 +84,7 @@ HelpView::HelpView(AppModel &model, QWidget *parent)
         auto *texts = new QVBoxLayout;
         texts->setSpacing(8);
         auto *title = new QLabel(card);
-        title->setFont(ScreenParts::font(ScreenParts::Size::headline, QFont::DemiBold));
+        title->setFont(Theme::font(Theme::Size::headline, QFont::DemiBold));
         title->setWordWrap(true);
         auto *body = new QLabel(card);
         body->setWordWrap(true);

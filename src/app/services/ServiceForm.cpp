@@ -307,7 +307,7 @@ void ServiceForm::retranslate()
     const char *sections[] = {"Service", "Client-specific prices"};
     for (int i = 0; i < m_sectionHeaders.size(); ++i)
         m_sectionHeaders[i]->setText(m_model.text(QString::fromLatin1(sections[i])));
-    SheetForm::relabel(m_model, m_labels);
+    m_labels.apply(m_model.language());
     for (DecimalInput *input : {m_price, m_taxRate, m_clientPrice})
         input->setPlaceholderText(input->accessibleName());
     for (std::size_t i = 0; i < treatments.size(); ++i)

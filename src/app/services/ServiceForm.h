@@ -2,6 +2,7 @@
 
 #include "Decimal.h"
 #include "model/ChangeKey.h"
+#include "widgets/FormKit.h"
 #include "EditedRecord.h"
 #include "Service.h"
 
@@ -85,7 +86,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
     QList<QLabel *> m_sectionHeaders;
-    QList<std::pair<QLabel *, const char *>> m_labels;
+    Labels m_labels; // the rows' labels
     QLineEdit *m_name = nullptr;
     GrowingTextEdit *m_details = nullptr;
     QLineEdit *m_category = nullptr;

@@ -53,8 +53,7 @@ ServicesScreen::ServicesScreen(AppModel &model, QWidget *parent) : QWidget(paren
             openService(*service);
     });
 
-    m_empty = new EmptyState(m_model, QStringLiteral("square.stack.3d.up"),
-                             QStringLiteral("Your expertise, ready to invoice"),
+    m_empty = new EmptyState(QStringLiteral("square.stack.3d.up"), QStringLiteral("Your expertise, ready to invoice"),
                              QStringLiteral("Save services, descriptions and prices to make your next invoice faster."),
                              QStringLiteral("New service"), [this] { newService(); });
     m_body = new QStackedWidget;
@@ -90,6 +89,7 @@ void ServicesScreen::retranslate()
     m_export->setText(m_model.text(QStringLiteral("Export CSV")));
     m_new->setText(m_model.text(QStringLiteral("New service")));
     m_list->setAccessibleName(m_model.text(QStringLiteral("Services")));
+    m_empty->setLanguage(m_model.language());
     // Prices follow the interface language.
     m_list->viewport()->update();
 }

@@ -35,7 +35,7 @@ QFont withSize(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
 } // namespace
 
 BankAccountsTab::BankAccountsTab(AppModel &model, EditedRecord<Business> &business, QWidget *parent)
-    : QWidget(parent), m_model(model), m_business(business), m_labels(model)
+    : QWidget(parent), m_model(model), m_business(business)
 {
     setObjectName(QStringLiteral("BankAccountsTab"));
     auto *page = new QVBoxLayout(this);
@@ -64,9 +64,9 @@ BankAccountsTab::BankAccountsTab(AppModel &model, EditedRecord<Business> &busine
     addRow->addStretch(1);
     form->addRow(addRow);
 
-    m_labels.apply();
+    m_labels.apply(m_model.language());
     connect(&m_model, &AppModel::languageChanged, this, [this] {
-        m_labels.apply();
+        m_labels.apply(m_model.language());
         refresh();
     });
     refresh();

@@ -20,7 +20,7 @@ namespace tavix {
 
 BankForm::BankForm(AppModel &model, const BankAccount &bank, std::function<void(const BankAccount &)> onSave,
                    QWidget *parent)
-    : QWidget(parent), m_labels(model), m_bank(bank), m_onSave(std::move(onSave))
+    : QWidget(parent), m_bank(bank), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("BankForm"));
     auto *layout = new QVBoxLayout(this);
@@ -92,8 +92,8 @@ BankForm::BankForm(AppModel &model, const BankAccount &bank, std::function<void(
     FormKit::row(form, m_labels, QStringLiteral("Payment instructions"), m_instructions);
     page->addStretch(1);
 
-    m_labels.apply();
-    connect(&model, &AppModel::languageChanged, this, [this] { m_labels.apply(); });
+    m_labels.apply(model.language());
+    connect(&model, &AppModel::languageChanged, this, [this, &model] { m_labels.apply(model.language()); });
     updateSave();
 }
 

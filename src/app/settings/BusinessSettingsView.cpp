@@ -63,7 +63,7 @@ const QStringList BusinessSettingsView::tabTitles{
     QStringLiteral("General"), QStringLiteral("About")};
 
 BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_edit(model.data().business), m_labels(model)
+    : QWidget(parent), m_model(model), m_edit(model.data().business)
 {
     setObjectName(QStringLiteral("BusinessSettingsView"));
     auto *layout = new QVBoxLayout(this);
@@ -115,9 +115,9 @@ BusinessSettingsView::BusinessSettingsView(AppModel &model, QWidget *parent)
         m_pages->setCurrentIndex(std::max(0, index));
     });
 
-    m_labels.apply();
+    m_labels.apply(m_model.language());
     connect(&m_model, &AppModel::languageChanged, this, [this] {
-        m_labels.apply();
+        m_labels.apply(m_model.language());
         const QSignalBlocker blocker(m_language);
         m_language->setCurrentIndex(m_language->findData(int(m_model.language())));
     });

@@ -56,7 +56,7 @@ QLabel *valueLine()
 } // namespace
 
 SetupView::SetupView(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_business(model.data().business), m_labels(model)
+    : QWidget(parent), m_model(model), m_business(model.data().business)
 {
     setObjectName(QStringLiteral("SetupView"));
     auto *layout = new QVBoxLayout(this);
@@ -111,8 +111,8 @@ SetupView::SetupView(AppModel &model, QWidget *parent)
 
     m_labels.add([this] { setWindowTitle(m_model.text(QStringLiteral("Set up Tavix"))); });
     m_labels.add([this] { update(); });
-    m_labels.apply();
-    connect(&m_model, &AppModel::languageChanged, this, [this] { m_labels.apply(); });
+    m_labels.apply(m_model.language());
+    connect(&m_model, &AppModel::languageChanged, this, [this] { m_labels.apply(m_model.language()); });
     connect(&m_model, &AppModel::changesRunningChanged, this, &SetupView::update);
     connect(&m_model, &AppModel::dataChanged, this, &SetupView::followStore);
     setStep(0);

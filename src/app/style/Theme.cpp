@@ -45,6 +45,14 @@ QColor focusRing()
     return cyan();
 }
 
+QFont font(int pixels, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
 void applyDarkAppearance(QApplication &application)
 {
     application.setStyle(new ControlStyle);

@@ -1,8 +1,9 @@
 #include "EmptyState.h"
 
-#include "model/AppModel.h"
 #include "widgets/Buttons.h"
 #include "style/Icons.h"
+
+#include "language/L.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,9 @@
 
 namespace tavix {
 
-EmptyState::EmptyState(AppModel &model, const QString &icon, const QString &title, const QString &detail,
+EmptyState::EmptyState(const QString &icon, const QString &title, const QString &detail,
                        std::optional<QString> actionTitle, std::function<void()> action, QWidget *parent)
-    : QWidget(parent), m_model(model), m_titleKey(title), m_detailKey(detail), m_actionTitle(std::move(actionTitle))
+    : QWidget(parent), m_titleKey(title), m_detailKey(detail), m_actionTitle(std::move(actionTitle))
 {
     setObjectName(QStringLiteral("EmptyState"));
     auto *layout = new QVBoxLayout(this);
@@ -62,15 +63,20 @@ EmptyState::EmptyState(AppModel &model, const QString &icon, const QString &titl
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     relabel();
-    connect(&m_model, &AppModel::languageChanged, this, &EmptyState::relabel);
+}
+
+void EmptyState::setLanguage(Language language)
+{
+    m_language = language;
+    relabel();
 }
 
 void EmptyState::relabel()
 {
-    m_title->setText(m_model.text(m_titleKey));
-    m_detail->setText(m_model.text(m_detailKey));
+    m_title->setText(L::text(m_titleKey, m_language));
+    m_detail->setText(L::text(m_detailKey, m_language));
     if (m_button)
-        m_button->setText(m_model.text(*m_actionTitle));
+        m_button->setText(L::text(*m_actionTitle, m_language));
 }
 
 } // namespace tavix

@@ -1,7 +1,8 @@
 #include "FormKit.h"
 
-#include "model/AppModel.h"
-#include "widgets/Card.h"
+#include "Card.h"
+
+#include "language/L.h"
 
 #include <QAbstractButton>
 #include <QFormLayout>
@@ -14,8 +15,8 @@ namespace tavix {
 void Labels::field(QLabel *label, QWidget *field, const QString &key, bool translated)
 {
     label->setBuddy(field);
-    m_apply.push_back([this, label, field, key, translated] {
-        const QString text = translated ? m_model.text(key) : key;
+    m_apply.push_back([label, field, key, translated](Language language) {
+        const QString text = translated ? L::text(key, language) : key;
         label->setText(text);
         field->setAccessibleName(text);
     });
@@ -23,32 +24,37 @@ void Labels::field(QLabel *label, QWidget *field, const QString &key, bool trans
 
 void Labels::text(QLabel *label, const QString &key)
 {
-    m_apply.push_back([this, label, key] { label->setText(m_model.text(key)); });
+    m_apply.push_back([label, key](Language language) { label->setText(L::text(key, language)); });
 }
 
 void Labels::text(QAbstractButton *button, const QString &key)
 {
-    m_apply.push_back([this, button, key] { button->setText(m_model.text(key)); });
+    m_apply.push_back([button, key](Language language) { button->setText(L::text(key, language)); });
 }
 
 void Labels::name(QWidget *widget, const QString &key, bool tooltip)
 {
-    m_apply.push_back([this, widget, key, tooltip] {
-        widget->setAccessibleName(m_model.text(key));
+    m_apply.push_back([widget, key, tooltip](Language language) {
+        widget->setAccessibleName(L::text(key, language));
         if (tooltip)
-            widget->setToolTip(m_model.text(key));
+            widget->setToolTip(L::text(key, language));
     });
 }
 
-void Labels::add(std::function<void()> apply)
+void Labels::add(std::function<void(Language)> apply)
 {
     m_apply.push_back(std::move(apply));
 }
 
-void Labels::apply() const
+void Labels::add(std::function<void()> step)
+{
+    m_apply.push_back([run = std::move(step)](Language) { run(); });
+}
+
+void Labels::apply(Language language) const
 {
     for (const auto &apply : m_apply)
-        apply();
+        apply(language);
 }
 
 namespace FormKit {

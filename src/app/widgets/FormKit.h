@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Enums.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -13,16 +15,13 @@ class QVBoxLayout;
 
 namespace tavix {
 
-class AppModel;
-
-// What the settings and setup screens build their forms from: texts kept by
-// their English keys and set again when the interface language changes, and
-// titled groups of labelled rows.
+// Texts kept by their English keys and set again, in the language given,
+// whenever the interface language changes: what the settings, setup and
+// editor-sheet forms build their labels from. The form calls apply with the
+// language once it is built and again on every change.
 class Labels
 {
 public:
-    explicit Labels(AppModel &model) : m_model(model) {}
-
     // `label` shows the translated key (or the key as written, for labels
     // such as "IBAN") and names `field` for screen readers.
     void field(QLabel *label, QWidget *field, const QString &key, bool translated = true);
@@ -32,18 +31,18 @@ public:
     // A control's accessible name (and tooltip, for one without a label).
     void name(QWidget *widget, const QString &key, bool tooltip = false);
     // Anything else that depends on the language.
+    void add(std::function<void(Language)> apply);
     void add(std::function<void()> apply);
 
-    // Sets every text in the current language.
-    void apply() const;
-
-    AppModel &model() const { return m_model; }
+    // Sets every text in `language`, in the order they were added.
+    void apply(Language language) const;
 
 private:
-    AppModel &m_model;
-    std::vector<std::function<void()>> m_apply;
+    std::vector<std::function<void(Language)>> m_apply;
 };
 
+// What the settings and setup screens build their forms from: titled
+// groups of labelled rows.
 namespace FormKit {
 
 // A titled group of rows on a rounded panel; `title` empty leaves the title

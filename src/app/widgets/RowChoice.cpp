@@ -72,7 +72,7 @@ void whenRowChosen(QAbstractItemView *view, std::function<void(const QModelIndex
         choose(index);
     });
     if (auto *list = qobject_cast<QListView *>(view))
-        RowListAccessible::install(list);
+        RowListAccessible::install(list, [list](const QModelIndex &index) { return chooseRow(list, index); });
 }
 
 bool chooseRow(QAbstractItemView *view, const QModelIndex &index)

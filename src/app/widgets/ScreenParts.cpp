@@ -1,6 +1,5 @@
 #include "ScreenParts.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,14 +40,6 @@ ScrollColumn scrollColumn(QWidget *screen, int spacing, int padding, int maximum
     }
     area->setWidget(content);
     return {area, layout};
-}
-
-QFont font(int pixels, QFont::Weight weight)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
 }
 
 void secondary(QLabel *label)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QFont>
-
 class QFrame;
 class QLabel;
 class QScrollArea;
@@ -25,18 +23,6 @@ struct ScrollColumn
     QVBoxLayout *column = nullptr;
 };
 ScrollColumn scrollColumn(QWidget *screen, int spacing, int padding, int maximumWidth = 0);
-
-// The application font at a pixel size and weight ("title-2" is 20 pixels,
-// a headline 14 semibold, a caption 12).
-QFont font(int pixels, QFont::Weight weight = QFont::Normal);
-
-namespace Size {
-inline constexpr int title2 = 20;
-inline constexpr int title3 = 17;
-inline constexpr int headline = 14;
-inline constexpr int caption = 12;
-inline constexpr int caption2 = 11;
-} // namespace Size
 
 // Shows the label in the secondary text colour.
 void secondary(QLabel *label);

@@ -1,6 +1,5 @@
 #include "widgets/SheetForm.h"
 
-#include "model/AppModel.h"
 #include "widgets/Buttons.h"
 #include "widgets/Card.h"
 #include "widgets/GrowingTextEdit.h"
@@ -81,9 +80,10 @@ QLabel *SheetForm::addSection()
 void SheetForm::addLabelled(QWidget *field, Labels &labels, const char *key)
 {
     auto *label = new QLabel;
-    label->setBuddy(field);
     m_section->addRow(label, field);
-    labels.append({label, key});
+    labels.field(label, field, QString::fromLatin1(key));
+    m_labels = &labels;
+    m_rowLabels.append(label);
 }
 
 QLineEdit *SheetForm::addLineEdit(const QString &name, Labels &labels, const char *key, const QString &text)
@@ -157,6 +157,17 @@ QLabel *SheetForm::addNotice()
 void SheetForm::finish()
 {
     m_column->addStretch(1);
+    if (!m_labels)
+        return;
+    // One label column for every section, so the fields line up: after the
+    // labels took their texts, each time they take them.
+    m_labels->add([rows = m_rowLabels] {
+        int widest = 0;
+        for (const QLabel *label : rows)
+            widest = qMax(widest, label->fontMetrics().horizontalAdvance(label->text()));
+        for (QLabel *label : rows)
+            label->setMinimumWidth(widest + 2);
+    });
 }
 
 bool SheetForm::isFilledIn(const QString &name)
@@ -171,21 +182,6 @@ bool SheetForm::isFilledIn(const QString &name)
             return true;
     }
     return false;
-}
-
-void SheetForm::relabel(const AppModel &model, const Labels &labels)
-{
-    int widest = 0;
-    for (const auto &[label, key] : labels) {
-        const QString text = model.text(QString::fromLatin1(key));
-        label->setText(text);
-        if (QWidget *field = label->buddy())
-            field->setAccessibleName(text);
-        widest = qMax(widest, label->fontMetrics().horizontalAdvance(text));
-    }
-    // One label column for every section, so the fields line up.
-    for (const auto &[label, key] : labels)
-        label->setMinimumWidth(widest + 2);
 }
 
 } // namespace tavix

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "FormKit.h"
+
 #include <QList>
 #include <QString>
-
-#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -16,19 +16,17 @@ class QWidget;
 
 namespace tavix {
 
-class AppModel;
 class GrowingTextEdit;
 
 // Builds the common frame of an editor sheet (the client and the service
 // form) on a host widget: a header row with the title, "Cancel" and the
 // prominent "Save", and below it a scrolling grouped form, one rounded card
-// per section with its heading above. Labels are kept with their English
-// keys so the form can relabel itself when the language changes.
+// per section with its heading above. The rows' labels go into the form's
+// Labels, with their English keys, so the form can relabel itself when the
+// language changes; the label column is as wide as the widest label.
 class SheetForm
 {
 public:
-    using Labels = QList<std::pair<QLabel *, const char *>>;
-
     explicit SheetForm(QWidget *host);
 
     QLabel *title() const { return m_title; }
@@ -39,7 +37,8 @@ public:
     QLabel *addSection();
     QFormLayout *section() const { return m_section; }
 
-    // A labelled row of the current section; the label is added to `labels`.
+    // A labelled row of the current section; the label is added to `labels`,
+    // which every labelled row of one form shares.
     QLineEdit *addLineEdit(const QString &name, Labels &labels, const char *key, const QString &text);
     GrowingTextEdit *addTextEdit(const QString &name, Labels &labels, const char *key, const QString &text,
                                  int minimumLines, int maximumLines);
@@ -57,15 +56,13 @@ public:
     // A line under the header for what the user must know before saving,
     // in orange; hidden until the form shows it.
     QLabel *addNotice();
-    // Closes the form with a stretch, so short forms stay at the top.
+    // Closes the form with a stretch, so short forms stay at the top, and
+    // lines up the labelled rows' fields whenever their labels change.
     void finish();
 
     // Whether a name holds anything besides blanks and tabs: what enables
     // "Save". Line breaks count as text here; the store has the last word.
     static bool isFilledIn(const QString &name);
-
-    // Sets every label to its key's translation and names its field after it.
-    static void relabel(const AppModel &model, const Labels &labels);
 
 private:
     QLabel *m_title = nullptr;
@@ -74,6 +71,8 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QVBoxLayout *m_column = nullptr;
     QFormLayout *m_section = nullptr;
+    Labels *m_labels = nullptr; // the labelled rows' texts
+    QList<QLabel *> m_rowLabels;
 };
 
 } // namespace tavix

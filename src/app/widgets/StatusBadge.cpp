@@ -1,6 +1,6 @@
 #include "StatusBadge.h"
 
-#include "model/AppModel.h"
+#include "language/L.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -24,8 +24,8 @@ QAccessibleInterface *badgeInterface(const QString &className, QObject *object)
 
 } // namespace
 
-StatusBadge::StatusBadge(AppModel &model, const QString &status, QWidget *parent)
-    : QWidget(parent), m_model(model), m_status(status)
+StatusBadge::StatusBadge(const QString &status, QWidget *parent)
+    : QWidget(parent), m_status(status)
 {
     setObjectName(QStringLiteral("StatusBadge"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -35,7 +35,6 @@ StatusBadge::StatusBadge(AppModel &model, const QString &status, QWidget *parent
     }();
     Q_UNUSED(installed);
     relabel();
-    connect(&m_model, &AppModel::languageChanged, this, &StatusBadge::relabel);
 }
 
 void StatusBadge::setStatus(const QString &status)
@@ -46,9 +45,17 @@ void StatusBadge::setStatus(const QString &status)
     relabel();
 }
 
+void StatusBadge::setLanguage(Language language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    relabel();
+}
+
 QString StatusBadge::text() const
 {
-    return m_model.text(m_status);
+    return L::text(m_status, m_language);
 }
 
 void StatusBadge::relabel()

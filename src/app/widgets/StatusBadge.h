@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Enums.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -7,20 +9,21 @@ class QPainter;
 
 namespace tavix {
 
-class AppModel;
-
 // A document's status key ("paid", "overdue", …) as a small tinted capsule:
 // orange for "overdue", green for "paid", grey for "draft", white for any
-// other text. The key is shown translated and follows the interface language.
+// other text. The key is shown translated into the language the badge is
+// given (English until then); its owner gives it every change.
 class StatusBadge : public QWidget
 {
     Q_OBJECT
 
 public:
-    StatusBadge(AppModel &model, const QString &status = QString(), QWidget *parent = nullptr);
+    explicit StatusBadge(const QString &status = QString(), QWidget *parent = nullptr);
 
     const QString &status() const { return m_status; }
     void setStatus(const QString &status);
+    // Shows the key in `language`.
+    void setLanguage(Language language);
 
     // The translated text shown.
     QString text() const;
@@ -44,7 +47,7 @@ protected:
 private:
     void relabel();
 
-    AppModel &m_model;
+    Language m_language = Language::en;
     QString m_status;
 };
 

@@ -1,6 +1,5 @@
 #include "Toast.h"
 
-#include "model/AppModel.h"
 #include "style/Icons.h"
 #include "style/Motion.h"
 #include "widgets/Sheet.h"
@@ -17,8 +16,8 @@
 
 namespace tavix {
 
-Toast::Toast(AppModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_home(parent)
+Toast::Toast(QWidget *parent)
+    : QWidget(parent), m_home(parent)
 {
     setObjectName(QStringLiteral("Toast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -39,38 +38,38 @@ Toast::Toast(AppModel &model, QWidget *parent)
     m_fade->setDuration(fadeMilliseconds);
     m_fade->setEasingCurve(QEasingCurve::InOutQuad);
     connect(m_fade, &QPropertyAnimation::finished, this, [this] {
-        if (!m_model.toast())
+        if (!m_message)
             hide();
     });
 
     parent->installEventFilter(this);
-    connect(&m_model, &AppModel::toastChanged, this, &Toast::follow);
     // A sheet that opens while a message shows takes the message along.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         if (isShowing())
             rehost();
     });
     hide();
-    follow();
 }
 
 QString Toast::message() const
 {
-    return m_model.toast().value_or(QString());
+    return m_message.value_or(QString());
 }
 
 bool Toast::isShowing() const
 {
-    return m_model.toast().has_value() && !isHidden();
+    return m_message.has_value() && !isHidden();
 }
 
-void Toast::follow()
+void Toast::setMessage(const std::optional<QString> &message)
 {
+    if (message == m_message)
+        return;
+    m_message = message;
     m_fade->stop();
-    const std::optional<QString> &toast = m_model.toast();
-    if (toast) {
+    if (m_message) {
         rehost();
-        m_text->setText(*toast);
+        m_text->setText(*m_message);
         adjustSize();
         place();
         show();

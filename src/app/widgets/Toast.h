@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -9,19 +12,20 @@ class QPropertyAnimation;
 
 namespace tavix {
 
-class AppModel;
-
-// The toast at the bottom centre of the window: the controller's message with
-// a check mark on a capsule, fading in and out unless motion is reduced. It
-// follows AppModel::toast and keeps itself at the bottom of the window, or of
-// the sheet open over it, so a message is never hidden behind a sheet.
+// The toast at the bottom centre of the window: a message with a check mark
+// on a capsule, fading in and out unless motion is reduced. The window hands
+// it the controller's message whenever that changes; it keeps itself at the
+// bottom of the window, or of the sheet open over it, so a message is never
+// hidden behind a sheet.
 class Toast : public QWidget
 {
     Q_OBJECT
 
 public:
-    Toast(AppModel &model, QWidget *parent);
+    explicit Toast(QWidget *parent);
 
+    // Shows `message`, or fades out for none.
+    void setMessage(const std::optional<QString> &message);
     QString message() const;
     // Where the toast shows now: the window's content or the topmost sheet.
     QWidget *host() const { return parentWidget(); }
@@ -34,13 +38,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void follow();
     void place();
     // Moves onto the topmost open sheet, or back onto the window; `leaving` is
     // a host that is closing.
     void rehost(const QWidget *leaving = nullptr);
 
-    AppModel &m_model;
+    std::optional<QString> m_message;
     QPointer<QWidget> m_home; // the window's content, where the toast shows without a sheet
     QLabel *m_icon = nullptr;
     QLabel *m_text = nullptr;

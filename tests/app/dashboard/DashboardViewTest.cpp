@@ -367,6 +367,7 @@ private slots:
 
         model->setLanguage(Language::pl);
         QCOMPARE(view.recentDocuments()->shownTexts()[0][0], QStringLiteral("Szkic"));
+        QCOMPARE(view.recentDocuments()->shownTexts()[1][2], QStringLiteral("Wystawiona"));
         QCOMPARE(view.modeButton()->text(), QStringLiteral("Pokaż faktury"));
         QCOMPARE(view.periodPicker()->currentText(), QStringLiteral("Ten rok"));
 

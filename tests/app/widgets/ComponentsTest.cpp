@@ -2,13 +2,13 @@
 #include "TypedDates.h"
 
 #include "widgets/AmountLabel.h"
-#include "model/AppModel.h"
 #include "widgets/BrandWordmark.h"
 #include "widgets/DateField.h"
 #include "widgets/DecimalInput.h"
 #include "widgets/EmptyState.h"
 #include "access/Focus.h"
 #include "style/Icons.h"
+#include "language/L.h"
 #include "LocaleFormat.h"
 #include "InvoicePDFCanvas.h"
 #include "widgets/PDFPreview.h"
@@ -51,9 +51,6 @@ class ComponentsTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    std::unique_ptr<AppModel> model;
-
 private slots:
     // A modal dialog over a window: when it closes, the keyboard is back on
     // the control that opened it, wherever the window put its focus meanwhile.
@@ -80,12 +77,6 @@ private slots:
             QCOMPARE(window.focusWidget(), first);
         }
         QCOMPARE(window.focusWidget(), opener);
-    }
-
-    void initTestCase()
-    {
-        qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
-        model = std::make_unique<AppModel>();
     }
 
     // A stored value outside the stepper's range stays as it is until the
@@ -358,33 +349,33 @@ private slots:
     {
         int pressed = 0;
         const auto action = [&pressed] { ++pressed; };
-        EmptyState both(*model, QStringLiteral("person.2"), QStringLiteral("Good work starts with people"),
+        EmptyState both(QStringLiteral("person.2"), QStringLiteral("Good work starts with people"),
                         QStringLiteral("Save your client details once and use them on every invoice."),
                         QStringLiteral("New Invoice"), action);
         QVERIFY(both.button());
         both.button()->click();
         QCOMPARE(pressed, 1);
 
-        EmptyState titleOnly(*model, QStringLiteral("person.2"), QStringLiteral("Clients"), QStringLiteral("x"),
+        EmptyState titleOnly(QStringLiteral("person.2"), QStringLiteral("Clients"), QStringLiteral("x"),
                              QStringLiteral("New Invoice"));
         QVERIFY(!titleOnly.button());
-        EmptyState actionOnly(*model, QStringLiteral("person.2"), QStringLiteral("Clients"), QStringLiteral("x"),
+        EmptyState actionOnly(QStringLiteral("person.2"), QStringLiteral("Clients"), QStringLiteral("x"),
                               std::nullopt, action);
         QVERIFY(!actionOnly.button());
     }
 
     void emptyStateFollowsTheLanguage()
     {
-        model->setLanguage(Language::en);
-        EmptyState state(*model, QStringLiteral("person.2"), QStringLiteral("Good work starts with people"),
+        EmptyState state(QStringLiteral("person.2"), QStringLiteral("Good work starts with people"),
                          QStringLiteral("Save your client details once and use them on every invoice."),
                          QStringLiteral("New Invoice"), [] {});
         QCOMPARE(state.titleLabel()->text(), QStringLiteral("Good work starts with people"));
-        model->setLanguage(Language::pl);
+        state.setLanguage(Language::pl);
         QCOMPARE(state.titleLabel()->text(), QStringLiteral("Dobra praca zaczyna się od ludzi"));
         QCOMPARE(state.detailLabel()->text(), QStringLiteral("Zapisz dane klienta raz i używaj ich na każdej fakturze."));
         QCOMPARE(state.button()->text(), QStringLiteral("Nowa faktura"));
-        model->setLanguage(Language::en);
+        state.setLanguage(Language::en);
+        QCOMPARE(state.titleLabel()->text(), QStringLiteral("Good work starts with people"));
     }
 
     void sectionHeadingSubtitle()
