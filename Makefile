@@ -9,7 +9,7 @@ PREFIX ?= $(HOME)/.local
 # without the tests and benchmarks of the development build.
 RELEASE_DIR ?= build-release
 
-.PHONY: deps configure build run install configure-release install-built uninstall test sanitize bench clean
+.PHONY: deps configure build run install configure-release install-built uninstall test sanitize tsan bench clean
 
 deps:
 	scripts/install-deps
@@ -53,9 +53,22 @@ sanitize: deps
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The core's tests again in a build with clang's ThreadSanitizer: the threads
+# that read long lists and run backups. Only the core: Qt, GLib and fontconfig
+# are not built with it, so it cannot see their locks and reports races in them
+# that are none.
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
+	cmake --build build-tsan --target tests/core/all -j $(JOBS)
+	cd build-tsan/tests/core && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+		ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	$(BUILD_DIR)/benchmarks/store_benchmark
 	$(BUILD_DIR)/benchmarks/editor_benchmark
 
 clean:
-	rm -rf $(BUILD_DIR) $(RELEASE_DIR) build-sanitize
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) build-sanitize build-tsan

@@ -271,8 +271,8 @@ void run(int documents, const Programs &programs)
     const auto changeCopies = [&] {
         QDirIterator copies(dataFolder + QStringLiteral("/PDFs"), {QStringLiteral("*.pdf")}, QDir::Files);
         while (copies.hasNext()) {
-            QFile copy(copies.next());
-            if (!copy.open(QIODevice::Append) || copy.write("\n") != 1)
+            QFile pdf(copies.next());
+            if (!pdf.open(QIODevice::Append) || pdf.write("\n") != 1)
                 throw std::runtime_error("cannot change a PDF copy");
         }
     };

@@ -16,7 +16,7 @@ namespace tavix {
 struct ReportRow
 {
     ReportRow() = default;
-    ReportRow(const QString &label, const Decimal &amount) : label(label), amount(amount) {}
+    ReportRow(const QString &rowLabel, const Decimal &rowAmount) : label(rowLabel), amount(rowAmount) {}
 
     QString label;
     Decimal amount;

@@ -69,8 +69,8 @@ bool staleAndOurs(const QString &path, mode_t type, std::time_t cutoff)
 // An open descriptor, closed when it goes.
 struct Descriptor
 {
-    explicit Descriptor(int fd)
-        : fd(fd)
+    explicit Descriptor(int opened)
+        : fd(opened)
     {}
     ~Descriptor()
     {

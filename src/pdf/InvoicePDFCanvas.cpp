@@ -158,9 +158,9 @@ double InvoicePDFCanvas::measure(const QString &text, double size, bool bold) co
     return typesetter->measure(text, size, bold);
 }
 
-QStringList InvoicePDFCanvas::wrap(const QString &text, double width, double size, bool bold) const
+QStringList InvoicePDFCanvas::wrap(const QString &text, double maxWidth, double size, bool bold) const
 {
-    return typesetter->wrap(text, width, size, bold);
+    return typesetter->wrap(text, maxWidth, size, bold);
 }
 
 void InvoicePDFCanvas::cell(const QString &text, Rect rect, double size, bool bold, PdfColour colour, Align align,

@@ -55,7 +55,7 @@ private:
     void cell(const QString &text, Rect rect, double size, bool bold, PdfColour colour, Align align,
               Fit fit = Fit::clip);
     void fill(Rect rect, PdfColour colour);
-    QStringList wrap(const QString &text, double width, double size, bool bold) const;
+    QStringList wrap(const QString &text, double maxWidth, double size, bool bold) const;
     double measure(const QString &text, double size, bool bold) const;
     void flowing(const QString &text, double size, bool bold, std::optional<PdfColour> colour = std::nullopt);
     void paragraph(const QString &title, const QString &text);

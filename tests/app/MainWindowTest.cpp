@@ -242,7 +242,7 @@ private slots:
         QTest::addColumn<QString>("pages");
         QTest::addColumn<QString>("rangeHint");
         QTest::addColumn<QString>("bothSides");
-        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("folderType");
         QTest::newRow("English") << Language::en << "Pages" << "Specify pages or ranges separated by commas."
                                  << "Double Sided Printing" << "Folder";
         QTest::newRow("Polish") << Language::pl << "Strony" << "Podaj strony lub zakresy stron oddzielone przecinkami."
@@ -255,7 +255,7 @@ private slots:
         QFETCH(QString, pages);
         QFETCH(QString, rangeHint);
         QFETCH(QString, bothSides);
-        QFETCH(QString, folder);
+        QFETCH(QString, folderType);
         open(true);
         model->setLanguage(language);
 
@@ -280,7 +280,7 @@ private slots:
         auto *files = save.findChild<QFileSystemModel *>();
         QVERIFY(files);
         // The listing, and each entry's type, arrive from a thread of their own.
-        QTRY_COMPARE(files->type(files->index(subfolder)), folder);
+        QTRY_COMPARE(files->type(files->index(subfolder)), folderType);
     }
 
     void everySectionHasItsScreenInBothLanguages()

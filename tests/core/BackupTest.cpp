@@ -884,9 +884,9 @@ qint64 bytesRead()
 TEST_F(BackupTest, RefusesAFileByItsFirstBytes)
 {
     for (int i = 0; i < 150; ++i) {
-        Client client = readyClient(QStringLiteral("Client %1").arg(i));
-        client.notes = QString(2000, QLatin1Char('n'));
-        store->saveClient(client);
+        Client longNotes = readyClient(QStringLiteral("Client %1").arg(i));
+        longNotes.notes = QString(2000, QLatin1Char('n'));
+        store->saveClient(longNotes);
     }
     const QString path = file(QStringLiteral("case.tavixbackup"));
     const AppData data = store->load();
@@ -953,7 +953,7 @@ TEST_F(BackupTest, RefusesAFileByItsFirstBytes)
 // The message the checks of a backup give in their order for the whole
 // file, read with the plain record decoder, as far as the members of the
 // manifest; nothing when the file gets past them (later checks decide).
-std::optional<QString> orderedMessage(const QByteArray &file, const std::optional<QString> &password)
+std::optional<QString> orderedMessage(const QByteArray &file, const std::optional<QString> &givenPassword)
 {
     if (file.isEmpty())
         return QStringLiteral("The backup is empty or exceeds the supported 2 GB size.");
@@ -973,10 +973,10 @@ std::optional<QString> orderedMessage(const QByteArray &file, const std::optiona
             || envelope.iterations != 600000 || envelope.salt.size() != 16) {
             return QStringLiteral("Unsupported backup encryption settings.");
         }
-        if (!password || password->isEmpty())
+        if (!givenPassword || givenPassword->isEmpty())
             return QStringLiteral("Enter the password for this encrypted backup.");
         const BackupCrypto::SecretBytes key =
-            BackupCrypto::pbkdf2HmacSha256(BackupCrypto::SecretBytes::fromUtf8(*password), envelope.salt, 600000, 32);
+            BackupCrypto::pbkdf2HmacSha256(BackupCrypto::SecretBytes::fromUtf8(*givenPassword), envelope.salt, 600000, 32);
         const std::optional<QByteArray> opened = BackupCrypto::openAesGcm(key, envelope.payload, "Tavix Backup 1");
         if (!opened)
             return QStringLiteral("The password is incorrect or the encrypted backup is damaged.");
@@ -1000,10 +1000,10 @@ std::optional<QString> orderedMessage(const QByteArray &file, const std::optiona
 }
 
 // The message of an inspection, or nothing when it opens the file.
-std::optional<QString> inspectionMessage(const QString &path, const std::optional<QString> &password)
+std::optional<QString> inspectionMessage(const QString &path, const std::optional<QString> &givenPassword)
 {
     try {
-        Backup::inspect(path, password);
+        Backup::inspect(path, givenPassword);
     } catch (const TavError &error) {
         return error.message();
     }

@@ -18,6 +18,18 @@
 
 using namespace tavix;
 
+// ThreadSanitizer's runtime defines the global operator new and delete
+// itself, and clang links them into the program: replacing them clashes with
+// its definitions there. That build reads the long lists on several threads
+// all the same, only without failing allocations.
+#if defined(__SANITIZE_THREAD__)
+#define TAVIX_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TAVIX_THREAD_SANITIZER
+#endif
+#endif
+
 // Running out of memory on demand: once `allocationsBeforeFailure` counts
 // down to zero, the next allocation of the thread that set it fails, once.
 // Other threads, and the thread while it is -1, allocate as usual.
@@ -25,6 +37,7 @@ namespace {
 thread_local int allocationsBeforeFailure = -1;
 } // namespace
 
+#ifndef TAVIX_THREAD_SANITIZER
 void *operator new(std::size_t size)
 {
     if (allocationsBeforeFailure == 0) {
@@ -47,6 +60,7 @@ void operator delete(void *memory, std::size_t) noexcept
 {
     std::free(memory);
 }
+#endif
 
 namespace {
 
@@ -258,6 +272,9 @@ TEST(RecordJson, LongListsKeepTheirOrderAndNameTheirFirstBadElement)
 // have finished; none is left running (which would end the program).
 TEST(RecordJson, RunningOutOfMemoryWhileStartingTheReadingThreads)
 {
+#ifdef TAVIX_THREAD_SANITIZER
+    GTEST_SKIP() << "ThreadSanitizer's own operator new cannot be made to fail";
+#endif
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "one processor: the list is read on this thread";
     QByteArray text = "[0";

@@ -411,10 +411,10 @@ TEST_F(StoreEngineTest, ACommitOfAnotherProcessRightAfterOursIsNotLost)
         c.change(store);
 
         const auto names = [](const AppData &data) {
-            std::set<QString> names;
+            std::set<QString> clientNames;
             for (const Client &client : data.clients)
-                names.insert(client.name);
-            return names;
+                clientNames.insert(client.name);
+            return clientNames;
         };
         const std::set<QString> all {QStringLiteral("First"), QStringLiteral("Theirs"), QStringLiteral("Ours")};
         EXPECT_EQ(names(store.load()), all);

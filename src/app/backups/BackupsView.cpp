@@ -386,13 +386,13 @@ void BackupsView::inspect()
     if (!path || path->isEmpty())
         return;
     setBusy(true);
-    m_model.inspectBackup(*path, typedPassword(), this, [this, file = *path](const std::optional<AppData> &data) {
-        if (data)
-            showReview(Review{file, data->business.legalName, qsizetype(data->clients.size()),
-                              qsizetype(data->invoices.size()), qsizetype(data->payments.size())});
+    m_model.inspectBackup(*path, typedPassword(), this, [this, file = *path](const std::optional<AppData> &inspected) {
+        if (inspected)
+            showReview(Review{file, inspected->business.legalName, qsizetype(inspected->clients.size()),
+                              qsizetype(inspected->invoices.size()), qsizetype(inspected->payments.size())});
         setBusy(false);
         // The next step is the review's: the keyboard goes on from there.
-        if (data && window()->focusWidget() == m_inspect)
+        if (inspected && window()->focusWidget() == m_inspect)
             m_reviewRestore->setFocus(Qt::OtherFocusReason);
     });
 }
@@ -570,8 +570,8 @@ void BackupsView::exportPDFs()
 
 void BackupsView::exportPayments()
 {
-    const AppData &data = m_model.data();
-    m_model.exportText(CSV::payments(data.payments, data.invoices), QStringLiteral("Tavix-Payments.csv"));
+    const AppData &appData = m_model.data();
+    m_model.exportText(CSV::payments(appData.payments, appData.invoices), QStringLiteral("Tavix-Payments.csv"));
 }
 
 void BackupsView::openDataFolder()

@@ -195,10 +195,10 @@ void ClientDetailView::refresh()
         delete item->widget();
         delete item;
     }
-    const AppData &data = m_model.data();
-    const std::vector<const Invoice *> documents = ClientHistory::documents(data, m_clientID);
+    const AppData &appData = m_model.data();
+    const std::vector<const Invoice *> documents = ClientHistory::documents(appData, m_clientID);
     int position = 0;
-    for (const ClientHistory::CurrencySummary &summary : ClientHistory::summaries(documents, data.payments)) {
+    for (const ClientHistory::CurrencySummary &summary : ClientHistory::summaries(documents, appData.payments)) {
         auto *card = new Card(0.05, 10, this);
         card->setObjectName(QStringLiteral("CurrencyCard"));
         auto *lines = new QVBoxLayout(card);
@@ -225,15 +225,15 @@ void ClientDetailView::refresh()
 
 void ClientDetailView::refreshHistory()
 {
-    const AppData &data = m_model.data();
+    const AppData &appData = m_model.data();
     const Timestamp at = Clock::now();
     const std::vector<const Invoice *> listed = ClientHistory::history(
-        ClientHistory::documents(data, m_clientID), data.payments, m_search->text(),
+        ClientHistory::documents(appData, m_clientID), appData.payments, m_search->text(),
         m_status->currentData().toString(), m_sort->currentData().toString(), at);
     std::vector<DocumentRow> rows;
     rows.reserve(listed.size());
     for (const Invoice *invoice : listed)
-        rows.push_back(DocumentRow::from(*invoice, Money::status(*invoice, data.payments, at)));
+        rows.push_back(DocumentRow::from(*invoice, Money::status(*invoice, appData.payments, at)));
     m_rows->setRows(std::move(rows));
 }
 

@@ -74,11 +74,11 @@ void RankingCard::retranslate()
         row.line->setVisible(i < m_data.size());
         if (i >= m_data.size())
             continue;
-        const ReportRow &data = m_data[i];
+        const ReportRow &ranked = m_data[i];
         // Names come from the data; only the default category is ours to translate.
-        const bool ours = !m_translatedLabel.isEmpty() && data.label == m_translatedLabel;
-        row.label->setText(ours ? m_model.text(data.label) : data.label);
-        row.amount->setText(Money::format(data.amount, m_currency, m_model.language()));
+        const bool ours = !m_translatedLabel.isEmpty() && ranked.label == m_translatedLabel;
+        row.label->setText(ours ? m_model.text(ranked.label) : ranked.label);
+        row.amount->setText(Money::format(ranked.amount, m_currency, m_model.language()));
     }
 }
 

@@ -61,8 +61,8 @@ RecentDocuments::RecentDocuments(AppModel &model, QWidget *parent)
 void RecentDocuments::refresh()
 {
     m_heading->setText(m_model.text(QStringLiteral("Recent invoices")));
-    const AppData &data = m_model.data();
-    const std::vector<const Invoice *> documents = DashboardFigures::recentDocuments(data, shownRows);
+    const AppData &appData = m_model.data();
+    const std::vector<const Invoice *> documents = DashboardFigures::recentDocuments(appData, shownRows);
     const Timestamp now = Clock::now();
     m_shown = int(documents.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
@@ -74,7 +74,7 @@ void RecentDocuments::refresh()
         const Invoice &document = *documents[i];
         row.number->setText(document.number.isEmpty() ? m_model.text(QStringLiteral("Draft")) : document.number);
         row.customer->setText(document.customer.name);
-        row.status->setStatus(Money::status(document, data.payments, now));
+        row.status->setStatus(Money::status(document, appData.payments, now));
         row.total->setText(Money::format(document.totals.total, document.currency, m_model.language()));
     }
 }

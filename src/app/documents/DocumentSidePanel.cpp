@@ -215,7 +215,7 @@ void DocumentSidePanel::setDocument(const Invoice *invoice)
     setVisible(invoice != nullptr);
     if (!invoice)
         return;
-    const AppData &data = m_model.data();
+    const AppData &appData = m_model.data();
     const Language language = m_model.language();
     const auto text = [this](const char *key) { return m_model.text(QString::fromUtf8(key)); };
     m_id = invoice->id;
@@ -227,7 +227,7 @@ void DocumentSidePanel::setDocument(const Invoice *invoice)
     m_proforma->setVisible(proforma);
     const Invoice *linked = nullptr;
     if (proforma) {
-        for (const Invoice &candidate : data.invoices)
+        for (const Invoice &candidate : appData.invoices)
             if (candidate.sourceProformaID == invoice->id) {
                 linked = &candidate;
                 break;
@@ -247,7 +247,7 @@ void DocumentSidePanel::setDocument(const Invoice *invoice)
     if (invoice->sourceProformaNumber)
         m_basedOn->setText(text("Based on pro forma") + QStringLiteral(": ") + *invoice->sourceProformaNumber);
 
-    const Decimal balance = Money::balance(*invoice, data.payments);
+    const Decimal balance = Money::balance(*invoice, appData.payments);
     m_amountCaption->setText(proforma ? text("Pro forma total") : text("Outstanding"));
     m_amount->setText(Money::format(proforma ? invoice->totals.total : balance, invoice->currency, language));
     m_pay->setVisible(!invoice->isCredit && invoice->state != DocumentState::corrected && balance > Decimal(0));
@@ -268,11 +268,11 @@ void DocumentSidePanel::setDocument(const Invoice *invoice)
 
 void DocumentSidePanel::rebuildLists(const Invoice &invoice)
 {
-    const AppData &data = m_model.data();
+    const AppData &appData = m_model.data();
     const Language language = m_model.language();
 
     clear(m_paymentRows);
-    for (const Payment &payment : data.payments) {
+    for (const Payment &payment : appData.payments) {
         if (payment.invoiceID != invoice.id)
             continue;
         // Payment amounts follow English conventions whatever the interface language.
@@ -290,7 +290,7 @@ void DocumentSidePanel::rebuildLists(const Invoice &invoice)
     m_payments->setVisible(m_paymentRows->count() > 0);
 
     clear(m_activityRows);
-    for (auto event = data.audit.rbegin(); event != data.audit.rend(); ++event) {
+    for (auto event = appData.audit.rbegin(); event != appData.audit.rend(); ++event) {
         if (event->invoiceID != invoice.id)
             continue;
         QList<QLabel *> lines{textLabel(nullptr, 13)};

@@ -500,11 +500,12 @@ void InvoicesView::fillMenu(QMenu &menu, const Invoice &invoice)
     add("Save PDF", std::nullopt, [this, document] { m_model.exportPDF(document); });
     const ChangeAction archive = invoice.archived ? ChangeAction::unarchive : ChangeAction::archive;
     add(invoice.archived ? "Unarchive" : "Archive", archive, [this, id, archive] {
-        storeStep(archive, id, [](Store &store, const QUuid &id) { store.archiveInvoice(id); });
+        storeStep(archive, id, [](Store &store, const QUuid &invoiceID) { store.archiveInvoice(invoiceID); });
     });
     if (invoice.state == DocumentState::issued)
         add("Mark as sent", ChangeAction::markSent, [this, id] {
-            storeStep(ChangeAction::markSent, id, [](Store &store, const QUuid &id) { store.markSent(id); });
+            storeStep(ChangeAction::markSent, id,
+                      [](Store &store, const QUuid &invoiceID) { store.markSent(invoiceID); });
         });
     if (invoice.isProforma() && invoice.isIssuedOrSent())
         add("Create or open linked invoice", ChangeAction::createOrOpenLinkedInvoice, [this, id] { convert(id); });
@@ -515,7 +516,8 @@ void InvoicesView::fillMenu(QMenu &menu, const Invoice &invoice)
     }
     if (invoice.state == DocumentState::draft) {
         add("Delete draft", ChangeAction::deleteDraft, [this, id] {
-            storeStep(ChangeAction::deleteDraft, id, [](Store &store, const QUuid &id) { store.deleteDraft(id); });
+            storeStep(ChangeAction::deleteDraft, id,
+                      [](Store &store, const QUuid &invoiceID) { store.deleteDraft(invoiceID); });
         });
     }
 }

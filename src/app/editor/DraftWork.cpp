@@ -13,10 +13,10 @@ QByteArray renderPDF(const Invoice &invoice)
 SaveOutcome saveAndRender(Store &store, const Invoice &draft, bool onlyWhileStored)
 {
     SaveOutcome outcome;
-    outcome.saved = storeAndReload(store, [&](Store &store) {
+    outcome.saved = storeAndReload(store, [&](Store &target) {
         if (onlyWhileStored)
-            return store.updateDraft(draft);
-        store.saveDraft(draft);
+            return target.updateDraft(draft);
+        target.saveDraft(draft);
         return true;
     });
     if (outcome.saved.change.value == true)
@@ -31,7 +31,7 @@ Outcome<QByteArray> render(const Invoice &draft)
 
 StoredOutcome<Invoice> issueAndReload(Store &store, const QUuid &draftID)
 {
-    return storeAndReload(store, [&](Store &store) { return store.issue(draftID, renderPDF); });
+    return storeAndReload(store, [&](Store &target) { return target.issue(draftID, renderPDF); });
 }
 
 } // namespace tavix::DraftWork

@@ -36,8 +36,8 @@ enum class ChangeAction {
 // acts on one. The same action on another record may run meanwhile.
 struct ChangeKey
 {
-    explicit ChangeKey(ChangeAction action, std::optional<QUuid> record = std::nullopt)
-        : action(action), record(record)
+    explicit ChangeKey(ChangeAction changeAction, std::optional<QUuid> actedOn = std::nullopt)
+        : action(changeAction), record(actedOn)
     {
     }
 

@@ -85,7 +85,7 @@ void GlobalSearchView::open(const QModelIndex &index)
     if (!index.isValid() || index.row() >= m_results->rowCount())
         return;
     const SearchRow row = m_results->row(index.row());
-    const AppData &data = m_model.data();
+    const AppData &appData = m_model.data();
     switch (row.kind) {
     case SearchRow::Kind::Group:
         return;
@@ -93,9 +93,9 @@ void GlobalSearchView::open(const QModelIndex &index)
         presentClientDetail(window(), m_model, row.id);
         return;
     case SearchRow::Kind::Document: {
-        const auto found = std::find_if(data.invoices.begin(), data.invoices.end(),
+        const auto found = std::find_if(appData.invoices.begin(), appData.invoices.end(),
                                         [&](const Invoice &invoice) { return invoice.id == row.id; });
-        if (found == data.invoices.end())
+        if (found == appData.invoices.end())
             return;
         // The state alone decides: a draft pro forma opens in the editor too.
         if (found->state == DocumentState::draft)
@@ -105,9 +105,9 @@ void GlobalSearchView::open(const QModelIndex &index)
         return;
     }
     case SearchRow::Kind::Service: {
-        const auto found = std::find_if(data.services.begin(), data.services.end(),
+        const auto found = std::find_if(appData.services.begin(), appData.services.end(),
                                         [&](const Service &service) { return service.id == row.id; });
-        if (found != data.services.end())
+        if (found != appData.services.end())
             presentServiceForm(window(), m_model, *found);
         return;
     }

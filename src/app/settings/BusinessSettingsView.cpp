@@ -311,7 +311,7 @@ QWidget *BusinessSettingsView::generalSection()
     m_labels.text(separate, QStringLiteral("Invoice language is set separately for each client or invoice."));
     language->addRow(separate);
 
-    QFormLayout *data = FormKit::group(page, m_labels, QStringLiteral("Your data"));
+    QFormLayout *yourData = FormKit::group(page, m_labels, QStringLiteral("Your data"));
     QLabel *path = caption(new QLabel(m_model.directory()));
     path->setObjectName(QStringLiteral("DataFolderPath"));
     path->setTextFormat(Qt::PlainText);
@@ -320,7 +320,7 @@ QWidget *BusinessSettingsView::generalSection()
     path->setFocusPolicy(Qt::StrongFocus);
     path->setWordWrap(true);
     m_labels.name(path, QStringLiteral("Data folder"));
-    data->addRow(path);
+    yourData->addRow(path);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10); // a row nested in the form gets no spacing of its own
     m_openFolder = new QPushButton;
@@ -335,12 +335,12 @@ QWidget *BusinessSettingsView::generalSection()
     connect(m_backup, &QPushButton::clicked, this, [this] { m_model.setSection(QStringLiteral("Backups")); });
     buttons->addWidget(m_backup);
     buttons->addStretch(1);
-    data->addRow(buttons);
+    yourData->addRow(buttons);
     QLabel *local = FormKit::note();
     // The table's English text says "this computer".
     m_labels.text(local, QStringLiteral("All business data stays on this Mac. No account or internet connection is "
                                         "required."));
-    data->addRow(local);
+    yourData->addRow(local);
     page->addStretch(1);
     return scroll;
 }

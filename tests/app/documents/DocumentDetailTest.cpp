@@ -321,9 +321,9 @@ private slots:
         fixture->model->setLanguage(language);
         const Invoice invoice = fixture->issued();
         InvoiceDetailView *view = present(invoice.id);
-        view->setPrinterChooser([](QPrinter &printer) {
-            printer.setOutputFileName(QString());
-            printer.setCopyCount(2);
+        view->setPrinterChooser([](QPrinter &chosen) {
+            chosen.setOutputFileName(QString());
+            chosen.setCopyCount(2);
             return true;
         });
         QSemaphore release;

@@ -280,8 +280,8 @@ private slots:
     // itself prints, so "Due date" and "Payment terms" never read the same.
     void polishTermsAreConsistent_data()
     {
-        QTest::addColumn<QString>("english");
-        QTest::addColumn<QString>("polish");
+        QTest::addColumn<QString>("englishTerm");
+        QTest::addColumn<QString>("polishTerm");
         QTest::newRow("due date") << "Due date" << "Termin płatności";
         QTest::newRow("payment terms") << "Payment terms" << "Warunki płatności";
         QTest::newRow("total") << "Total" << "Razem";
@@ -303,9 +303,9 @@ private slots:
 
     void polishTermsAreConsistent()
     {
-        QFETCH(QString, english);
-        QFETCH(QString, polish);
-        QCOMPARE(L::text(english, Language::pl), polish);
+        QFETCH(QString, englishTerm);
+        QFETCH(QString, polishTerm);
+        QCOMPARE(L::text(englishTerm, Language::pl), polishTerm);
     }
 
     // A message that names a control or an option calls it by the words the
@@ -330,8 +330,8 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(QString, term);
-        const QString polish = L::text(message, Language::pl);
-        QVERIFY2(polish.contains(term), qPrintable(polish + QStringLiteral(" lacks ") + term));
+        const QString translation = L::text(message, Language::pl);
+        QVERIFY2(translation.contains(term), qPrintable(translation + QStringLiteral(" lacks ") + term));
     }
 
     void proformaIsOneWordInPolish()

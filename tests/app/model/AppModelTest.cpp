@@ -391,7 +391,7 @@ private slots:
             struct QuittingModel : AppModel
             {
                 QSemaphore &quitting;
-                explicit QuittingModel(QSemaphore &quitting) : quitting(quitting) {}
+                explicit QuittingModel(QSemaphore &released) : quitting(released) {}
                 ~QuittingModel() override { quitting.release(); }
             };
             qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
