@@ -7,6 +7,7 @@
 #include "clients/ClientDetailView.h"
 #include "clients/ClientForm.h"
 #include "documents/InvoicesView.h"
+#include "Store.h"
 #include "style/Theme.h"
 #include "widgets/Toast.h"
 

@@ -7,8 +7,6 @@
 #include "Invoice.h"
 #include "language/L.h"
 #include "model/Outcome.h"
-#include "Store.h"
-#include "TavError.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +26,7 @@ template<class T> class QFutureWatcher;
 namespace tavix {
 
 class AppModel;
+class Store;
 
 // What a store change hands back: the operation's result, or true for an
 // operation without one.

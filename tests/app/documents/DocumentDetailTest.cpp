@@ -4,6 +4,7 @@
 #include "widgets/DecimalInput.h"
 #include "DocumentsFixture.h"
 #include "Money.h"
+#include "Store.h"
 #include "widgets/PDFPreview.h"
 #include "documents/DocumentDetail.h"
 #include "documents/DocumentPrinting.h"
