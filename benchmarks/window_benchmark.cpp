@@ -16,6 +16,7 @@
 //
 // Usage: window_benchmark [runs] [sizes...]   (default: 3 runs of 1000 5000)
 
+#include "desktop/Desktop.h"
 #include "model/AppModel.h"
 #include "BenchmarkData.h"
 #include "widgets/DecimalInput.h"
@@ -234,7 +235,7 @@ void runOnce(int count, std::mt19937 &random, Results &results)
 
     // Export the invoice list as CSV while a change runs: the file is written
     // from the data the window shows, without waiting for the change.
-    model.desktop().chooseSaveLocation = [&](AppModel::FileKind, const QString &name) {
+    desktop().chooseSaveLocation = [&](Desktop::FileKind, const QString &name) {
         return std::optional<QString>(folder.filePath(name));
     };
     bool exported = false;
@@ -248,6 +249,7 @@ void runOnce(int count, std::mt19937 &random, Results &results)
         },
         [&] { return exported; }, listKeys, Qt::Key_Down));
     QObject::disconnect(exportToast);
+    desktop() = systemDesktop(); // the fake captures this function's locals
     while (model.changesRunning())
         QTest::qWait(5);
 

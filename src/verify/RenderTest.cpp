@@ -4,6 +4,7 @@
 #include "InvoicePDFCanvas.h"
 #include "MainWindow.h"
 #include "Screens.h"
+#include "Store.h"
 #include "TavError.h"
 #include "UuidText.h"
 #include "documents/DocumentDetail.h"

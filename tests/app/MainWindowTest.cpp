@@ -8,6 +8,7 @@
 #include "clients/ClientDetailView.h"
 #include "clients/ClientForm.h"
 #include "documents/InvoicesView.h"
+#include "Store.h"
 #include "style/Theme.h"
 #include "widgets/EmptyState.h"
 #include "widgets/Toast.h"

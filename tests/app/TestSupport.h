@@ -3,6 +3,8 @@
 // Shared set-up of the application tests: every run gets its own settings,
 // data, runtime and temporary folders, so no test reads or writes the user's.
 
+#include "desktop/Desktop.h"
+
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
@@ -46,6 +48,19 @@ inline const QString &isolatedHome()
     }();
     return path;
 }
+
+// The desktop is one for the process: fakes installed on it that capture a
+// fixture or a test's locals must not outlive them. A fixture that installs
+// such fakes holds one of these, which puts the system's desktop back when it
+// goes.
+class DesktopRestorer
+{
+public:
+    DesktopRestorer() = default;
+    ~DesktopRestorer() { desktop() = systemDesktop(); }
+    DesktopRestorer(const DesktopRestorer &) = delete;
+    DesktopRestorer &operator=(const DesktopRestorer &) = delete;
+};
 
 // Runs the offscreen platform on one screen of `size`, all of it free (no
 // panels); call before the application object exists. The plugin's own

@@ -5,12 +5,15 @@
 #include "widgets/Buttons.h"
 #include "CSV.h"
 #include "widgets/Card.h"
+#include "desktop/Desktop.h"
+#include "desktop/FileExport.h"
 #include "access/Focus.h"
 #include "style/Icons.h"
 #include "LocaleFormat.h"
 #include "PdfExport.h"
 #include "widgets/SectionHeading.h"
 #include "widgets/Stepper.h"
+#include "Store.h"
 #include "TextRules.h"
 #include "widgets/ScreenParts.h"
 #include "style/Theme.h"
@@ -362,7 +365,7 @@ void BackupsView::create()
     const QString folder = AppModel::manualBackupFolder();
     const QString proposed = folder.isEmpty() ? proposedBackupName() : QDir(folder).filePath(proposedBackupName());
     const std::optional<QString> destination =
-        m_model.desktop().chooseSaveFile(m_model.text(QStringLiteral("Create Full Backup")), proposed, {});
+        desktop().chooseSaveFile(m_model.text(QStringLiteral("Create Full Backup")), proposed, {});
     if (!destination || destination->isEmpty())
         return;
     // Text in the field is ignored unless the backup is to be encrypted.
@@ -373,7 +376,7 @@ void BackupsView::create()
 
 void BackupsView::chooseFolder()
 {
-    const std::optional<QString> folder = m_model.desktop().chooseFolder(
+    const std::optional<QString> folder = desktop().chooseFolder(
         m_model.text(QStringLiteral("Choose Backup Location")), AppModel::manualBackupFolder());
     if (folder && !folder->isEmpty())
         m_model.setManualBackupFolder(*folder);
@@ -382,7 +385,7 @@ void BackupsView::chooseFolder()
 void BackupsView::inspect()
 {
     const std::optional<QString> path =
-        m_model.desktop().chooseOpenFile(m_model.text(QStringLiteral("Restore from Backup")), {});
+        desktop().chooseOpenFile(m_model.text(QStringLiteral("Restore from Backup")), {});
     if (!path || path->isEmpty())
         return;
     setBusy(true);
@@ -524,7 +527,7 @@ void BackupsView::showLastAutomatic()
 void BackupsView::chooseAutomaticFolder()
 {
     const std::optional<QString> folder =
-        m_model.desktop().chooseFolder(m_model.text(QStringLiteral("Choose automatic backup folder")), QString());
+        desktop().chooseFolder(m_model.text(QStringLiteral("Choose automatic backup folder")), QString());
     if (!folder || folder->isEmpty())
         return;
     Records::edit(m_schedule, &BackupSchedule::folder, *folder);
@@ -559,7 +562,7 @@ void BackupsView::saveSchedule()
 void BackupsView::exportPDFs()
 {
     const std::optional<QString> folder =
-        m_model.desktop().chooseFolder(m_model.text(QStringLiteral("Export all PDFs")), QString());
+        desktop().chooseFolder(m_model.text(QStringLiteral("Export all PDFs")), QString());
     if (!folder || folder->isEmpty())
         return;
     m_model.runChange(
@@ -571,12 +574,13 @@ void BackupsView::exportPDFs()
 void BackupsView::exportPayments()
 {
     const AppData &appData = m_model.data();
-    m_model.exportText(CSV::payments(appData.payments, appData.invoices), QStringLiteral("Tavix-Payments.csv"));
+    FileExport::exportText(m_model, CSV::payments(appData.payments, appData.invoices),
+                           QStringLiteral("Tavix-Payments.csv"));
 }
 
 void BackupsView::openDataFolder()
 {
-    m_model.desktop().open(m_model.directory());
+    desktop().open(m_model.directory());
 }
 
 void BackupsView::retranslate()

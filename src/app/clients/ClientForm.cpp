@@ -8,6 +8,7 @@
 #include "style/Icons.h"
 #include "widgets/Sheet.h"
 #include "widgets/Stepper.h"
+#include "Store.h"
 #include "TavError.h"
 #include "TextRules.h"
 #include "style/Theme.h"

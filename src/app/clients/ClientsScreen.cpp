@@ -3,11 +3,14 @@
 #include "model/AppModel.h"
 #include "widgets/Buttons.h"
 #include "CSV.h"
+#include "desktop/Desktop.h"
 #include "EditedRecord.h"
 #include "widgets/EmptyState.h"
+#include "desktop/FileExport.h"
 #include "access/Focus.h"
 #include "widgets/RowChoice.h"
 #include "style/Icons.h"
+#include "Store.h"
 #include "TavError.h"
 #include "style/Theme.h"
 #include "clients/ClientForm.h"
@@ -245,7 +248,7 @@ void ClientsScreen::focusRow(const QUuid &id)
 
 void ClientsScreen::importCSV()
 {
-    const std::optional<QString> path = m_model.desktop().chooseOpenFile(
+    const std::optional<QString> path = desktop().chooseOpenFile(
         m_model.text(QStringLiteral("Import clients CSV")), {QStringLiteral("*.csv *.CSV *.txt *.TXT")});
     if (!path)
         return;
@@ -261,7 +264,7 @@ void ClientsScreen::importCSV()
 
 void ClientsScreen::exportCSV()
 {
-    m_model.exportText(CSV::clients(listedClients()), QStringLiteral("Tavix-Clients.csv"));
+    FileExport::exportText(m_model, CSV::clients(listedClients()), QStringLiteral("Tavix-Clients.csv"));
 }
 
 void ClientsScreen::toggleArchived(const Client &client)

@@ -6,6 +6,7 @@
 #include "widgets/Card.h"
 #include "DashboardFigures.h"
 #include "widgets/EmptyState.h"
+#include "desktop/FileExport.h"
 #include "FittedLabel.h"
 #include "style/Icons.h"
 #include "Money.h"
@@ -305,7 +306,7 @@ void DashboardView::retranslate()
 void DashboardView::exportReport()
 {
     const ReportSummary figures = summary();
-    m_model.exportCSV(DashboardFigures::reportHeaders(), DashboardFigures::reportRows(figures, m_currency),
+    FileExport::exportCSV(m_model, DashboardFigures::reportHeaders(), DashboardFigures::reportRows(figures, m_currency),
                       QStringLiteral("Tavix-Report.csv"));
 }
 

@@ -1,6 +1,7 @@
 #include "DocumentDetail.h"
 
 #include "model/AppModel.h"
+#include "DocumentFiles.h"
 #include "DocumentPrinting.h"
 #include "DocumentSidePanel.h"
 #include "Money.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -125,11 +127,11 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
         emit dismissRequested(); // also when the duplication failed
     }));
     connect(button(QStringLiteral("Save PDF")), &QPushButton::clicked, this,
-            withDocument([this](const Invoice &doc) { m_model.exportPDF(doc); }));
+            withDocument([this](const Invoice &doc) { DocumentFiles::exportPDF(m_model, doc); }));
     connect(button(QStringLiteral("Open PDF")), &QPushButton::clicked, this,
-            withDocument([this](const Invoice &doc) { m_model.openPDF(doc); }));
+            withDocument([this](const Invoice &doc) { DocumentFiles::openPDF(m_model, doc); }));
     connect(button(QStringLiteral("Share PDF")), &QPushButton::clicked, this,
-            withDocument([this](const Invoice &doc) { m_model.sharePDF(doc); }));
+            withDocument([this](const Invoice &doc) { DocumentFiles::sharePDF(m_model, doc, m_shareMenu); }));
     connect(button(QStringLiteral("Print")), &QPushButton::clicked, this, &InvoiceDetailView::print);
     connect(button(QStringLiteral("Close")), &QPushButton::clicked, this, &InvoiceDetailView::dismissRequested);
 
@@ -148,6 +150,12 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
     connect(&m_model, &AppModel::dataChanged, this, &InvoiceDetailView::refresh);
     connect(&m_model, &AppModel::languageChanged, this, &InvoiceDetailView::retranslate);
     retranslate();
+}
+
+InvoiceDetailView::~InvoiceDetailView()
+{
+    // The menu belongs to the window it pops up over; it goes with the sheet.
+    delete m_shareMenu;
 }
 
 const Invoice *InvoiceDetailView::invoice() const

@@ -2,6 +2,7 @@
 
 #include "DocumentPrinting.h"
 
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QPrinter;
 class QPushButton;
 class QSplitter;
@@ -36,6 +38,7 @@ public:
     static constexpr QSize sheetSize{1030, 800};
 
     InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QWidget *parent = nullptr);
+    ~InvoiceDetailView() override;
 
     // The shown document: the one named at opening, or the invoice linked to
     // a pro forma once the conversion has shown it; null when not stored.
@@ -89,6 +92,8 @@ private:
     PDFPreview *m_preview = nullptr;
     QWidget *m_scroll = nullptr;
     DocumentSidePanel *m_panel = nullptr;
+    // The menu of the last "Share PDF", over the window, while it exists.
+    QPointer<QMenu> m_shareMenu;
 };
 
 // Shows the detail sheet of any document over `window`. Other screens (the

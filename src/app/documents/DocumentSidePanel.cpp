@@ -1,6 +1,7 @@
 #include "DocumentSidePanel.h"
 
 #include "access/Accessibility.h"
+#include "Store.h"
 
 #include "model/AppModel.h"
 #include "widgets/Buttons.h"

@@ -4,12 +4,15 @@
 #include "model/AppModel.h"
 #include "widgets/Buttons.h"
 #include "DocumentDetail.h"
+#include "DocumentFiles.h"
 #include "DocumentListModel.h"
 #include "DocumentRowDelegate.h"
 #include "widgets/EmptyState.h"
+#include "desktop/FileExport.h"
 #include "InvoicePDFCanvas.h"
 #include "PaymentView.h"
 #include "widgets/RowChoice.h"
+#include "Store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -463,7 +466,7 @@ void InvoicesView::open(const Invoice &invoice)
 void InvoicesView::exportList()
 {
     const std::vector<ListedDocument> listed = filtered();
-    m_model.exportCSV(DocumentList::csvHeaders(), DocumentList::csvRows(listed, m_model.data().payments),
+    FileExport::exportCSV(m_model, DocumentList::csvHeaders(), DocumentList::csvRows(listed, m_model.data().payments),
                       DocumentList::csvName(m_filter.proformas));
 }
 
@@ -497,7 +500,7 @@ void InvoicesView::fillMenu(QMenu &menu, const Invoice &invoice)
     };
     add("Open", std::nullopt, [this, document] { open(document); });
     add("Duplicate", ChangeAction::duplicate, [this, document] { m_model.duplicate(document); });
-    add("Save PDF", std::nullopt, [this, document] { m_model.exportPDF(document); });
+    add("Save PDF", std::nullopt, [this, document] { DocumentFiles::exportPDF(m_model, document); });
     const ChangeAction archive = invoice.archived ? ChangeAction::unarchive : ChangeAction::archive;
     add(invoice.archived ? "Unarchive" : "Archive", archive, [this, id, archive] {
         storeStep(archive, id, [](Store &store, const QUuid &invoiceID) { store.archiveInvoice(invoiceID); });

@@ -7,6 +7,7 @@
 #include "Money.h"
 #include "widgets/SectionHeading.h"
 #include "widgets/Sheet.h"
+#include "Store.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,40 +1,22 @@
 #include "AppModel.h"
 #include "AppModelBackground.h"
 
-#include "CSV.h"
-#include "FileSystem.h"
-#include "access/Focus.h"
-#include "InvoicePDFCanvas.h"
 #include "Json.h"
+#include "Store.h"
 #include "TavError.h"
 #include "Timestamp.h"
-#include "UuidText.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFutureWatcher>
-#include <QMenu>
-#include <QMimeData>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
-#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <stdexcept>
 #include <utility>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavix {
 
@@ -45,90 +27,6 @@ const QString languageKey = QStringLiteral("interfaceLanguage");
 QSettings userSettings()
 {
     return QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"));
-}
-
-// A folder for this user alone: made with mode 0700, or, when it exists,
-// accepted only as a real folder (not a link) owned by this user.
-void makePrivateFolder(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) == 0)
-        return;
-    if (errno != EEXIST)
-        FileSystem::throwError("Cannot prepare folder", path);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0)
-        FileSystem::throwError("Cannot prepare folder", path);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        FileSystem::throwError("Cannot use folder", path, EACCES);
-    if ((info.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
-        FileSystem::throwError("Cannot prepare folder", path);
-}
-
-AppModel::Desktop systemDesktop()
-{
-    AppModel::Desktop desktop;
-    desktop.chooseSaveLocation = [](AppModel::FileKind kind, const QString &suggestedName) -> std::optional<QString> {
-        const bool pdf = kind == AppModel::FileKind::PDF;
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const Focus::Keeper focus; // back where it was when the dialog closes
-        QFileDialog dialog(QApplication::activeWindow());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)"));
-        dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
-        dialog.setDirectory(folder);
-        dialog.selectFile(suggestedName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
-    };
-    desktop.chooseOpenFile = [](const QString &title, const QStringList &nameFilters) -> std::optional<QString> {
-        const Focus::Keeper focus; // back where it was when the dialog closes
-        QFileDialog dialog(QApplication::activeWindow(), title);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (!nameFilters.isEmpty())
-            dialog.setNameFilters(nameFilters);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
-    };
-    desktop.chooseFolder = [](const QString &title, const QString &startFolder) -> std::optional<QString> {
-        const Focus::Keeper focus; // back where it was when the dialog closes
-        QFileDialog dialog(QApplication::activeWindow(), title);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (!startFolder.isEmpty())
-            dialog.setDirectory(startFolder);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
-    };
-    desktop.chooseSaveFile = [](const QString &title, const QString &suggestedPath,
-                                const QStringList &nameFilters) -> std::optional<QString> {
-        const Focus::Keeper focus; // back where it was when the dialog closes
-        QFileDialog dialog(QApplication::activeWindow(), title);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!nameFilters.isEmpty())
-            dialog.setNameFilters(nameFilters);
-        const QFileInfo suggested(suggestedPath);
-        dialog.setDirectory(suggested.isAbsolute()
-                                ? suggested.absolutePath()
-                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        dialog.selectFile(suggested.fileName());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
-    };
-    desktop.open = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    desktop.startProgram = [](const QString &program, const QStringList &arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
-    desktop.findProgram = [](const QString &name) { return QStandardPaths::findExecutable(name); };
-    return desktop;
 }
 
 // The message of a failure as the user reads it, untranslated.
@@ -160,7 +58,7 @@ struct AppModel::ChangeJob
 };
 
 AppModel::AppModel(QObject *parent)
-    : QObject(parent), m_desktop(systemDesktop())
+    : QObject(parent)
 {
     // One thread kept for the program's life: changes run one after another,
     // and the PDF renderer's fonts are set up once.
@@ -316,6 +214,11 @@ void AppModel::reportFailure(std::exception_ptr failure)
     setError(L::text(failureText(failure), m_language));
 }
 
+void AppModel::reportStoreUnavailable()
+{
+    reportFailure(std::make_exception_ptr(TavError::storage(QStringLiteral("Database is unavailable."))));
+}
+
 bool AppModel::changeRunning(const ChangeKey &key) const
 {
     return std::any_of(m_changes.begin(), m_changes.end(),
@@ -430,102 +333,6 @@ void AppModel::newInvoice(const std::optional<Client> &client, bool proforma)
               });
 }
 
-// Document commands
-
-QByteArray AppModel::documentPDF(const Invoice &invoice)
-{
-    // An issued document keeps the PDF made when it was issued.
-    if (invoice.pdfData)
-        return *invoice.pdfData;
-    return InvoicePDFCanvas(invoice).make();
-}
-
-QString AppModel::openFolder()
-{
-    // Without a usable runtime folder the temporary one serves; the folder is
-    // checked as the user's own either way. Never a path relative to the
-    // current folder.
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    return QDir(base).filePath(QStringLiteral("Tavix"));
-}
-
-void AppModel::exportPDF(const Invoice &invoice)
-{
-    QByteArray bytes;
-    if (!report([&] { bytes = documentPDF(invoice); }))
-        return;
-    const std::optional<QString> path = m_desktop.chooseSaveLocation(FileKind::PDF, invoice.filename());
-    if (!path)
-        return;
-    report([&] {
-        FileSystem::writePrivateFile(*path, bytes);
-        notify(QStringLiteral("PDF saved"));
-    });
-}
-
-void AppModel::openPDF(const Invoice &invoice)
-{
-    QString path;
-    const bool written = report([&] {
-        const QByteArray bytes = documentPDF(invoice);
-        const QString folder = openFolder();
-        makePrivateFolder(folder);
-        path = QDir(folder).filePath(invoice.filename());
-        FileSystem::writePrivateFile(path, bytes);
-    });
-    if (written)
-        m_desktop.open(path);
-}
-
-void AppModel::sharePDF(const Invoice &invoice)
-{
-    QWidget *window = QApplication::activeWindow();
-    if (!window)
-        return;
-
-    QString folder;
-    QString path;
-    const bool written = report([&] {
-        const QByteArray bytes = documentPDF(invoice);
-        folder = QDir::temp().filePath(QStringLiteral("Tavix-Share-") + UuidText::format(QUuid::createUuid()));
-        FileSystem::createPrivateFolders(QDir::tempPath());
-        // A new folder each time: one that exists already is never reused.
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
-            FileSystem::throwError("Cannot create folder", folder);
-        path = QDir(folder).filePath(invoice.filename());
-        FileSystem::writePrivateFile(path, bytes);
-    });
-    if (!written)
-        return;
-
-    // Linux has no system sharing picker: a menu at the same place offers
-    // mail, the folder and the clipboard.
-    delete m_shareMenu;
-    auto *menu = new QMenu(window);
-    m_shareMenu = menu;
-    const QString mailer = m_desktop.findProgram(QStringLiteral("xdg-email"));
-    if (!mailer.isEmpty()) {
-        QAction *email = menu->addAction(text(QStringLiteral("Email…")));
-        connect(email, &QAction::triggered, this, [this, mailer, path] {
-            if (!m_desktop.startProgram(mailer, {QStringLiteral("--attach"), path}))
-                setError(text(QStringLiteral("The mail program could not be started.")));
-        });
-    }
-    QAction *show = menu->addAction(text(QStringLiteral("Show in Folder")));
-    connect(show, &QAction::triggered, this, [this, folder] { m_desktop.open(folder); });
-    QAction *copy = menu->addAction(text(QStringLiteral("Copy File")));
-    connect(copy, &QAction::triggered, this, [path] {
-        const QUrl url = QUrl::fromLocalFile(path);
-        auto *mime = new QMimeData;
-        mime->setUrls({url});
-        mime->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
-        QGuiApplication::clipboard()->setMimeData(mime);
-    });
-    menu->popup(window->mapToGlobal(QPoint(window->width() / 2, window->height() - 40)));
-}
-
 void AppModel::duplicate(const Invoice &invoice)
 {
     // The editor opens before the reload, so a failed reload leaves it open.
@@ -534,36 +341,6 @@ void AppModel::duplicate(const Invoice &invoice)
         ChangeKey{ChangeAction::duplicate, id}, this,
         [id](Store &store) { return store.duplicate(id); }, {}, QString(),
         [this](const Invoice &draft) { setEditor(draft); });
-}
-
-void AppModel::exportText(QString text, const QString &name)
-{
-    const std::optional<QString> path = m_desktop.chooseSaveLocation(FileKind::CSV, name);
-    if (!path)
-        return;
-    if (!m_store) {
-        reportFailure(std::make_exception_ptr(TavError::storage(QStringLiteral("Database is unavailable."))));
-        return;
-    }
-    // Encoding and flushing the file of a large business takes a while: it
-    // happens on a pool thread.
-    runInBackground<bool>([path = *path, text = std::move(text)] { FileSystem::writePrivateFile(path, text.toUtf8()); },
-                          [this](const Outcome<bool> &written) {
-                              if (written.failure)
-                                  reportFailure(written.failure);
-                              else
-                                  notify(QStringLiteral("Export complete"));
-                          });
-}
-
-void AppModel::exportCSV(const QStringList &headers, const std::vector<QStringList> &rows, const QString &name)
-{
-    CSV::Table table;
-    table.reserve(qsizetype(rows.size()) + 1);
-    table.append(headers);
-    for (const QStringList &row : rows)
-        table.append(row);
-    exportText(CSV::encode(table), name);
 }
 
 } // namespace tavix

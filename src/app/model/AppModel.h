@@ -7,14 +7,10 @@
 #include "Invoice.h"
 #include "language/L.h"
 #include "model/Outcome.h"
-#include "Store.h"
-#include "TavError.h"
 
-#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QThreadPool>
 
 #include <deque>
@@ -23,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <vector>
 
 class QTimer;
 template<class T> class QFutureWatcher;
@@ -31,6 +26,7 @@ template<class T> class QFutureWatcher;
 namespace tavix {
 
 class AppModel;
+class Store;
 
 // What a store change hands back: the operation's result, or true for an
 // operation without one.
@@ -51,33 +47,6 @@ public:
     // How long a toast stays, and the automatic-backup timer's period.
     static constexpr int toastMilliseconds = 3000;
     static constexpr int backupIntervalSeconds = 1800;
-
-    // What a save location is chosen for.
-    enum class FileKind { PDF, CSV };
-
-    // The few things the controller asks of the desktop, replaceable so that
-    // tests can answer them.
-    struct Desktop
-    {
-        // A modal save dialog; no value when the user cancels.
-        std::function<std::optional<QString>(FileKind kind, const QString &suggestedName)> chooseSaveLocation;
-        // A modal dialog for one existing file; `nameFilters` as QFileDialog
-        // takes them ("Images (*.png *.PNG)"), empty for any file.
-        std::function<std::optional<QString>(const QString &title, const QStringList &nameFilters)> chooseOpenFile;
-        // A modal dialog for one folder, starting in `startFolder` when given.
-        std::function<std::optional<QString>(const QString &title, const QString &startFolder)> chooseFolder;
-        // A modal save dialog proposing `suggestedPath` (a name, or a path whose
-        // folder it starts in).
-        std::function<std::optional<QString>(const QString &title, const QString &suggestedPath,
-                                             const QStringList &nameFilters)>
-            chooseSaveFile;
-        // Opens a file or a folder with the desktop's default application.
-        std::function<void(const QString &path)> open;
-        // Starts a program detached, with an argument list (never a shell).
-        std::function<bool(const QString &program, const QStringList &arguments)> startProgram;
-        // Finds a program on the PATH; empty when there is none.
-        std::function<QString(const QString &name)> findProgram;
-    };
 
     // Start-up: the language from the user settings, the data folder from
     // TAVIX_DATA_DIR or the default one, the store opened and loaded, the
@@ -126,8 +95,6 @@ public:
     bool backupRunning() const { return m_backupRunning; }
     const QTimer *backupTimer() const { return m_backupTimer; }
 
-    Desktop &desktop() { return m_desktop; }
-
     // Starts one automatic-backup run in the background unless one is running,
     // the store is missing or the schedule is disabled. Returns at once.
     void runScheduledBackup();
@@ -138,6 +105,14 @@ public:
 
     // Runs `body`; any failure goes, translated, into `error`. True on success.
     bool report(const std::function<void()> &body);
+    // Puts a failure caught elsewhere, translated, into `error`.
+    void reportFailure(std::exception_ptr failure);
+
+    // Runs `work` on a pool thread and hands its outcome to `finish` on the
+    // main thread, while the controller exists (model/AppModelBackground.h
+    // has the definition). Quitting waits for the pool.
+    template<class Result, class Work, class Finish>
+    void runInBackground(Work work, Finish finish);
 
     // Store changes started from the window run off the main thread, so the
     // window keeps answering while the whole business state is rewritten.
@@ -184,26 +159,8 @@ public:
     // opens the first-run setup instead while the business is not set up.
     void newInvoice(const std::optional<Client> &client, bool proforma);
 
-    // Document commands.
-    // The PDF of a document: its stored PDF once issued, else a fresh rendering.
-    static QByteArray documentPDF(const Invoice &invoice);
-    void exportPDF(const Invoice &invoice);
-    void openPDF(const Invoice &invoice);
-    void sharePDF(const Invoice &invoice);
+    // Stores a copy of the document as a new draft and opens it in the editor.
     void duplicate(const Invoice &invoice);
-    // Writes a text the screen made from `data` into the file the user
-    // chooses. It needs nothing of the store, so it neither waits for the
-    // changes running nor reloads: the file is written on a pool thread, then
-    // "Export complete" shows (or the failure, in the alert). Takes its own
-    // copy of the text: the save dialog runs an event loop, during which a
-    // reload may replace the data a caller's text came from.
-    void exportText(QString text, const QString &name);
-    void exportCSV(const QStringList &headers, const std::vector<QStringList> &rows, const QString &name);
-
-    // The private folder (mode 0700) that "Open PDF" writes into.
-    static QString openFolder();
-    // The menu of the last share, while it exists.
-    QMenu *shareMenu() const { return m_shareMenu; }
 
     // Manual backups (AppModelBackups.cpp). A backup, an inspection or a
     // restore runs in the background and belongs to the controller: its toast
@@ -247,10 +204,9 @@ private:
     void start();
     void setToast(std::optional<QString> message);
     void finishBackupRun(const Outcome<bool> &run);
-    template<class Result, class Work, class Finish>
-    void runInBackground(Work work, Finish finish);
     void changeFinished();
-    void reportFailure(std::exception_ptr failure);
+    // "Database is unavailable." in the alert.
+    void reportStoreUnavailable();
 
     struct ChangeJob;
     QThreadPool m_worker; // one thread: changes run in the order they started
@@ -268,10 +224,8 @@ private:
     std::optional<Invoice> m_editor;
     bool m_showSetup = false;
     Language m_language = Language::en;
-    QPointer<QMenu> m_shareMenu;
     std::shared_ptr<Store> m_store; // shared with a running automatic backup
     QString m_directory;
-    Desktop m_desktop;
 };
 
 template<class Operation>
@@ -287,7 +241,7 @@ bool AppModel::runChange(const std::optional<ChangeKey> &key, QObject *context, 
 
     const std::shared_ptr<Store> store = m_store;
     if (!store) {
-        reportFailure(std::make_exception_ptr(TavError::storage(QStringLiteral("Database is unavailable."))));
+        reportStoreUnavailable();
         if (done && alive())
             done(std::nullopt);
         return true;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The definition of AppModel::runInBackground, for the controller's own
-// source files: work on a pool thread, its outcome handed to `finish` on the
-// main thread. Quitting waits for the pool.
+// The definition of AppModel::runInBackground, for the source files that run
+// work through it: work on a pool thread, its outcome handed to `finish` on
+// the main thread. Quitting waits for the pool.
 
 #include "model/AppModel.h"
 #include "model/Outcome.h"

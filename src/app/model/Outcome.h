@@ -1,13 +1,14 @@
 #pragma once
 
 #include "AppData.h"
-#include "Store.h"
 
 #include <exception>
 #include <optional>
 #include <type_traits>
 
 namespace tavix {
+
+class Store;
 
 // What work run off the main thread hands back to it: the work's value, or
 // the failure it threw, to be reported on the main thread.
@@ -50,6 +51,10 @@ struct StoredOutcome
     Outcome<AppData> reload;
 };
 
+// A fresh load of the store's business state (Store::load), kept out of line
+// so that this header needs only the store's name.
+AppData loadStore(Store &store);
+
 // Runs `change` on the store and, once it has succeeded, reloads the store.
 template<class Change>
 StoredOutcome<OutcomeValue<std::invoke_result_t<Change &, Store &>>> storeAndReload(Store &store, Change &&change)
@@ -57,7 +62,7 @@ StoredOutcome<OutcomeValue<std::invoke_result_t<Change &, Store &>>> storeAndRel
     StoredOutcome<OutcomeValue<std::invoke_result_t<Change &, Store &>>> outcome;
     outcome.change = attempt([&] { return change(store); });
     if (!outcome.change.failure)
-        outcome.reload = attempt([&] { return store.load(); });
+        outcome.reload = attempt([&] { return loadStore(store); });
     return outcome;
 }
 

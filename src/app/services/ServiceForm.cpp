@@ -7,6 +7,7 @@
 #include "access/Focus.h"
 #include "Money.h"
 #include "widgets/Sheet.h"
+#include "Store.h"
 #include "TavError.h"
 #include "UuidText.h"
 #include "widgets/GrowingTextEdit.h"

@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "widgets/Buttons.h"
 #include "widgets/EmptyState.h"
+#include "desktop/FileExport.h"
 #include "widgets/RowChoice.h"
 #include "style/Icons.h"
 #include "services/ServiceForm.h"
@@ -111,7 +112,7 @@ void ServicesScreen::exportCSV()
     std::vector<QStringList> rows;
     for (const Service &service : listedServices())
         rows.push_back(serviceExportRow(service));
-    m_model.exportCSV(serviceExportHeaders(), rows, QStringLiteral("Tavix-Services.csv"));
+    FileExport::exportCSV(m_model, serviceExportHeaders(), rows, QStringLiteral("Tavix-Services.csv"));
 }
 
 } // namespace tavix

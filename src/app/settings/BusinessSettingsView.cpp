@@ -6,6 +6,7 @@
 #include "widgets/BrandWordmark.h"
 #include "widgets/ContinuousSlider.h"
 #include "widgets/Buttons.h"
+#include "desktop/Desktop.h"
 #include "widgets/FieldInput.h"
 #include "access/Focus.h"
 #include "widgets/GrowingTextEdit.h"
@@ -13,6 +14,7 @@
 #include "LogoPreview.h"
 #include "ProfileRules.h"
 #include "widgets/Stepper.h"
+#include "Store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -327,7 +329,7 @@ QWidget *BusinessSettingsView::generalSection()
     m_openFolder->setObjectName(QStringLiteral("OpenDataFolderButton"));
     m_labels.text(m_openFolder, QStringLiteral("Open Data Folder"));
     // Opening the folder reports nothing, whether it works or not.
-    connect(m_openFolder, &QPushButton::clicked, this, [this] { m_model.desktop().open(m_model.directory()); });
+    connect(m_openFolder, &QPushButton::clicked, this, [this] { desktop().open(m_model.directory()); });
     buttons->addWidget(m_openFolder);
     m_backup = new QPushButton;
     m_backup->setObjectName(QStringLiteral("ExportFullBackupButton"));

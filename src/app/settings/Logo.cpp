@@ -1,6 +1,7 @@
 #include "Logo.h"
 
 #include "model/AppModel.h"
+#include "desktop/Desktop.h"
 #include "PdfLogo.h"
 #include "TavError.h"
 
@@ -46,7 +47,7 @@ QByteArray read(const QString &path)
 
 std::optional<QByteArray> choose(AppModel &model)
 {
-    const std::optional<QString> path = model.desktop().chooseOpenFile(
+    const std::optional<QString> path = desktop().chooseOpenFile(
         model.text(QStringLiteral("Upload logo")),
         {model.text(QStringLiteral("Logo images")) + QStringLiteral(" (*.png *.jpg *.jpeg *.pdf)")});
     if (!path || path->isEmpty())

@@ -10,6 +10,7 @@
 #include "Logo.h"
 #include "LogoPreview.h"
 #include "ProfileRules.h"
+#include "Store.h"
 #include "style/Theme.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "desktop/Desktop.h"
 #include "model/AppModel.h"
 #include "Backup.h"
 #include "CSV.h"
@@ -107,7 +108,7 @@ class BackupsViewTest : public QObject
     {
         qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
         model = std::make_unique<AppModel>();
-        AppModel::Desktop &desktop = model->desktop();
+        Desktop &desktop = tavix::desktop();
         desktop.chooseSaveFile = [this](const QString &, const QString &suggested, const QStringList &) {
             saveSuggestions.append(suggested);
             return saveAnswer;
@@ -117,7 +118,7 @@ class BackupsViewTest : public QObject
             folderStarts.append(startFolder);
             return folderAnswer;
         };
-        desktop.chooseSaveLocation = [this](AppModel::FileKind, const QString &name) {
+        desktop.chooseSaveLocation = [this](Desktop::FileKind, const QString &name) {
             saveSuggestions.append(name);
             return saveAnswer;
         };
@@ -195,6 +196,7 @@ private slots:
     {
         model.reset();
         QThreadPool::globalInstance()->waitForDone(30000);
+        desktop() = systemDesktop(); // the fakes capture this test
     }
 
     void passwordRule_data()

@@ -4,6 +4,9 @@
 // and the given clients and services, with a fake desktop whose file dialogs
 // answer from fields the test sets.
 
+#include "TestSupport.h"
+
+#include "desktop/Desktop.h"
 #include "model/AppModel.h"
 #include "widgets/Sheet.h"
 #include "Store.h"
@@ -23,6 +26,7 @@ namespace tavix::test {
 
 struct ScreenFixture
 {
+    DesktopRestorer restorer; // the fakes capture this fixture
     std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
     std::unique_ptr<AppModel> model;
 
@@ -78,12 +82,12 @@ struct ScreenFixture
     {
         qputenv("TAVIX_DATA_DIR", QFile::encodeName(path));
         model = std::make_unique<AppModel>();
-        AppModel::Desktop &desktop = model->desktop();
+        Desktop &desktop = tavix::desktop();
         desktop.chooseOpenFile = [this](const QString &, const QStringList &filters) {
             openFilters.append(filters);
             return openAnswer;
         };
-        desktop.chooseSaveLocation = [this](AppModel::FileKind, const QString &name) {
+        desktop.chooseSaveLocation = [this](Desktop::FileKind, const QString &name) {
             saveNames.append(name);
             return saveAnswer;
         };

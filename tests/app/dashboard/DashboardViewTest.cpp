@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "TypedDates.h"
 
+#include "desktop/Desktop.h"
 #include "model/AppModel.h"
 #include "CSV.h"
 #include "widgets/EmptyState.h"
@@ -62,7 +63,7 @@ class DashboardViewTest : public QObject
         model = std::make_unique<AppModel>();
         model->store()->saveBusiness(test::readyBusiness(currency));
         model->reload();
-        model->desktop().chooseSaveLocation = [this](AppModel::FileKind, const QString &name) {
+        desktop().chooseSaveLocation = [this](Desktop::FileKind, const QString &name) {
             saveRequests.append(name);
             return saveAnswer;
         };
@@ -113,7 +114,11 @@ private slots:
         saveRequests.clear();
     }
 
-    void cleanup() { model.reset(); }
+    void cleanup()
+    {
+        model.reset();
+        desktop() = systemDesktop(); // the fakes capture this test
+    }
 
     void emptyFolder_data()
     {

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "desktop/Desktop.h"
 #include "model/AppModel.h"
 #include "MainWindow.h"
 #include "Backup.h"
@@ -61,7 +62,8 @@ private slots:
             QTemporaryDir backups;
             const QString file = backups.filePath(QStringLiteral("Review.tavixbackup"));
             Backup::create(*model.store(), file);
-            model.desktop().chooseOpenFile = [file](const QString &, const QStringList &) { return file; };
+            const test::DesktopRestorer restorer;
+            desktop().chooseOpenFile = [file](const QString &, const QStringList &) { return file; };
             model.setSection(QStringLiteral("Backups"));
             auto *view = qobject_cast<BackupsView *>(window.screen());
             QVERIFY(view);

@@ -2,8 +2,10 @@
 #include "TestSupport.h"
 
 #include "widgets/DecimalInput.h"
+#include "desktop/Desktop.h"
 #include "DocumentsFixture.h"
 #include "Money.h"
+#include "Store.h"
 #include "widgets/PDFPreview.h"
 #include "documents/DocumentDetail.h"
 #include "documents/DocumentPrinting.h"
@@ -11,13 +13,18 @@
 #include "documents/PaymentView.h"
 #include "widgets/StatusBadge.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QSemaphore>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -287,6 +294,63 @@ private slots:
         QVERIFY(fixture->model->editor());
         QCOMPARE(fixture->model->editor()->state, DocumentState::draft);
         QTRY_VERIFY(!sheet || !sheet->isVisible());
+    }
+
+    // The PDF commands of the sheet act on the document shown. Its share menu
+    // pops up over the sheet; a new share replaces it, and it goes with the sheet.
+    void pdfCommands()
+    {
+        const Invoice invoice = fixture->issued();
+        QTemporaryDir chosen;
+        QStringList suggested;
+        QStringList opened;
+        desktop().chooseSaveLocation = [&](Desktop::FileKind kind, const QString &name) {
+            if (kind == Desktop::FileKind::PDF)
+                suggested << name;
+            return std::optional<QString>(chosen.filePath(name));
+        };
+        desktop().open = [&](const QString &path) { opened << path; };
+        desktop().findProgram = [](const QString &) { return QString(); };
+        InvoiceDetailView *view = present(invoice.id);
+        QVERIFY(view);
+        const QPointer<QWidget> sheet = view->window();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+
+        QTest::mouseClick(view->button(QStringLiteral("Save PDF")), Qt::LeftButton);
+        QCOMPARE(suggested, QStringList{invoice.filename()});
+        QFile saved(chosen.filePath(invoice.filename()));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), *invoice.pdfData);
+        QCOMPARE(fixture->model->toast(), std::optional<QString>(QStringLiteral("PDF saved")));
+
+        QTest::mouseClick(view->button(QStringLiteral("Open PDF")), Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QFileInfo(opened.front()).fileName(), invoice.filename());
+
+        QTest::mouseClick(view->button(QStringLiteral("Share PDF")), Qt::LeftButton);
+        const QPointer<QMenu> first = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(first);
+        QCOMPARE(first->parentWidget(), sheet.data());
+        QCOMPARE(first->actions().size(), 2); // no mail program
+        QCOMPARE(first->actions().at(0)->text(), QStringLiteral("Show in Folder"));
+        first->actions().at(0)->trigger();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(QFileInfo(opened.back()).fileName().left(12), QStringLiteral("Tavix-Share-"));
+        QTest::keyClick(first, Qt::Key_Escape);
+        QTRY_VERIFY(!first->isVisible());
+
+        QTest::mouseClick(view->button(QStringLiteral("Share PDF")), Qt::LeftButton);
+        QVERIFY(first.isNull()); // replaced by the new one
+        const QPointer<QMenu> second = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(second);
+        QTest::keyClick(second, Qt::Key_Escape);
+        QTRY_VERIFY(!second->isVisible());
+
+        QTest::mouseClick(view->button(QStringLiteral("Close")), Qt::LeftButton);
+        QTRY_VERIFY(!sheet);
+        QVERIFY(second.isNull());
+        for (const QString &name : QDir::temp().entryList({QStringLiteral("Tavix-Share-*")}, QDir::Dirs))
+            QDir(QDir::temp().filePath(name)).removeRecursively();
     }
 
     // The print system gets the stored PDF itself, with the dialog's choices as

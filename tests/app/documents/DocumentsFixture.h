@@ -3,8 +3,11 @@
 // A data folder with a set-up business and one client, and short ways to
 // store the documents the documents screens' tests act on.
 
+#include "TestSupport.h"
+
 #include "model/AppModel.h"
 #include "InvoicePDFCanvas.h"
+#include "Store.h"
 #include "TestDecimal.h"
 
 #include "widgets/Sheet.h"
@@ -20,6 +23,7 @@ namespace tavix::test {
 
 struct DocumentsFixture
 {
+    test::DesktopRestorer restorer; // tests install fakes capturing their locals
     std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
     std::unique_ptr<AppModel> model;
     Client client;

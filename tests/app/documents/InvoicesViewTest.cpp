@@ -399,7 +399,7 @@ private slots:
 
         QString suggested;
         const QString target = fixture->folder->filePath(QStringLiteral("list.csv"));
-        fixture->model->desktop().chooseSaveLocation = [&](AppModel::FileKind, const QString &name) {
+        desktop().chooseSaveLocation = [&](Desktop::FileKind, const QString &name) {
             suggested = name;
             return std::optional<QString>(target);
         };

@@ -9,6 +9,7 @@
 #include "ItemsSection.h"
 #include "Money.h"
 #include "style/Motion.h"
+#include "Store.h"
 #include "style/Theme.h"
 #include "TotalsSection.h"
 

@@ -13,6 +13,7 @@
 #include "ItemsSection.h"
 #include "widgets/PDFPreview.h"
 #include "PaymentSection.h"
+#include "Store.h"
 #include "TotalsSection.h"
 #include "MainWindow.h"
 #include "style/Theme.h"

@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 
+#include "desktop/Desktop.h"
 #include "model/AppModel.h"
 #include "InvoicePDFCanvas.h"
 #include "MainWindow.h"
@@ -41,6 +42,7 @@ inline bool activate(QWidget *window)
 
 struct InputFixture
 {
+    test::DesktopRestorer restorer; // the fakes capture this fixture or a test's locals
     std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
     std::unique_ptr<AppModel> model;
     std::unique_ptr<MainWindow> window;
@@ -55,7 +57,7 @@ struct InputFixture
         QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).clear();
         qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder->filePath(QStringLiteral("data"))));
         model = std::make_unique<AppModel>();
-        model->desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return openAnswer; };
+        desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return openAnswer; };
         if (setUp)
             seed();
         window = std::make_unique<MainWindow>(*model);

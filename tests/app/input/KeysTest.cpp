@@ -253,7 +253,7 @@ private slots:
                 QTest::keyClicks(address, QStringLiteral("1 High Street"));
                 QTest::mouseClick(view->mainButton(), Qt::LeftButton);
                 QCOMPARE(view->step(), 2);
-                f.model->desktop().chooseOpenFile = [&](const QString &, const QStringList &) {
+                desktop().chooseOpenFile = [&](const QString &, const QStringList &) {
                     ++asked;
                     return std::optional<QString>();
                 };

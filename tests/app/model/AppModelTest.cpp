@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "model/AppModel.h"
+#include "Store.h"
 #include "TavError.h"
 
 #include <QElapsedTimer>
@@ -378,8 +379,8 @@ private slots:
         QSemaphore quitting;
         std::atomic<bool> stored = false;
         std::atomic<bool> storedBeforeTeardown = false;
-        // Goes with the controller's desktop functions, its last member and
-        // so the first thing its destruction lets go of.
+        // Goes with the change's outcome, which is never applied: the
+        // controller lets go of it with its own members.
         struct Witness
         {
             std::atomic<bool> &stored;
@@ -396,13 +397,14 @@ private slots:
             };
             qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
             QuittingModel model(quitting);
-            model.desktop().open = [witness = std::make_shared<Witness>(stored, storedBeforeTeardown)](
-                                       const QString &) {};
-            model.runChange(ChangeKey{ChangeAction::saveClient, client.id}, nullptr, [&](Store &store) {
-                quitting.acquire(); // still running when quitting begins
-                store.saveClient(client);
-                stored = true;
-            });
+            model.runChange(
+                ChangeKey{ChangeAction::saveClient, client.id}, nullptr,
+                [&](Store &store) {
+                    quitting.acquire(); // still running when quitting begins
+                    store.saveClient(client);
+                    stored = true;
+                },
+                [witness = std::make_shared<Witness>(stored, storedBeforeTeardown)](const std::optional<bool> &) {});
         }
         QVERIFY(stored);
         QVERIFY(storedBeforeTeardown);

@@ -1,7 +1,9 @@
 #include "SettingsTestSupport.h"
 
+#include "desktop/Desktop.h"
 #include "model/AppModel.h"
 #include "InvoicePDFCanvas.h"
+#include "Store.h"
 #include "style/Theme.h"
 #include "MainWindow.h"
 #include "widgets/ContinuousSlider.h"
@@ -59,8 +61,8 @@ class BusinessSettingsTest : public QObject
     void open()
     {
         model = std::make_unique<AppModel>();
-        model->desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return chosenFile; };
-        model->desktop().open = [this](const QString &path) { openedPaths.append(path); };
+        desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return chosenFile; };
+        desktop().open = [this](const QString &path) { openedPaths.append(path); };
         view = std::make_unique<BusinessSettingsView>(*model);
         view->resize(900, 700);
         view->show();
@@ -116,6 +118,7 @@ private slots:
     {
         view.reset();
         model.reset();
+        desktop() = systemDesktop(); // the fakes capture this test or its locals
     }
 
     void editsAreStoredOnlyBySaveChanges()
@@ -372,7 +375,7 @@ private slots:
         seed(profile());
         open();
         QStringList filters;
-        model->desktop().chooseOpenFile = [&](const QString &, const QStringList &given) {
+        desktop().chooseOpenFile = [&](const QString &, const QStringList &given) {
             filters = given;
             return std::optional<QString>();
         };

@@ -1,6 +1,8 @@
 #include "SettingsTestSupport.h"
 
+#include "desktop/Desktop.h"
 #include "model/AppModel.h"
+#include "Store.h"
 #include "style/Theme.h"
 #include "MainWindow.h"
 #include "Money.h"
@@ -40,7 +42,7 @@ class SetupViewTest : public QObject
     void open()
     {
         model = std::make_unique<AppModel>();
-        model->desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return chosenFile; };
+        desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return chosenFile; };
         window = std::make_unique<MainWindow>(*model);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -93,6 +95,7 @@ private slots:
     {
         window.reset();
         model.reset();
+        desktop() = systemDesktop(); // the fakes capture this test
     }
 
     void aNewUserCompletesTheSetup()

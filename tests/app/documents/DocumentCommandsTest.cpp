@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
+#include "desktop/Desktop.h"
+#include "desktop/FileExport.h"
+#include "documents/DocumentFiles.h"
 #include "model/AppModel.h"
+#include "Store.h"
 #include "InvoicePDFCanvas.h"
 
 #include <QAction>
@@ -52,19 +56,20 @@ class DocumentCommandsTest : public QObject
     std::unique_ptr<AppModel> model;
 
     // What the fake desktop was asked.
-    QList<QPair<AppModel::FileKind, QString>> saveRequests;
+    QList<QPair<Desktop::FileKind, QString>> saveRequests;
     std::optional<QString> saveAnswer;
     QStringList opened;
     QList<QStringList> started;
     QString mailer;
     bool programStarts = true;
+    QPointer<QMenu> shareMenu; // the menu of the last share, as the detail sheet keeps it
 
     Invoice issued;
 
     void installDesktop()
     {
-        AppModel::Desktop &desktop = model->desktop();
-        desktop.chooseSaveLocation = [this](AppModel::FileKind kind, const QString &name) {
+        Desktop &desktop = tavix::desktop();
+        desktop.chooseSaveLocation = [this](Desktop::FileKind kind, const QString &name) {
             saveRequests.append({kind, name});
             return saveAnswer;
         };
@@ -128,6 +133,7 @@ private slots:
     void cleanup()
     {
         model.reset();
+        desktop() = systemDesktop(); // the fakes capture this test
         for (const QString &name : shareFolders())
             QDir(QDir::temp().filePath(name)).removeRecursively();
     }
@@ -143,9 +149,9 @@ private slots:
 
         const QString target = folder->filePath(QStringLiteral("chosen.pdf"));
         saveAnswer = target;
-        model->exportPDF(model->data().invoices.front());
+        DocumentFiles::exportPDF(*model, model->data().invoices.front());
         QCOMPARE(saveRequests.size(), 1);
-        QCOMPARE(saveRequests.front().first, AppModel::FileKind::PDF);
+        QCOMPARE(saveRequests.front().first, Desktop::FileKind::PDF);
         QCOMPARE(saveRequests.front().second, issued.filename());
         QCOMPARE(contents(target), *issued.pdfData);
         QCOMPARE(*model->toast(), QStringLiteral("PDF saved"));
@@ -158,18 +164,18 @@ private slots:
         draft.customer.name = QStringLiteral("Draft Client");
         const QString target = folder->filePath(QStringLiteral("draft.pdf"));
         saveAnswer = target;
-        model->exportPDF(draft);
+        DocumentFiles::exportPDF(*model, draft);
         QCOMPARE(saveRequests.front().second, QStringLiteral("Draft_Draft Client.pdf"));
         QVERIFY(contents(target).startsWith("%PDF"));
     }
 
     void cancellingTheSavePanelDoesNothing()
     {
-        model->exportPDF(issued);
+        DocumentFiles::exportPDF(*model, issued);
         QCOMPARE(saveRequests.size(), 1);
         QVERIFY(!model->toast());
         QVERIFY(!model->error());
-        model->exportText(QStringLiteral("a"), QStringLiteral("Tavix-Clients.csv"));
+        FileExport::exportText(*model, QStringLiteral("a"), QStringLiteral("Tavix-Clients.csv"));
         QCOMPARE(saveRequests.size(), 2);
         QVERIFY(!model->toast());
         QVERIFY(!model->error());
@@ -179,7 +185,7 @@ private slots:
     {
         saveAnswer = folder->filePath(QStringLiteral("missing folder/x.pdf"));
         model->setLanguage(Language::pl);
-        model->exportPDF(issued);
+        DocumentFiles::exportPDF(*model, issued);
         model->setLanguage(Language::en);
         QVERIFY(model->error());
         // The system's refusal, with its reason and the path, under a translated lead.
@@ -192,18 +198,18 @@ private slots:
 
     void openingTwiceReplacesTheSameFile()
     {
-        model->openPDF(issued);
-        model->openPDF(issued);
+        DocumentFiles::openPDF(*model, issued);
+        DocumentFiles::openPDF(*model, issued);
         QVERIFY(!model->error());
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened.at(0), opened.at(1));
         const QString path = opened.front();
         QCOMPARE(QFileInfo(path).fileName(), issued.filename());
-        QCOMPARE(QFileInfo(path).absolutePath(), AppModel::openFolder());
+        QCOMPARE(QFileInfo(path).absolutePath(), DocumentFiles::openFolder());
         QCOMPARE(contents(path), *issued.pdfData);
         QCOMPARE(mode(path), 0600);
-        QCOMPARE(mode(AppModel::openFolder()), 0700);
-        QCOMPARE(QDir(AppModel::openFolder()).entryList(QDir::Files).size(), 1);
+        QCOMPARE(mode(DocumentFiles::openFolder()), 0700);
+        QCOMPARE(QDir(DocumentFiles::openFolder()).entryList(QDir::Files).size(), 1);
     }
 
     void openingWithoutARuntimeFolderUsesTheTemporaryFolder()
@@ -218,7 +224,7 @@ private slots:
         qunsetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", QFile::encodeName(blocked.path()));
         const bool runtimeMissing = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty();
-        model->openPDF(issued);
+        DocumentFiles::openPDF(*model, issued);
         qputenv("XDG_RUNTIME_DIR", runtime);
         qputenv("TMPDIR", temporary);
 
@@ -231,11 +237,11 @@ private slots:
 
     void openingRefusesAFolderThatIsNotItsOwn()
     {
-        const QString folderPath = AppModel::openFolder();
+        const QString folderPath = DocumentFiles::openFolder();
         QDir(folderPath).removeRecursively();
         QTemporaryDir elsewhere;
         QVERIFY(QFile::link(elsewhere.path(), folderPath));
-        model->openPDF(issued);
+        DocumentFiles::openPDF(*model, issued);
         QVERIFY(model->error());
         QVERIFY(opened.isEmpty());
         QVERIFY(QDir(elsewhere.path()).isEmpty());
@@ -246,7 +252,7 @@ private slots:
         QVERIFY(QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                       | QFile::ReadOther | QFile::ExeOther));
         model->setError(std::nullopt);
-        model->openPDF(issued);
+        DocumentFiles::openPDF(*model, issued);
         QVERIFY(!model->error());
         QCOMPARE(mode(folderPath), 0700);
     }
@@ -254,9 +260,9 @@ private slots:
     void sharingNeedsAnActiveWindow()
     {
         QVERIFY(!QApplication::activeWindow());
-        model->sharePDF(issued);
+        DocumentFiles::sharePDF(*model, issued, shareMenu);
         QVERIFY(shareFolders().isEmpty());
-        QVERIFY(!model->shareMenu());
+        QVERIFY(!shareMenu);
         QVERIFY(!model->error());
     }
 
@@ -268,7 +274,7 @@ private slots:
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
-        model->sharePDF(issued);
+        DocumentFiles::sharePDF(*model, issued, shareMenu);
         QVERIFY(!model->error());
         const QStringList folders = shareFolders();
         QCOMPARE(folders.size(), 1);
@@ -281,7 +287,7 @@ private slots:
         QCOMPARE(mode(file), 0600);
         QCOMPARE(contents(file), *issued.pdfData);
 
-        const QPointer<QMenu> menu = model->shareMenu();
+        const QPointer<QMenu> menu = shareMenu;
         QVERIFY(menu);
         QVERIFY(menu->isVisible());
         const QList<QAction *> actions = menu->actions();
@@ -304,10 +310,10 @@ private slots:
         // the desktop has no mail helper; labels follow the language.
         mailer.clear();
         model->setLanguage(Language::pl);
-        model->sharePDF(issued);
+        DocumentFiles::sharePDF(*model, issued, shareMenu);
         QCOMPARE(shareFolders().size(), 2);
         QVERIFY(menu.isNull()); // replaced by the new one
-        const QList<QAction *> second = model->shareMenu()->actions();
+        const QList<QAction *> second = shareMenu->actions();
         QCOMPARE(second.size(), 2);
         QCOMPARE(second.at(0)->text(), QStringLiteral("Pokaż w folderze"));
         QCOMPARE(second.at(1)->text(), QStringLiteral("Kopiuj plik"));
@@ -323,9 +329,9 @@ private slots:
         programStarts = false;
         model->setLanguage(Language::pl);
 
-        model->sharePDF(issued);
-        QVERIFY(model->shareMenu());
-        model->shareMenu()->actions().at(0)->trigger();
+        DocumentFiles::sharePDF(*model, issued, shareMenu);
+        QVERIFY(shareMenu);
+        shareMenu->actions().at(0)->trigger();
         QCOMPARE(started.size(), 1);
         QCOMPARE(model->error(), std::optional<QString>(QStringLiteral("Nie udało się uruchomić programu pocztowego.")));
         model->setLanguage(Language::en);
@@ -355,16 +361,17 @@ private slots:
     {
         const QString target = folder->filePath(QStringLiteral("export.csv"));
         saveAnswer = target;
-        model->exportCSV({QStringLiteral("Name"), QStringLiteral("Amount")}, {}, QStringLiteral("Tavix-Report.csv"));
-        QCOMPARE(saveRequests.front().first, AppModel::FileKind::CSV);
+        FileExport::exportCSV(*model, {QStringLiteral("Name"), QStringLiteral("Amount")}, {},
+                              QStringLiteral("Tavix-Report.csv"));
+        QCOMPARE(saveRequests.front().first, Desktop::FileKind::CSV);
         QCOMPARE(saveRequests.front().second, QStringLiteral("Tavix-Report.csv"));
         QTRY_COMPARE(model->toast(), std::optional<QString>(QStringLiteral("Export complete")));
         QCOMPARE(contents(target), QByteArray("\"Name\",\"Amount\"\r\n"));
 
-        model->exportCSV({QStringLiteral("Name"), QStringLiteral("Amount")},
-                         {{QStringLiteral("Żółć \"Creative\""), QStringLiteral("-12.50")},
-                          {QStringLiteral("=SUM(A1)"), QStringLiteral("3")}},
-                         QStringLiteral("Tavix-Report.csv"));
+        FileExport::exportCSV(*model, {QStringLiteral("Name"), QStringLiteral("Amount")},
+                              {{QStringLiteral("Żółć \"Creative\""), QStringLiteral("-12.50")},
+                               {QStringLiteral("=SUM(A1)"), QStringLiteral("3")}},
+                              QStringLiteral("Tavix-Report.csv"));
         QTRY_COMPARE(QString::fromUtf8(contents(target)),
                  QStringLiteral("\"Name\",\"Amount\"\r\n\"Żółć \"\"Creative\"\"\",\"-12.50\"\r\n\"'=SUM(A1)\",\"3\"\r\n"));
     }
@@ -411,7 +418,7 @@ private slots:
 
         const QString target = folder->filePath(QStringLiteral("clients.csv"));
         saveAnswer = target;
-        model->exportText(QStringLiteral("\"Client\"\r\n"), QStringLiteral("Tavix-Clients.csv"));
+        FileExport::exportText(*model, QStringLiteral("\"Client\"\r\n"), QStringLiteral("Tavix-Clients.csv"));
         QTRY_COMPARE(model->toast(), std::optional<QString>(QStringLiteral("Export complete")));
         QCOMPARE(contents(target), QByteArray("\"Client\"\r\n"));
         release.release();
@@ -436,7 +443,7 @@ private slots:
 
         const QString target = folder->filePath(QStringLiteral("never.csv"));
         saveAnswer = target;
-        model->exportText(QStringLiteral("\"a\"\r\n"), QStringLiteral("Tavix-Payments.csv"));
+        FileExport::exportText(*model, QStringLiteral("\"a\"\r\n"), QStringLiteral("Tavix-Payments.csv"));
         QCOMPARE(saveRequests.size(), 1); // the panel still opens
         QCOMPARE(*model->error(), QStringLiteral("Database is unavailable."));
         QVERIFY(!QFileInfo::exists(target));
@@ -444,7 +451,7 @@ private slots:
 
         // The PDF commands need no store.
         model->setError(std::nullopt);
-        model->openPDF(issued);
+        DocumentFiles::openPDF(*model, issued);
         QVERIFY(!model->error());
         QCOMPARE(opened.size(), 1);
     }

@@ -1,0 +1,87 @@
+#include "Desktop.h"
+
+#include "access/Focus.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace tavix {
+
+Desktop systemDesktop()
+{
+    Desktop desktop;
+    desktop.chooseSaveLocation = [](Desktop::FileKind kind, const QString &suggestedName) -> std::optional<QString> {
+        const bool pdf = kind == Desktop::FileKind::PDF;
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const Focus::Keeper focus; // back where it was when the dialog closes
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)"));
+        dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
+        dialog.setDirectory(folder);
+        dialog.selectFile(suggestedName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    };
+    desktop.chooseOpenFile = [](const QString &title, const QStringList &nameFilters) -> std::optional<QString> {
+        const Focus::Keeper focus; // back where it was when the dialog closes
+        QFileDialog dialog(QApplication::activeWindow(), title);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (!nameFilters.isEmpty())
+            dialog.setNameFilters(nameFilters);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    };
+    desktop.chooseFolder = [](const QString &title, const QString &startFolder) -> std::optional<QString> {
+        const Focus::Keeper focus; // back where it was when the dialog closes
+        QFileDialog dialog(QApplication::activeWindow(), title);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (!startFolder.isEmpty())
+            dialog.setDirectory(startFolder);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    };
+    desktop.chooseSaveFile = [](const QString &title, const QString &suggestedPath,
+                                const QStringList &nameFilters) -> std::optional<QString> {
+        const Focus::Keeper focus; // back where it was when the dialog closes
+        QFileDialog dialog(QApplication::activeWindow(), title);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!nameFilters.isEmpty())
+            dialog.setNameFilters(nameFilters);
+        const QFileInfo suggested(suggestedPath);
+        dialog.setDirectory(suggested.isAbsolute()
+                                ? suggested.absolutePath()
+                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        dialog.selectFile(suggested.fileName());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    };
+    desktop.open = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    desktop.startProgram = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    desktop.findProgram = [](const QString &name) { return QStandardPaths::findExecutable(name); };
+    return desktop;
+}
+
+Desktop &desktop()
+{
+    static Desktop shared = systemDesktop();
+    return shared;
+}
+
+} // namespace tavix

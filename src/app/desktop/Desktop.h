@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tavix {
+
+// The few things the screens ask of the desktop: file dialogs, opening a file
+// with its application, starting a program. Replaceable so that tests can
+// answer them.
+struct Desktop
+{
+    // What a save location is chosen for.
+    enum class FileKind { PDF, CSV };
+
+    // A modal save dialog; no value when the user cancels.
+    std::function<std::optional<QString>(FileKind kind, const QString &suggestedName)> chooseSaveLocation;
+    // A modal dialog for one existing file; `nameFilters` as QFileDialog
+    // takes them ("Images (*.png *.PNG)"), empty for any file.
+    std::function<std::optional<QString>(const QString &title, const QStringList &nameFilters)> chooseOpenFile;
+    // A modal dialog for one folder, starting in `startFolder` when given.
+    std::function<std::optional<QString>(const QString &title, const QString &startFolder)> chooseFolder;
+    // A modal save dialog proposing `suggestedPath` (a name, or a path whose
+    // folder it starts in).
+    std::function<std::optional<QString>(const QString &title, const QString &suggestedPath,
+                                         const QStringList &nameFilters)>
+        chooseSaveFile;
+    // Opens a file or a folder with the desktop's default application.
+    std::function<void(const QString &path)> open;
+    // Starts a program detached, with an argument list (never a shell).
+    std::function<bool(const QString &program, const QStringList &arguments)> startProgram;
+    // Finds a program on the PATH; empty when there is none.
+    std::function<QString(const QString &name)> findProgram;
+};
+
+// The desktop of the running system: Qt's file dialogs over the active window
+// (the focus goes back where it was when one closes), the desktop's default
+// applications, detached processes.
+Desktop systemDesktop();
+
+// The desktop the program uses, one for the process: the system's until a
+// test replaces some of its members (and puts `systemDesktop()` back after).
+Desktop &desktop();
+
+} // namespace tavix

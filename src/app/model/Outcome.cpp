@@ -1,0 +1,12 @@
+#include "Outcome.h"
+
+#include "Store.h"
+
+namespace tavix {
+
+AppData loadStore(Store &store)
+{
+    return store.load();
+}
+
+} // namespace tavix
