@@ -314,6 +314,10 @@ private slots:
                 QVERIFY(sheet->grab().save(QStringLiteral("%1/laptop-%2-%3.png").arg(target, name, suffix)));
                 sheet->dismiss();
                 QTRY_VERIFY(!sheet || !sheet->isVisible());
+                // What closing stored lands before the next scene seeds the
+                // store directly: a reload of the older state would otherwise
+                // tell the next editor its draft is gone.
+                QTRY_VERIFY(!model().changesRunning());
                 model().setShowSetup(false);
                 model().setEditor(std::nullopt);
                 model().setSection(QStringLiteral("Invoices"));
