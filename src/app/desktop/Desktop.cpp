@@ -12,6 +12,18 @@
 
 namespace tavix {
 
+namespace {
+
+// Runs the dialog; the path chosen, or nothing when the user cancels.
+std::optional<QString> chosenPath(QFileDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
 Desktop systemDesktop()
 {
     Desktop desktop;
@@ -26,9 +38,7 @@ Desktop systemDesktop()
         dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
         dialog.setDirectory(folder);
         dialog.selectFile(suggestedName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return chosenPath(dialog);
     };
     desktop.chooseOpenFile = [](const QString &title, const QStringList &nameFilters) -> std::optional<QString> {
         const Focus::Keeper focus; // back where it was when the dialog closes
@@ -37,9 +47,7 @@ Desktop systemDesktop()
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (!nameFilters.isEmpty())
             dialog.setNameFilters(nameFilters);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return chosenPath(dialog);
     };
     desktop.chooseFolder = [](const QString &title, const QString &startFolder) -> std::optional<QString> {
         const Focus::Keeper focus; // back where it was when the dialog closes
@@ -49,9 +57,7 @@ Desktop systemDesktop()
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (!startFolder.isEmpty())
             dialog.setDirectory(startFolder);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return chosenPath(dialog);
     };
     desktop.chooseSaveFile = [](const QString &title, const QString &suggestedPath,
                                 const QStringList &nameFilters) -> std::optional<QString> {
@@ -66,9 +72,7 @@ Desktop systemDesktop()
                                 ? suggested.absolutePath()
                                 : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         dialog.selectFile(suggested.fileName());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return chosenPath(dialog);
     };
     desktop.open = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     desktop.startProgram = [](const QString &program, const QStringList &arguments) {
