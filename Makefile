@@ -56,7 +56,8 @@ sanitize: deps
 # The core's tests again in a build with clang's ThreadSanitizer: the threads
 # that read long lists and run backups. Only the core: Qt, GLib and fontconfig
 # are not built with it, so it cannot see their locks and reports races in them
-# that are none.
+# that are none. Without the slow backup of a quarter gigabyte, which takes
+# longer than its ten minutes there.
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -64,7 +65,7 @@ tsan: deps
 		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 	cmake --build build-tsan --target tests/core/all -j $(JOBS)
 	cd build-tsan/tests/core && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) -LE slow
 
 bench: build
 	$(BUILD_DIR)/benchmarks/store_benchmark
