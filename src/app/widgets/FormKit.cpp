@@ -41,11 +41,6 @@ void Labels::name(QWidget *widget, const QString &key, bool tooltip)
     });
 }
 
-void Labels::add(std::function<void(Language)> apply)
-{
-    m_apply.push_back(std::move(apply));
-}
-
 void Labels::add(std::function<void()> step)
 {
     m_apply.push_back([run = std::move(step)](Language) { run(); });

@@ -31,7 +31,6 @@ public:
     // A control's accessible name (and tooltip, for one without a label).
     void name(QWidget *widget, const QString &key, bool tooltip = false);
     // Anything else that depends on the language.
-    void add(std::function<void(Language)> apply);
     void add(std::function<void()> apply);
 
     // Sets every text in `language`, in the order they were added.
