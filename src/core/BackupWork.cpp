@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -55,17 +53,32 @@ WorkFolder::WorkFolder(const char *prefix)
 {
     const QString temp = QDir::tempPath();
     FileSystem::createPrivateFolders(temp);
-    m_path = temp + QLatin1Char('/') + QLatin1String(prefix) + UuidText::format(QUuid::createUuid());
-    if (::mkdir(native(m_path).constData(), 0700) != 0)
+    const QString name = QLatin1String(prefix) + UuidText::format(QUuid::createUuid());
+    m_path = temp + QLatin1Char('/') + name;
+    m_name = native(name);
+    m_parent = ::open(native(temp).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_parent < 0)
         FileSystem::throwError("Cannot create work folder", m_path);
-    ::chmod(native(m_path).constData(), 0700);
+    if (::mkdirat(m_parent, m_name.constData(), 0700) != 0) {
+        const int error = errno;
+        ::close(m_parent);
+        FileSystem::throwError("Cannot create work folder", m_path, error);
+    }
     const QString lock = file(ownerLockName);
     try {
-        m_lock = createLocked(AT_FDCWD, native(lock), lock, QByteArray::number(::getpid()), false);
+        m_folder = FileSystem::openOwnFolder(m_parent, m_name);
+        if (m_folder < 0)
+            FileSystem::throwError("Cannot create work folder", m_path);
+        ::fchmod(m_folder, 0700); // mkdir narrows the mode by the umask
+        m_lock = createLocked(m_folder, QByteArray(ownerLockName), lock, QByteArray::number(::getpid()), false);
         if (m_lock < 0)
             FileSystem::throwError("Cannot create file", lock);
     } catch (...) {
-        ::rmdir(native(m_path).constData());
+        if (m_folder >= 0) {
+            FileSystem::removeOwnFolder(m_parent, m_name, m_folder, {});
+            ::close(m_folder);
+        }
+        ::close(m_parent);
         throw;
     }
 }
@@ -73,9 +86,10 @@ WorkFolder::WorkFolder(const char *prefix)
 WorkFolder::~WorkFolder()
 {
     // Removed while still locked, so nobody else takes it for a leftover.
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(native(m_path).toStdString()), ignored);
+    FileSystem::removeOwnFolder(m_parent, m_name, m_folder, FileSystem::entryNames(m_folder));
     ::close(m_lock);
+    ::close(m_folder);
+    ::close(m_parent);
 }
 
 std::optional<FolderIdentity> identityOf(const QByteArray &nativePath)

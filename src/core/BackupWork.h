@@ -27,7 +27,9 @@ inline constexpr char unfinishedSuffix[] = ".record";
 
 // A private folder in the user's temporary folder (prefix and an upper-case
 // UUID, mode 0700), locked by this process and removed with everything in it
-// when the operation ends.
+// when the operation ends. It is held open from its making to its removal,
+// which goes through that descriptor: should its name be swapped for a link
+// meanwhile, nothing the link points to is removed.
 class WorkFolder
 {
 public:
@@ -41,6 +43,9 @@ public:
 
 private:
     QString m_path;
+    QByteArray m_name;
+    int m_parent = -1; // the temporary folder
+    int m_folder = -1;
     int m_lock = -1;
 };
 

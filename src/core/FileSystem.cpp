@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -345,6 +346,74 @@ bool isTemporaryFileName(const QString &name)
     return std::all_of(digits.begin(), digits.end(), [](QChar c) {
         return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
     });
+}
+
+int openOwnFolder(int parent, const QByteArray &name)
+{
+    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int openOwnFile(int folder, const QByteArray &name)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::vector<QByteArray> entryNames(int folder)
+{
+    std::vector<QByteArray> names;
+    const int listed = ::dup(folder);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    ::rewinddir(dir); // the copy shares its position with the original
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool isOwnEntry(int folder, const QByteArray &name, mode_t type, std::time_t changedBefore)
+{
+    struct stat info{};
+    return ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && (info.st_mode & S_IFMT) == type
+           && info.st_uid == ::geteuid() && info.st_mtime < changedBefore;
+}
+
+bool isStillNamed(int folder, const QByteArray &name, int fd)
+{
+    struct stat named{}, open{};
+    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0
+           && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+void removeOwnFolder(int parent, const QByteArray &name, int folder, const std::vector<QByteArray> &entries)
+{
+    for (const QByteArray &entry : entries)
+        ::unlinkat(folder, entry.constData(), 0);
+    if (isStillNamed(parent, name, folder))
+        ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
 }
 
 } // namespace tavix::FileSystem

@@ -5,9 +5,15 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace tavix {
 
@@ -72,6 +78,64 @@ bool createPrivateFile(const QString &path, const QByteArray &bytes);
 // beside their target (".tavix-" + 16 lower-case hexadecimal digits + ".tmp").
 // Only a process killed while writing leaves one behind.
 bool isTemporaryFileName(const QString &name);
+
+// Clean-up through descriptors. Whatever the program removes of what it left
+// behind (work folders, temporary files, records) it reaches through open
+// folders: each folder below one the user chose is opened without following
+// a link in its place, and its entries are looked at and removed by name
+// inside that open folder. A folder swapped for a link between a look and a
+// removal then leads nowhere: nothing a link points to is ever removed.
+
+// An open descriptor, closed when it goes; -1 holds none.
+struct Descriptor
+{
+    int fd = -1;
+    Descriptor() = default;
+    explicit Descriptor(int opened) : fd(opened) {}
+    Descriptor(Descriptor &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens the folder `name` inside the open folder `parent` (or a path, with
+// AT_FDCWD) without following a link in its place; -1 unless it is a folder
+// of this user.
+int openOwnFolder(int parent, const QByteArray &name);
+
+// Opens the file `name` inside the open folder to read it. What it is, is
+// judged on the open descriptor, not on an earlier look at the name: the open
+// follows no link and never waits (a FIFO put in its place would hold a plain
+// open until someone wrote to it), and anything but a regular file of this
+// user gives -1.
+int openOwnFile(int folder, const QByteArray &name);
+
+// The names in an open folder, without "." and ".."; none when it cannot be
+// listed. The descriptor stays open for the caller.
+std::vector<QByteArray> entryNames(int folder);
+
+// Whether the entry `name` of the open folder itself (a link is not
+// followed) is of `type` (S_IFREG, S_IFDIR), belongs to this user and last
+// changed before `changedBefore`.
+bool isOwnEntry(int folder, const QByteArray &name, mode_t type,
+                std::time_t changedBefore = std::numeric_limits<std::time_t>::max());
+
+// Whether the entry `name` of the open folder is still the open file or
+// folder `fd`.
+bool isStillNamed(int folder, const QByteArray &name, int fd);
+
+// Removes the folder `name` of the open folder `parent`, open itself as
+// `folder`: the given entries of it (each as an entry of that folder: a link
+// goes, not what it points to; a subfolder stays), then the folder, once it
+// is empty and if its name still leads to it.
+void removeOwnFolder(int parent, const QByteArray &name, int folder, const std::vector<QByteArray> &entries);
 
 } // namespace FileSystem
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,80 +33,16 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
-// The names in a folder, without "." and ".."; none when it cannot be listed.
-std::vector<QString> entryNames(const QString &folder)
-{
-    std::vector<QString> names;
-    DIR *dir = ::opendir(native(folder).constData());
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String(".."))
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
-}
+using FileSystem::Descriptor;
 
-// Whether the entry itself (a symbolic link is not followed) is of the given
-// type and belongs to this user.
-bool ours(const QString &path, mode_t type)
+// Removes the temporary files of writes that were killed midway from an open
+// folder: those of this user that no write has touched since `cutoff`.
+void removeStaleTemporaryFiles(int folder, std::time_t cutoff)
 {
-    struct stat info{};
-    return ::lstat(native(path).constData(), &info) == 0 && (info.st_mode & S_IFMT) == type
-        && info.st_uid == ::geteuid();
-}
-
-// The same, and it last changed before `cutoff`.
-bool staleAndOurs(const QString &path, mode_t type, std::time_t cutoff)
-{
-    struct stat info{};
-    return ::lstat(native(path).constData(), &info) == 0 && (info.st_mode & S_IFMT) == type
-        && info.st_uid == ::geteuid() && info.st_mtime < cutoff;
-}
-
-// An open descriptor, closed when it goes.
-struct Descriptor
-{
-    explicit Descriptor(int opened)
-        : fd(opened)
-    {}
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int fd;
-};
-
-// Opens an owner's lock file (a work folder's lock, a record) to read it and
-// test its lock. What the file is, is judged on the open descriptor, not on
-// an earlier look at the name: the open follows no link and never waits (a
-// FIFO put in its place would hold a plain open until someone wrote to it),
-// and anything but a regular file of this user gives -1.
-int openOwnFile(int folder, const QByteArray &name)
-{
-    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat info{};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-void removeStaleTemporaryFiles(const QString &folder, std::time_t cutoff)
-{
-    for (const QString &name : entryNames(folder)) {
-        const QString path = folder + QLatin1Char('/') + name;
-        if (FileSystem::isTemporaryFileName(name) && staleAndOurs(path, S_IFREG, cutoff))
-            ::unlink(native(path).constData());
+    for (const QByteArray &name : FileSystem::entryNames(folder)) {
+        if (FileSystem::isTemporaryFileName(QFile::decodeName(name))
+            && FileSystem::isOwnEntry(folder, name, S_IFREG, cutoff))
+            ::unlinkat(folder, name.constData(), 0);
     }
 }
 
@@ -139,39 +75,45 @@ bool isWorkFileName(const QString &name)
 // Removes the work folders of backups and inspections that never finished,
 // and only those that hold nothing but their own files: whatever their age
 // when their owner's lock is free, else (a folder of an earlier version, or
-// one whose lock was not set up yet) once they are stale.
+// one whose lock was not set up yet) once they are stale. Each is opened
+// without following a link in its place, and looked at and emptied through
+// that descriptor alone.
 void removeWorkFoldersLeftBehind(std::time_t cutoff)
 {
-    const QString temporary = QDir::tempPath();
-    for (const QString &name : entryNames(temporary)) {
-        const QString folder = temporary + QLatin1Char('/') + name;
-        if (!isWorkFolderName(name) || !ours(folder, S_IFDIR))
+    const Descriptor temporary(::open(native(QDir::tempPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (temporary.fd < 0)
+        return;
+    for (const QByteArray &name : FileSystem::entryNames(temporary.fd)) {
+        if (!isWorkFolderName(QFile::decodeName(name)))
             continue;
-        const std::vector<QString> files = entryNames(folder);
+        const Descriptor folder(FileSystem::openOwnFolder(temporary.fd, name));
+        if (folder.fd < 0)
+            continue;
+        const std::vector<QByteArray> files = FileSystem::entryNames(folder.fd);
         bool onlyWorkFiles = true;
-        for (const QString &file : files)
-            onlyWorkFiles = onlyWorkFiles && isWorkFileName(file) && ours(folder + QLatin1Char('/') + file, S_IFREG);
+        for (const QByteArray &file : files)
+            onlyWorkFiles = onlyWorkFiles && isWorkFileName(QFile::decodeName(file))
+                            && FileSystem::isOwnEntry(folder.fd, file, S_IFREG);
         if (!onlyWorkFiles)
             continue;
 
         // Held until the folder is gone, so its owner cannot be mistaken.
-        const QString lockPath = folder + QLatin1Char('/') + QLatin1String(Backup::ownerLockName);
-        const Descriptor lock(openOwnFile(AT_FDCWD, native(lockPath)));
-        if (lock.fd < 0 && std::find(files.begin(), files.end(), QLatin1String(Backup::ownerLockName)) != files.end())
+        const QByteArray lockName(Backup::ownerLockName);
+        const Descriptor lock(FileSystem::openOwnFile(folder.fd, lockName));
+        if (lock.fd < 0 && std::find(files.begin(), files.end(), lockName) != files.end())
             continue; // no longer the file it was a moment ago
         const Backup::Owner owner = lock.fd >= 0 ? Backup::ownerOf(lock.fd) : Backup::Owner::Unknown;
         if (owner == Backup::Owner::Running)
             continue;
         if (owner == Backup::Owner::Unknown) {
-            bool stale = staleAndOurs(folder, S_IFDIR, cutoff);
-            for (const QString &file : files)
-                stale = stale && staleAndOurs(folder + QLatin1Char('/') + file, S_IFREG, cutoff);
+            struct stat info{};
+            bool stale = ::fstat(folder.fd, &info) == 0 && info.st_mtime < cutoff;
+            for (const QByteArray &file : files)
+                stale = stale && FileSystem::isOwnEntry(folder.fd, file, S_IFREG, cutoff);
             if (!stale)
                 continue;
         }
-        for (const QString &file : files)
-            ::unlink(native(folder + QLatin1Char('/') + file).constData());
-        ::rmdir(native(folder).constData());
+        FileSystem::removeOwnFolder(temporary.fd, name, folder.fd, files);
     }
 }
 
@@ -214,41 +156,8 @@ void removePartial(const QByteArray &text, const std::optional<Backup::FolderIde
     if (dir.fd < 0 || Backup::identityOf(dir.fd) != record->destinationFolder)
         return;
 
-    struct stat info{};
-    if (::fstatat(dir.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
-        || info.st_uid != ::geteuid())
-        return;
-    ::unlinkat(dir.fd, name.constData(), 0);
-}
-
-// The names in an open folder, without "." and ".."; the descriptor stays
-// open for the caller.
-std::vector<QByteArray> entryNames(int folder)
-{
-    std::vector<QByteArray> names;
-    const int listed = ::dup(folder);
-    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        return names;
-    }
-    ::rewinddir(dir); // the copy shares its position with the original
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
-// Whether the name inside `folder` is still the open file `fd`.
-bool stillNames(int folder, const QByteArray &name, int fd)
-{
-    struct stat named{}, open{};
-    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0
-           && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+    if (FileSystem::isOwnEntry(dir.fd, name, S_IFREG))
+        ::unlinkat(dir.fd, name.constData(), 0);
 }
 
 // Removes the partial files of backups that were killed while writing them
@@ -260,24 +169,19 @@ bool stillNames(int folder, const QByteArray &name, int fd)
 // folder: it is opened without following a link in its place, listed and
 // emptied through that descriptor, so a link there (to a folder of the
 // user's own files, or to another data folder's records) leads nowhere.
-void removeUnfinishedFiles(const QString &dataFolder, std::time_t cutoff)
+void removeUnfinishedFiles(int data, std::time_t cutoff)
 {
-    const Descriptor data(::open(native(dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (data.fd < 0)
-        return;
     const QByteArray folderName(Backup::unfinishedFolderName);
-    const Descriptor folder(
-        ::openat(data.fd, folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info{};
-    if (folder.fd < 0 || ::fstat(folder.fd, &info) != 0 || info.st_uid != ::geteuid())
+    const Descriptor folder(FileSystem::openOwnFolder(data, folderName));
+    if (folder.fd < 0)
         return;
 
-    const std::optional<Backup::FolderIdentity> identity = Backup::identityOf(data.fd);
+    const std::optional<Backup::FolderIdentity> identity = Backup::identityOf(data);
     const QByteArray suffix(Backup::unfinishedSuffix);
-    for (const QByteArray &name : entryNames(folder.fd)) {
+    for (const QByteArray &name : FileSystem::entryNames(folder.fd)) {
         if (!name.endsWith(suffix) || !UuidText::parse(QString::fromLatin1(name.chopped(suffix.size()))))
             continue;
-        const Descriptor record(openOwnFile(folder.fd, name));
+        const Descriptor record(FileSystem::openOwnFile(folder.fd, name));
         if (record.fd < 0)
             continue;
         const Backup::Owner owner = Backup::ownerOf(record.fd);
@@ -288,16 +192,16 @@ void removeUnfinishedFiles(const QString &dataFolder, std::time_t cutoff)
             const ssize_t size = ::pread(record.fd, buffer, sizeof buffer, 0);
             if (size > 0 && size < ssize_t(sizeof buffer))
                 removePartial(QByteArray(buffer, qsizetype(size)), identity);
-        } else if (::fstat(record.fd, &info) != 0 || info.st_mtime >= cutoff) {
+        } else if (struct stat info{}; ::fstat(record.fd, &info) != 0 || info.st_mtime >= cutoff) {
             continue; // being set up
         }
-        if (stillNames(folder.fd, name, record.fd))
+        if (FileSystem::isStillNamed(folder.fd, name, record.fd))
             ::unlinkat(folder.fd, name.constData(), 0);
     }
 
     // Removed only when empty (a link in its place is not removed either);
     // a backup that starts meanwhile makes it again.
-    ::unlinkat(data.fd, folderName.constData(), AT_REMOVEDIR);
+    ::unlinkat(data, folderName.constData(), AT_REMOVEDIR);
 }
 
 } // namespace
@@ -307,15 +211,26 @@ void Store::removeStaleWorkFiles(const AppData &data) noexcept
     try {
         const std::time_t cutoff = std::time(nullptr) - staleAfterSeconds;
         removeWorkFoldersLeftBehind(cutoff);
-        removeUnfinishedFiles(m_directory, cutoff);
+        // The data folder and the automatic backups' folder are where the
+        // user put them, links included; the folders the program made inside
+        // the data folder are only ever real folders of this user.
+        const Descriptor dataFolder(::open(native(m_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dataFolder.fd < 0)
+            return;
+        removeUnfinishedFiles(dataFolder.fd, cutoff);
         // Where files are written by replacing them: the PDF copies, the
         // restore's safety copies and the automatic backups.
-        QStringList folders = {m_directory, pdfDirectory(),
-                               m_directory + QLatin1Char('/') + QLatin1String(Backup::safetyFolderName)};
+        std::vector<Descriptor> folders;
+        folders.emplace_back(::dup(dataFolder.fd));
+        for (const QString &inside : {QFileInfo(pdfDirectory()).fileName(), QString::fromLatin1(Backup::safetyFolderName)})
+            folders.emplace_back(FileSystem::openOwnFolder(dataFolder.fd, native(inside)));
         if (data.backupSchedule.folder.startsWith(QLatin1Char('/')))
-            folders.append(data.backupSchedule.folder);
-        for (const QString &folder : folders)
-            removeStaleTemporaryFiles(folder, cutoff);
+            folders.emplace_back(
+                ::open(native(data.backupSchedule.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        for (const Descriptor &folder : folders) {
+            if (folder.fd >= 0)
+                removeStaleTemporaryFiles(folder.fd, cutoff);
+        }
     } catch (...) {
         // Tidying up never keeps the store from opening.
     }

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -644,6 +645,90 @@ TEST_F(StoreLeftoversTest, AFifoInPlaceOfAWorkFileNeverHoldsTheStart)
     }
     EXPECT_TRUE(present(record));
     EXPECT_TRUE(present(lock));
+}
+
+// A folder the start cleans up, swapped for a link to a folder of the
+// user's between the start's look at it and its listing, must lead nowhere.
+// Another thread swaps each folder back and forth with a link while a child
+// process opens the store again and again; every file in the folder the link
+// points to, each one the start would remove from the real folder, stays.
+// The work folder in the temporary folder is held by a running inspection
+// (this process holds its lock), so it stays as well and the race goes on.
+TEST_F(StoreLeftoversTest, NoCleanUpFollowsALinkSwappedIntoPlace)
+{
+    const QString temp = privateTemp();
+    const QString work = temp + QStringLiteral("/tavix-inspect-") + UuidText::format(QUuid::createUuid());
+    QDir().mkpath(work);
+    writeFile(work + QStringLiteral("/snapshot.sqlite"), QByteArray("SQLite format 3"));
+    writeFile(work + QStringLiteral("/owner.lock"), QByteArray::number(::getpid()));
+    const FileSystem::Descriptor held(::open(QFile::encodeName(work + QStringLiteral("/owner.lock")).constData(),
+                                             O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.fd, LOCK_EX), 0);
+    const QString safety = folder() + QStringLiteral("/Safety Backups");
+    QDir().mkpath(safety);
+    const QString stale = QStringLiteral(".tavix-0123456789abcdef.tmp");
+    store.reset();
+
+    const struct
+    {
+        const char *name;
+        QString swapped;
+        QStringList victims; // what the start removes from a real folder of that kind
+        QByteArray content;
+    } cases[] = {
+        {"a work folder in the temporary folder", work,
+         {QStringLiteral("owner.lock"), QStringLiteral("snapshot.sqlite"), stale},
+         QByteArray("4194304")}, // a lock nobody holds, written by an owner that is gone
+        {"the PDF copies' folder", folder() + QStringLiteral("/PDFs"), {stale}, QByteArray("partial")},
+        {"the safety backups' folder", safety, {stale}, QByteArray("partial")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = m_folder.path() + QStringLiteral("/users-folder");
+        QDir().mkpath(target);
+        for (const QString &victim : c.victims) {
+            writeFile(target + QLatin1Char('/') + victim, c.content);
+            age(target + QLatin1Char('/') + victim, twoHours);
+        }
+        age(target, twoHours);
+        const QByteArray link = QFile::encodeName(m_folder.path() + QStringLiteral("/link"));
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+        const QByteArray path = QFile::encodeName(c.swapped);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (int start = 0; start < 300; ++start)
+                    Store opened(folder());
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            while (!stop)
+                ::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+        });
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        stop = true;
+        swapper.join();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        struct stat info{};
+        ASSERT_EQ(::lstat(path.constData(), &info), 0);
+        if (S_ISLNK(info.st_mode))
+            ::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+        ASSERT_EQ(::lstat(path.constData(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        for (const QString &victim : c.victims)
+            EXPECT_EQ(contents(target + QLatin1Char('/') + victim), c.content) << victim.toStdString();
+        ::unlink(link.constData());
+        QDir(target).removeRecursively();
+    }
+    EXPECT_EQ(everything(work), QStringList({QStringLiteral("owner.lock"), QStringLiteral("snapshot.sqlite")}));
 }
 
 // What the start finds in place of the folder of records that is not a real
