@@ -561,16 +561,25 @@ void create(Store &store, const QString &destination, const std::optional<QStrin
 
 AppData inspect(const QString &path, const std::optional<QString> &password)
 {
+    // Only a regular file has a size to go by. A folder, a FIFO or a device
+    // chosen is refused before it is opened; what is read is then judged
+    // again on the open file, which alone is read: something put in the
+    // name's place after this look (a FIFO would hold a plain open, and the
+    // window with it, until someone wrote to it) is refused, never waited on.
     struct stat info{};
     if (::stat(nativePath(path).constData(), &info) != 0)
         FileSystem::throwError("Cannot read the backup file", path);
-    // Only a regular file has a size to go by.
-    if (!S_ISREG(info.st_mode) || info.st_size <= 0 || info.st_size > maxFileBytes)
+    const auto hasBackupSize = [](const struct stat &file) {
+        return S_ISREG(file.st_mode) && file.st_size > 0 && file.st_size <= maxFileBytes;
+    };
+    if (!hasBackupSize(info))
         invalid("The backup is empty or exceeds the supported 2 GB size.");
 
-    const OpenFile file{::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC)};
+    const OpenFile file{::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
         invalid("This file is not a valid Tavix backup.");
+    if (::fstat(file.fd, &info) != 0 || !hasBackupSize(info))
+        invalid("The backup is empty or exceeds the supported 2 GB size.");
 
     Envelope envelope;
     const std::optional<QString> secret = givenPassword(password);

@@ -10,10 +10,18 @@
 #include "RecordJson.h"
 #include "StoreTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tavix;
@@ -607,6 +615,75 @@ TEST_F(BackupTest, RefusesAFileOverTheSizeLimitWithoutReadingIt)
                   QStringLiteral("The backup is empty or exceeds the supported 2 GB size."));
     expectInvalid([&] { Backup::inspect(scratch()); }, // a folder has no size to go by
                   QStringLiteral("The backup is empty or exceeds the supported 2 GB size."));
+}
+
+// What is not a regular file has no size to go by: chosen directly, it is
+// refused before it is opened, a FIFO without waiting for a writer and a
+// device without reading it.
+TEST_F(BackupTest, AFileThatIsNoRegularFileIsRefused)
+{
+    const QString fifo = file(QStringLiteral("fifo.tavixbackup"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString refused = QStringLiteral("The backup is empty or exceeds the supported 2 GB size.");
+    for (const QString &path : {fifo, scratch(), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        expectInvalid([&] { Backup::inspect(path); }, refused);
+        expectInvalid([&] { Backup::restore(*store, path); }, refused);
+    }
+    EXPECT_TRUE(entries(safetyFolder()).isEmpty());
+}
+
+// A FIFO put in place of the chosen backup between the look at its name and
+// the open would hold a plain open, and the window with it, until someone
+// wrote to it. Another thread swaps the file back and forth with a FIFO
+// while a child process inspects it again and again: the child must finish,
+// each inspection either reading the backup or refusing what it found.
+TEST_F(BackupTest, AFifoSwappedInForTheBackupNeverHoldsTheInspection)
+{
+    const AppData original = store->load();
+    const QString path = file(QStringLiteral("chosen.tavixbackup"));
+    Backup::create(*store, path);
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray fifo = QFile::encodeName(file(QStringLiteral("fifo")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int read = 0;
+        for (int inspection = 0; inspection < 20000; ++inspection) {
+            try {
+                read += Backup::inspect(path) == original ? 1 : 0;
+            } catch (const TavError &error) {
+                if (error.message() != QStringLiteral("The backup is empty or exceeds the supported 2 GB size."))
+                    ::_exit(3);
+            } catch (...) {
+                ::_exit(2);
+            }
+        }
+        ::_exit(read > 0 ? 0 : 4);
+    }
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop)
+            ::renameat2(AT_FDCWD, native.constData(), AT_FDCWD, fifo.constData(), RENAME_EXCHANGE);
+    });
+    int status = 0;
+    pid_t ended = 0;
+    const QDeadlineTimer deadline(120'000);
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    stop = true;
+    swapper.join();
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ADD_FAILURE() << "an inspection waited on a FIFO";
+    } else {
+        ASSERT_EQ(ended, child);
+        EXPECT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 TEST_F(BackupTest, MissingFileIsAFileSystemError)
