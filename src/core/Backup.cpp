@@ -127,19 +127,17 @@ void readPieces(const QString &path, const std::function<void(const char *, std:
 
 // A new file in a work folder, read back at once and removed with the
 // folder: no other process looks at it, so it is neither renamed into place
-// nor flushed to disk.
+// nor flushed to disk. A file that could not be written whole goes with the
+// folder too, which is removed through its open descriptor.
 void writeWorkFile(const QString &path, const char *data, std::size_t size)
 {
-    const QByteArray native = nativePath(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         FileSystem::throwError("Cannot write file", path);
     const bool written = FileSystem::writeAll(fd, data, size);
     const int error = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(native.constData());
+    if (::close(fd) != 0 || !written)
         FileSystem::throwError("Cannot write file", path, written ? errno : error);
-    }
 }
 
 // The path made absolute, without "." and ".." and with symbolic links
