@@ -36,7 +36,8 @@ configure-release:
 install-built:
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX) --strip
 
-# Removes exactly what the last `make install` installed (see scripts/uninstall).
+# Removes exactly what the last `make install` installed (see scripts/uninstall);
+# a DESTDIR given must be the one that install used.
 uninstall:
 	scripts/uninstall $(RELEASE_DIR)
 

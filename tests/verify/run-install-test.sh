@@ -121,6 +121,101 @@ run_make uninstall RELEASE_DIR="$build"
 [ -z "$(ls -A "$stage")" ] || fail "uninstall left files in the stage: $(cd "$stage" && find . | LC_ALL=C sort)"
 [ "$(identity /usr/bin/tavix)" = "$usr_before" ] || fail "a staged install or its uninstall changed /usr/bin/tavix"
 
+# Records that do not hold what the install wrote, or a DESTDIR other than the
+# install's: the uninstall refuses, says why, fails, removes nothing inside the
+# stage or outside it, and keeps its records as they are. Each case starts
+# from the records of one staged install.
+run_make install-built RELEASE_DIR="$build" PREFIX="$system" DESTDIR="$stage"
+records="$work/records"
+mkdir -p "$records" "$work/victims" "$work/outside-empty" "$work/other$system/bin" "$work/linked-bin" || exit 1
+for record in manifest directories destdir prefix checksums; do
+    cp "$build/install_$record.txt" "$records/" || fail "no install_$record.txt after a staged install"
+done
+echo "the user's own file" > "$work/victims/precious.txt"
+echo "notes beside the prefix, inside the stage" > "$stage/notes.txt"
+echo "another stage's program" > "$work/other$system/bin/tavix"
+staged_bin="$stage$system/bin"
+
+# Everything under the work folder by name, and the records' bytes.
+state() {
+    (cd "$work" && find . \( -path ./release -o -path ./records \) -prune -o ! -name '*.log' -print | LC_ALL=C sort)
+    cat "$build"/install_manifest.txt "$build"/install_directories.txt "$build"/install_destdir.txt \
+        "$build"/install_prefix.txt "$build"/install_checksums.txt | sha256sum
+}
+
+# $1 names the case, $2 is what the message must say; DESTDIR is $given.
+refused() {
+    before=$(state)
+    if [ -n "$given" ]; then
+        DESTDIR=$given make --no-print-directory -C "$source" uninstall RELEASE_DIR="$build" > "$work/refused.log" 2>&1 &&
+            fail "$1: the uninstall succeeded"
+    else
+        make --no-print-directory -C "$source" uninstall RELEASE_DIR="$build" > "$work/refused.log" 2>&1 &&
+            fail "$1: the uninstall succeeded"
+    fi
+    grep -qF "Cannot uninstall: " "$work/refused.log" && grep -qF -- "$2" "$work/refused.log" &&
+        grep -qF "Nothing was removed; the records in $build are kept." "$work/refused.log" ||
+        fail "$1: the uninstall did not say why: $(cat "$work/refused.log")"
+    [ "$(state)" = "$before" ] || fail "$1: the uninstall removed or changed something"
+    cp "$records"/* "$build/" || exit 1
+    given=
+}
+
+given=
+printf '\n%s\n' /../victims/precious.txt >> "$build/install_manifest.txt" # its last line has no newline
+refused "a file with \"..\" parts" 'lists "/../victims/precious.txt"'
+printf '\n%s\n' /notes.txt >> "$build/install_manifest.txt"
+refused "a file outside the prefix" 'lists "/notes.txt", which is not an absolute path'
+printf '\n%s\n' "$system/./bin/tavix" >> "$build/install_manifest.txt"
+refused "a file with a \".\" part" "lists \"$system/./bin/tavix\""
+printf '\n%s\n%s\n' "$system/share/notes" "victims/precious.txt" >> "$build/install_manifest.txt"
+refused "a path cut by a newline" 'lists "victims/precious.txt"'
+printf '\n%s\0/victims/precious.txt\n' "$system/bin/tavix" >> "$build/install_manifest.txt"
+refused "a NUL in a path" "install_manifest.txt holds a NUL byte"
+printf '%s\n' "$work/other" > "$build/install_destdir.txt"
+refused "a staging folder edited to another one" "install_directories.txt lists \"$stage"
+printf '%s\n' "$work/other" > "$build/install_destdir.txt"
+: > "$build/install_directories.txt"
+refused "a staging folder edited to another one, no folders created" \
+    "$work/other$system/bin/tavix does not hold what the install wrote"
+printf '%s\n' stage > "$build/install_destdir.txt"
+refused "a relative staging folder" 'does not hold an absolute path without'
+printf '%s\n' "$stage/../stage" > "$build/install_destdir.txt"
+refused "a staging folder with \"..\" parts" 'does not hold an absolute path without'
+printf '%s\n%s\n' "$stage" "$work/other" > "$build/install_destdir.txt"
+refused "a second staging folder" 'does not hold exactly one line'
+printf '%s\n' "$system/../system" > "$build/install_prefix.txt"
+refused "a prefix with \"..\" parts" 'does not hold an absolute path without'
+printf '%s\n' "$work/outside-empty" >> "$build/install_directories.txt"
+refused "a folder outside the stage" "lists \"$work/outside-empty\", which is not a folder the install could create"
+given="$work/other"
+refused "another DESTDIR given" "DESTDIR=$work/other is not the staging folder the install used ($stage)"
+rm -f "$build/install_checksums.txt"
+refused "no checksums (an earlier version's install)" "install_checksums.txt does not exist"
+
+# Links put in the stage after the install: a folder on the way leading out of
+# the stage (to a byte-for-byte copy of the program), and a link in place of
+# an installed file.
+mv "$staged_bin" "$work/moved-bin" || exit 1
+cp "$work/moved-bin/tavix" "$work/linked-bin/tavix" || exit 1
+ln -s "$work/linked-bin" "$staged_bin" || exit 1
+refused "a link to a folder outside the stage" "$staged_bin/tavix lies outside the staging folder"
+rm "$staged_bin" && mv "$work/moved-bin" "$staged_bin" || exit 1
+staged_entry="$stage$system/share/applications/tavix.desktop"
+mv "$staged_entry" "$work/moved.desktop" && ln -s "$work/victims/precious.txt" "$staged_entry" || exit 1
+refused "a link in place of a file" "$staged_entry is a link"
+rm "$staged_entry" && mv "$work/moved.desktop" "$staged_entry" || exit 1
+
+# The same DESTDIR given again, spelled another way, uninstalls the stage.
+run_make uninstall RELEASE_DIR="$build" DESTDIR="$stage/../stage/"
+[ "$(cat "$work/victims/precious.txt")" = "the user's own file" ] || fail "uninstall removed the user's file"
+[ "$(cat "$work/other$system/bin/tavix")" = "another stage's program" ] || fail "uninstall removed another stage's file"
+[ -x "$work/linked-bin/tavix" ] && [ -d "$work/outside-empty" ] || fail "uninstall removed something outside the stage"
+[ "$(ls -A "$stage")" = notes.txt ] || fail "uninstall left files in the stage: $(cd "$stage" && find . | LC_ALL=C sort)"
+rm "$stage/notes.txt"
+[ ! -e "$build/install_checksums.txt" ] && [ ! -e "$build/install_prefix.txt" ] ||
+    fail "uninstall kept the records of what it removed"
+
 # Records of an install that did not note its staging folder cannot say
 # where the files are: nothing is removed.
 run_make install-built RELEASE_DIR="$build" PREFIX="$prefix"
@@ -129,6 +224,7 @@ if make --no-print-directory -C "$source" uninstall RELEASE_DIR="$build" > "$wor
     fail "uninstall without knowing the staging folder succeeded"
 fi
 [ -x "$prefix/bin/tavix" ] || fail "uninstall without knowing the staging folder removed the program"
-rm -f "$build/install_manifest.txt" "$build/install_directories.txt"
+rm -f "$build/install_manifest.txt" "$build/install_directories.txt" "$build/install_prefix.txt" \
+    "$build/install_checksums.txt"
 
 rm -rf "$work"
