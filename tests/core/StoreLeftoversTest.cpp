@@ -731,6 +731,51 @@ TEST_F(StoreLeftoversTest, NoCleanUpFollowsALinkSwappedIntoPlace)
     EXPECT_EQ(everything(work), QStringList({QStringLiteral("owner.lock"), QStringLiteral("snapshot.sqlite")}));
 }
 
+// A backup's or an inspection's own work folder, swapped for a link to a
+// folder of the user's while it is being removed at the operation's end:
+// the removal empties the work folder it made, never the folder the link
+// points to, whose files carry the work files' names.
+TEST_F(StoreLeftoversTest, AWorkFolderSwappedForALinkAtItsEndTakesNothingWithIt)
+{
+    privateTemp();
+    const QString target = m_folder.path() + QStringLiteral("/users-folder");
+    QDir().mkpath(target);
+    const QStringList victims = {QStringLiteral("owner.lock"), QStringLiteral("snapshot.sqlite")};
+    for (const QString &victim : victims)
+        writeFile(target + QLatin1Char('/') + victim, QByteArray("the user's own file"));
+    const QByteArray link = QFile::encodeName(m_folder.path() + QStringLiteral("/link"));
+
+    for (int round = 0; round < 500; ++round) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+        std::optional<Backup::WorkFolder> work(std::in_place, Backup::inspectWorkPrefix);
+        writeFile(work->file(Backup::snapshotFileName), QByteArray("SQLite format 3"));
+        const QByteArray path = QFile::encodeName(work->path());
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            while (!stop)
+                ::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+        });
+        work.reset();
+        stop = true;
+        swapper.join();
+
+        // Whatever is left where the two names swapped: the link, and the
+        // work folder if its name was elsewhere at the moment of removal.
+        for (const QByteArray &name : {path, link}) {
+            struct stat info{};
+            if (::lstat(name.constData(), &info) != 0)
+                continue;
+            if (S_ISLNK(info.st_mode))
+                ::unlink(name.constData());
+            else if (S_ISDIR(info.st_mode))
+                QDir(QFile::decodeName(name)).removeRecursively();
+        }
+        for (const QString &victim : victims)
+            ASSERT_EQ(contents(target + QLatin1Char('/') + victim), QByteArray("the user's own file"))
+                << victim.toStdString() << " after " << round + 1 << " rounds";
+    }
+}
+
 // What the start finds in place of the folder of records that is not a real
 // folder is left as it is and never used: not a link to a folder of the
 // user's files (one of them named like a record, old and unlocked), nor one
