@@ -13,7 +13,6 @@
 #include <map>
 #include <optional>
 #include <system_error>
-#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -220,21 +219,6 @@ bool holdsExactly(const QByteArray &absolute, const QByteArray &bytes)
     return same;
 }
 
-// An open folder, closed with its owner.
-struct OpenFolder
-{
-    int fd = -1;
-    OpenFolder() = default;
-    explicit OpenFolder(int descriptor) : fd(descriptor) {}
-    OpenFolder(OpenFolder &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
-    OpenFolder &operator=(OpenFolder &&) = delete;
-    ~OpenFolder()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 } // namespace
 
 void writePrivateFile(const QString &path, const QByteArray &bytes)
@@ -268,7 +252,7 @@ void writePrivateFiles(const std::vector<PrivateFile> &files)
     // Each folder is opened before anything is written in it: flushing its
     // file system through that descriptor then reports every error of
     // writing back what was written since.
-    std::map<QString, OpenFolder> folders;
+    std::map<QString, Descriptor> folders;
     struct Pending
     {
         QString absolute;
@@ -285,7 +269,7 @@ void writePrivateFiles(const std::vector<PrivateFile> &files)
                 failed(errorOf("Cannot write file", absolute, errno));
                 continue;
             }
-            open = folders.emplace(folder, OpenFolder(fd)).first;
+            open = folders.emplace(folder, Descriptor(fd)).first;
         }
         if (holdsExactly(QFile::encodeName(absolute), file.bytes))
             continue; // flushed with the others all the same
