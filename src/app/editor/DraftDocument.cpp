@@ -69,7 +69,8 @@ void DraftDocument::removeLine(const QUuid &lineID)
 DraftDocument::Followed DraftDocument::follow(const std::vector<Invoice> &stored)
 {
     Followed followed;
-    if (const Invoice *current = Records::find(stored, m_edit.record.id))
+    // Issuing changes the stored document too, but the editor closes then.
+    if (const Invoice *current = Records::find(stored, m_edit.record.id); current && isDraft())
         followed.changedElsewhere = changedElsewhere(*current);
     const bool wasRemoved = m_removed;
     followed.shownChanged = Records::follow(stored, m_edit, m_wasStored, m_removed);
