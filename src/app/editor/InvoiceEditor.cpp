@@ -20,7 +20,6 @@
 #include "style/Theme.h"
 #include "TotalsSection.h"
 #include "clients/ClientForm.h"
-#include "EditedRecord.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AppData.h"
-#include "DraftWork.h"
 #include "Invoice.h"
 #include "Service.h"
 
@@ -32,6 +31,9 @@ class ItemsSection;
 class PaymentSection;
 class PDFPreview;
 class TotalsSection;
+namespace DraftWork {
+struct SaveOutcome;
+}
 
 // The sheet in which one draft invoice or pro forma is prepared and issued:
 // a header with the save status and the actions, the form column with its
