@@ -318,14 +318,12 @@ void InvoiceEditor::followStore()
         m_saveWhenIdle = false;
         setStatus(SaveStatus::notSaved);
     }
-    if (followed.changedElsewhere) {
-        m_changedNotice->show();
-        // The preview shows the draft as it is now, not as the editor had it.
-        if (followed.shownChanged && m_appeared)
-            refreshPreview();
-    }
-    m_removedNotice->setVisible(m_draft->removed());
-    m_changedNotice->setVisible(m_changedNotice->isVisibleTo(this) && !m_draft->removed());
+    // The preview shows the draft as it is now, not as the editor had it.
+    if (followed.changedElsewhere && followed.shownChanged && m_appeared)
+        refreshPreview();
+    const bool removed = m_draft->removed();
+    m_removedNotice->setVisible(removed);
+    m_changedNotice->setVisible(!removed && (followed.changedElsewhere || !m_changedNotice->isHidden()));
     refreshSections();
 }
 
