@@ -1256,6 +1256,10 @@
         <translation>This draft was removed while the editor was open, so it was not saved. Save again to add it back.</translation>
     </message>
     <message>
+        <source>This draft was changed while the editor was open, for example by a restored backup. It shows the stored draft with your own edits kept.</source>
+        <translation>This draft was changed while the editor was open, for example by a restored backup. It shows the stored draft with your own edits kept.</translation>
+    </message>
+    <message>
         <source>Save draft</source>
         <translation>Save draft</translation>
     </message>

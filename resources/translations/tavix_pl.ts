@@ -1256,6 +1256,10 @@
         <translation>Ten szkic został usunięty, gdy edytor był otwarty, więc go nie zapisano. Zapisz ponownie, aby go przywrócić.</translation>
     </message>
     <message>
+        <source>This draft was changed while the editor was open, for example by a restored backup. It shows the stored draft with your own edits kept.</source>
+        <translation>Ten szkic został zmieniony, gdy edytor był otwarty, na przykład przez przywróconą kopię zapasową. Widać tu zapisany szkic z zachowanymi Twoimi zmianami.</translation>
+    </message>
+    <message>
         <source>Save draft</source>
         <translation>Zapisz szkic</translation>
     </message>

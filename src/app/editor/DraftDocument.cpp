@@ -8,21 +8,23 @@
 namespace tavix {
 
 DraftDocument::DraftDocument(AppModel &model, Invoice invoice, QObject *parent)
-    : QObject(parent), m_model(model), m_invoice(std::move(invoice))
+    : QObject(parent), m_model(model), m_edit(std::move(invoice))
 {
+    m_wasStored = Records::find(m_model.data().invoices, m_edit.record.id) != nullptr;
 }
 
 void DraftDocument::edit(const std::function<void(Invoice &)> &change)
 {
-    const Invoice before = m_invoice;
+    Invoice &copy = m_edit.record;
+    const Invoice before = copy;
     const auto announce = [&] {
-        if (m_invoice.currency != before.currency)
-            m_invoice.bank = EditorRules::bankForCurrency(m_model.data().business.banks, m_invoice.currency);
-        if (!(m_invoice == before))
+        if (copy.currency != before.currency)
+            copy.bank = EditorRules::bankForCurrency(m_model.data().business.banks, copy.currency);
+        if (!(copy == before))
             emit changed();
     };
     try {
-        change(m_invoice);
+        change(copy);
     } catch (...) {
         announce();
         throw;
@@ -62,6 +64,62 @@ void DraftDocument::removeLine(const QUuid &lineID)
     edit([&](Invoice &draft) {
         std::erase_if(draft.lines, [&](const InvoiceLine &line) { return line.id == lineID; });
     });
+}
+
+DraftDocument::Followed DraftDocument::follow(const std::vector<Invoice> &stored)
+{
+    Followed followed;
+    // Issuing changes the stored document too, but the editor closes then.
+    if (const Invoice *current = Records::find(stored, m_edit.record.id); current && isDraft())
+        followed.changedElsewhere = changedElsewhere(*current);
+    const bool wasRemoved = m_removed;
+    followed.shownChanged = Records::follow(stored, m_edit, m_wasStored, m_removed);
+    followed.removedNow = m_removed && !wasRemoved;
+    return followed;
+}
+
+bool DraftDocument::changedElsewhere(const Invoice &stored) const
+{
+    // The store stamps every write with its time and works the totals out
+    // from the lines itself: neither tells of a change made elsewhere.
+    const auto known = [&](Invoice copy) {
+        copy.updatedAt = stored.updatedAt;
+        copy.totals = stored.totals;
+        return copy == stored;
+    };
+    return !known(m_edit.base) && !(m_edit.saving && known(*m_edit.saving));
+}
+
+bool DraftDocument::unsaved() const
+{
+    if (m_removed)
+        return true;
+    const Edits edits = Records::edits(m_edit);
+    return !edits.fields.empty() || !edits.entries.empty();
+}
+
+DraftDocument::Submitted DraftDocument::submit()
+{
+    Records::submit(m_edit);
+    ++m_savesRunning;
+    return {m_edit, m_wasStored};
+}
+
+void DraftDocument::saveEnded(const std::optional<Invoice> &written)
+{
+    // Written, the draft is stored again, should it have been removed.
+    if (written) {
+        m_wasStored = true;
+        m_removed = false;
+    }
+    // Saves end in the order they started. While a later one still runs, what
+    // it submitted stays what the copy is measured against besides the base.
+    if (--m_savesRunning > 0) {
+        if (written)
+            m_edit.base = *written;
+        return;
+    }
+    Records::saveEnded(m_edit, written.has_value());
 }
 
 } // namespace tavix

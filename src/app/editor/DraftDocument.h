@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditedRecord.h"
 #include "Invoice.h"
 #include "Service.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tavix {
 
@@ -17,6 +19,12 @@ class AppModel;
 // which announces a real change (field-wise inequality) with changed(), the
 // signal the autosave listens to. A change of currency also picks the bank
 // account of the new currency from the current business profile.
+//
+// The copy follows the store as every form does (an EditedRecord): a field,
+// or a line by its id, is the user's edit while it differs from what the
+// editor last took from the store or stored itself; everything else takes
+// the stored draft whenever the store changes (a restore), and a save stores
+// the user's edits onto the draft as stored when it runs.
 class DraftDocument : public QObject
 {
     Q_OBJECT
@@ -24,7 +32,8 @@ class DraftDocument : public QObject
 public:
     DraftDocument(AppModel &model, Invoice invoice, QObject *parent = nullptr);
 
-    const Invoice &invoice() const { return m_invoice; }
+    const Invoice &invoice() const { return m_edit.record; }
+    bool isDraft() const { return invoice().state == DocumentState::draft; }
 
     // Applies `change` to the copy. When `change` throws, what it did before
     // the throw stays, is announced, and the error passes on.
@@ -42,12 +51,48 @@ public:
     // Removes the line with that identifier.
     void removeLine(const QUuid &lineID);
 
+    // What meeting the store did to the copy.
+    struct Followed
+    {
+        bool shownChanged = false;     // the copy took stored values: the sections show it again
+        bool changedElsewhere = false; // the stored draft is not what the editor last knew of it
+        bool removedNow = false;       // the store held the draft and holds it no longer
+    };
+    // The copy meets the documents as stored now (a reload).
+    Followed follow(const std::vector<Invoice> &stored);
+
+    // The store held the draft and holds it no longer (a restore without
+    // it): the copy stays as it is, and only a save the user asks for
+    // stores it again.
+    bool removed() const { return m_removed; }
+    // The copy holds something the store does not: an edit not stored yet,
+    // or the whole draft once it was removed.
+    bool unsaved() const;
+
+    // What a save hands to the worker: the copy with what its edits are
+    // measured against, and whether the store held the draft as the editor
+    // last looked (a draft that went meanwhile is then not written back).
+    struct Submitted
+    {
+        EditedRecord<Invoice> edited;
+        bool wasStored = false;
+    };
+    Submitted submit();
+    // A save ended: `written` is the draft as it stored it, none when it
+    // stored nothing (refused, or the draft had gone).
+    void saveEnded(const std::optional<Invoice> &written);
+
 signals:
     void changed();
 
 private:
+    bool changedElsewhere(const Invoice &stored) const;
+
     AppModel &m_model;
-    Invoice m_invoice;
+    EditedRecord<Invoice> m_edit;
+    bool m_wasStored = false; // the store held the draft when the editor last looked
+    bool m_removed = false;
+    int m_savesRunning = 0;
 };
 
 } // namespace tavix

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "EditedRecord.h"
 #include "Invoice.h"
 #include "model/Outcome.h"
 
 #include <QByteArray>
 #include <QUuid>
+
+#include <optional>
 
 namespace tavix {
 
@@ -18,13 +21,17 @@ namespace DraftWork {
 
 struct SaveOutcome
 {
-    StoredOutcome<bool> saved;   // the store call (false: nothing stored) and the reload after it
-    Outcome<QByteArray> preview; // rendered once the save stands
+    // The draft as written (none: nothing stored) and the reload after it.
+    StoredOutcome<std::optional<Invoice>> saved;
+    Outcome<QByteArray> preview; // of the draft as written, once the save stands
 };
 
-// saveDraft, load, then the preview of the same copy. With `onlyWhileStored`
-// the draft is written only while the store holds it (updateDraft).
-SaveOutcome saveAndRender(Store &store, const Invoice &draft, bool onlyWhileStored = false);
+// Stores the editor's copy, then loads, then renders the preview of what was
+// stored. What is written is worked out against the draft as stored when
+// the save runs: the user's edits onto it, so that a change made meanwhile
+// (a restore) is not written over. A draft the store held when the editor
+// last looked (`wasStored`) and holds no longer is not written back.
+SaveOutcome saveAndRender(Store &store, const EditedRecord<Invoice> &edited, bool wasStored);
 
 // The preview alone, without touching the store.
 Outcome<QByteArray> render(const Invoice &draft);

@@ -20,7 +20,6 @@
 #include "style/Theme.h"
 #include "TotalsSection.h"
 #include "clients/ClientForm.h"
-#include "EditedRecord.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -40,16 +39,32 @@ using namespace EditorWidgets;
 
 namespace {
 
-const QString draftStatus = QStringLiteral("Draft");
-const QString savingStatus = QStringLiteral("Saving\u2026");
-const QString savedStatus = QStringLiteral("Draft saved");
-const QString checkStatus = QStringLiteral("Check invoice values");
-const QString notSavedStatus = QStringLiteral("Not saved");
+using SaveStatus = InvoiceEditor::SaveStatus;
+
+QString statusText(SaveStatus status)
+{
+    switch (status) {
+    case SaveStatus::draft:
+        return QStringLiteral("Draft");
+    case SaveStatus::saving:
+        return QStringLiteral("Saving\u2026");
+    case SaveStatus::saved:
+        return QStringLiteral("Draft saved");
+    case SaveStatus::check:
+        return QStringLiteral("Check invoice values");
+    case SaveStatus::notSaved:
+        return QStringLiteral("Not saved");
+    }
+    return {};
+}
 
 const QString removedNoticeText = QStringLiteral("This draft is no longer stored: it was removed while the editor was "
                                              "open. Saving adds it again as shown here.");
 const QString removedRefusalText = QStringLiteral("This draft was removed while the editor was open, so it was not "
                                               "saved. Save again to add it back.");
+const QString changedNoticeText = QStringLiteral("This draft was changed while the editor was open, for example by "
+                                             "a restored backup. It shows the stored draft with your own edits "
+                                             "kept.");
 
 } // namespace
 
@@ -73,17 +88,11 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
-    // Under the header, so it shows wherever the form is scrolled.
-    m_removedNotice = new QLabel(this);
-    m_removedNotice->setObjectName(QStringLiteral("RemovedNotice"));
-    m_removedNotice->setWordWrap(true);
-    m_removedNotice->setTextFormat(Qt::PlainText);
-    m_removedNotice->setContentsMargins(22, 0, 22, 14);
-    QPalette warning = m_removedNotice->palette();
-    warning.setColor(QPalette::WindowText, Theme::warning());
-    m_removedNotice->setPalette(warning);
-    m_removedNotice->hide();
+    // Under the header, so they show wherever the form is scrolled.
+    m_removedNotice = buildNotice(QStringLiteral("RemovedNotice"));
+    m_changedNotice = buildNotice(QStringLiteral("ChangedNotice"));
     layout->addWidget(m_removedNotice);
+    layout->addWidget(m_changedNotice);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setForegroundRole(QPalette::Mid);
@@ -104,7 +113,6 @@ InvoiceEditor::InvoiceEditor(AppModel &model, const Invoice &invoice, QWidget *p
     connect(m_draft, &DraftDocument::changed, this, &InvoiceEditor::followChange);
     connect(&m_model, &AppModel::dataChanged, this, &InvoiceEditor::followStore);
     connect(m_details, &DetailsSection::dateFieldsChanged, this, &InvoiceEditor::followDateFields);
-    m_wasStored = Records::find(m_model.data().invoices, invoice.id) != nullptr;
     connect(&m_model, &AppModel::languageChanged, this, &InvoiceEditor::retranslate);
 
     retranslate();
@@ -126,6 +134,20 @@ const Invoice &InvoiceEditor::invoice() const
 const std::optional<QByteArray> &InvoiceEditor::preview() const
 {
     return m_preview->data();
+}
+
+QLabel *InvoiceEditor::buildNotice(const QString &name)
+{
+    auto *notice = new QLabel(this);
+    notice->setObjectName(name);
+    notice->setWordWrap(true);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setContentsMargins(22, 0, 22, 14);
+    QPalette warning = notice->palette();
+    warning.setColor(QPalette::WindowText, Theme::warning());
+    notice->setPalette(warning);
+    notice->hide();
+    return notice;
 }
 
 QWidget *InvoiceEditor::buildHeader()
@@ -255,6 +277,7 @@ void InvoiceEditor::retranslate()
     m_source->setText(m_model.text(QStringLiteral("Based on pro forma")) + QStringLiteral(": ")
                       + invoice().sourceProformaNumber.value_or(QString()));
     m_removedNotice->setText(m_model.text(removedNoticeText));
+    m_changedNotice->setText(m_model.text(changedNoticeText));
     m_previewTitle->setText(m_model.text(QStringLiteral("LIVE PREVIEW")));
     Accessibility::label(m_language, m_model.text(QStringLiteral("Invoice language")));
     m_form->setAccessibleName(m_model.text(QStringLiteral("Invoice details")));
@@ -280,28 +303,27 @@ void InvoiceEditor::refreshSections()
 
 void InvoiceEditor::followChange()
 {
-    ++m_revision;
     refreshSections();
     scheduleSave();
 }
 
 void InvoiceEditor::followStore()
 {
-    // The editor keeps its own copy, but follows whether the store still
-    // holds the draft: one that went (a restore without it) is not written
-    // back behind the user's back.
-    if (Records::find(m_model.data().invoices, invoice().id)) {
-        m_wasStored = true;
-        m_removed = false;
-    } else if (m_wasStored) {
-        m_wasStored = false;
-        m_removed = true;
-        m_storedRevision = -1; // nothing of the copy is stored now
+    // Every field and line the user has not edited takes the stored draft;
+    // the user's edits stay, and a save stores them onto it. A draft that
+    // went (a restore without it) is not written back behind the user's back.
+    const DraftDocument::Followed followed = m_draft->follow(m_model.data().invoices);
+    if (followed.removedNow) {
         m_autosave.stop();
         m_saveWhenIdle = false;
-        setStatus(notSavedStatus);
+        setStatus(SaveStatus::notSaved);
     }
-    m_removedNotice->setVisible(m_removed);
+    // The preview shows the draft as it is now, not as the editor had it.
+    if (followed.changedElsewhere && followed.shownChanged && m_appeared)
+        refreshPreview();
+    const bool removed = m_draft->removed();
+    m_removedNotice->setVisible(removed);
+    m_changedNotice->setVisible(!removed && (followed.changedElsewhere || !m_changedNotice->isHidden()));
     refreshSections();
 }
 
@@ -310,30 +332,40 @@ void InvoiceEditor::followDateFields()
     // While a date field holds text it refused, the status never reads
     // saved: the draft the store holds has another date than the one shown.
     if (m_details->refusedDate()) {
-        if (m_status != savingStatus && m_status != notSavedStatus)
-            setStatus(checkStatus);
+        if (m_status != SaveStatus::saving && m_status != SaveStatus::notSaved)
+            setStatus(SaveStatus::check);
         return;
     }
     // Once every field reads its date again, a save tells what is stored;
     // one that finds the copy stored writes nothing.
-    if (m_status == checkStatus && !m_autosave.isActive() && !m_details->unsavedDate(false))
+    if (m_status == SaveStatus::check && !m_autosave.isActive() && !m_details->unsavedDate(false))
         scheduleSave();
+}
+
+bool InvoiceEditor::draftRemoved() const
+{
+    return m_draft->removed();
+}
+
+QString InvoiceEditor::saveStatus() const
+{
+    return statusText(m_status);
 }
 
 QString InvoiceEditor::statusSymbol() const
 {
-    return m_status == savedStatus ? QStringLiteral("checkmark.circle") : QStringLiteral("doc.text");
+    return m_status == SaveStatus::saved ? QStringLiteral("checkmark.circle") : QStringLiteral("doc.text");
 }
 
-void InvoiceEditor::setStatus(const QString &status)
+void InvoiceEditor::setStatus(SaveStatus status)
 {
     m_status = status;
-    m_statusText->setText(m_model.text(status));
+    m_statusText->setText(m_model.text(statusText(status)));
     // Screen readers hear how a save ended ("Draft saved", or "Check invoice
     // values" for a failed automatic save, reported only here), once per
     // change, once the editor is shown in its window; "Saving…", which
     // comes with every key, is left out.
-    if (status != savingStatus && isVisible())
+    if (status != SaveStatus::saving && isVisible())
         Accessibility::announce(m_statusText);
     const int size = m_statusText->fontMetrics().height();
     m_statusIcon->setPixmap(Icons::symbol(statusSymbol()).pixmap(size, size));
@@ -342,17 +374,17 @@ void InvoiceEditor::setStatus(const QString &status)
 void InvoiceEditor::scheduleSave()
 {
     // A removed draft is stored again only when the user saves it.
-    if (m_removed) {
-        setStatus(notSavedStatus);
+    if (m_draft->removed()) {
+        setStatus(SaveStatus::notSaved);
         return;
     }
-    setStatus(savingStatus);
+    setStatus(SaveStatus::saving);
     m_autosave.start();
 }
 
 void InvoiceEditor::fail(std::exception_ptr failure, bool reportError)
 {
-    setStatus(checkStatus);
+    setStatus(SaveStatus::check);
     if (reportError)
         m_model.report([&] { std::rethrow_exception(failure); });
 }
@@ -387,109 +419,63 @@ void InvoiceEditor::jobFinished()
 
 void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
 {
-    const auto finish = [this, done](bool succeeded) {
-        ++m_savesFinished;
-        if (done)
-            done(succeeded);
-        emit saveFinished(succeeded);
-    };
-    if (invoice().state != DocumentState::draft) {
-        if (done)
-            done(true);
+    const SaveRequest request{reportError, std::move(done)};
+    if (!m_draft->isDraft()) {
+        if (request.done)
+            request.done(true);
         return;
     }
-    if (m_removed && !reportError) {
-        setStatus(notSavedStatus);
-        finish(false);
+    if (m_draft->removed() && !reportError) {
+        setStatus(SaveStatus::notSaved);
+        finish(request, false);
         return;
     }
+    if (!prepareSave(request))
+        return;
+    // The store holds this copy already (as opened, as last saved, or as it
+    // followed): writing it again would rewrite the whole business state for
+    // nothing.
+    if (!m_draft->unsaved()) {
+        setStatus(SaveStatus::saved);
+        finish(request, true);
+        return;
+    }
+    startSaveJob(request);
+}
 
+bool InvoiceEditor::prepareSave(const SaveRequest &request)
+{
     // A date the field refused (or one still being typed) is not in the
     // copy, which holds the date before it: saving would store another date
     // than the one shown. The corrections a save makes are changes of the
     // copy: they schedule one more save, which finds nothing left to correct.
     try {
         m_model.requireStore();
-        if (DateField *field = m_details->unsavedDate(reportError)) {
-            if (reportError)
+        if (DateField *field = m_details->unsavedDate(request.reportError)) {
+            if (request.reportError)
                 field->setFocus(Qt::OtherFocusReason);
             throw TavError::invalid(DateField::refusedMessage);
         }
         m_draft->edit([&](Invoice &draft) { EditorRules::refreshIssuerAndTotals(draft, m_model.data().business); });
     } catch (...) {
-        fail(std::current_exception(), reportError);
-        finish(false);
-        return;
+        fail(std::current_exception(), request.reportError);
+        finish(request, false);
+        return false;
     }
+    return true;
+}
 
-    // The store holds this copy already (as opened, or as last saved):
-    // writing it again would rewrite the whole business state for nothing.
-    if (m_revision == m_storedRevision) {
-        setStatus(savedStatus);
-        finish(true);
-        return;
-    }
-
+void InvoiceEditor::startSaveJob(SaveRequest request)
+{
     Store *store = m_model.store();
-    const Invoice snapshot = invoice();
-    const int revision = m_revision;
-    // A draft the store held is only updated: should it have gone by the
-    // time the save runs, nothing is written. One the editor knows removed
-    // is added again, as the user asked.
-    const bool onlyWhileStored = m_wasStored;
+    const DraftDocument::Submitted submitted = m_draft->submit();
     auto outcome = std::make_shared<DraftWork::SaveOutcome>();
     AppModel *model = &m_model;
     runJob(
-        [store, snapshot, onlyWhileStored, outcome] {
-            *outcome = DraftWork::saveAndRender(*store, snapshot, onlyWhileStored);
+        [store, submitted, outcome] {
+            *outcome = DraftWork::saveAndRender(*store, submitted.edited, submitted.wasStored);
         },
-        [this, outcome, revision, reportError, finish] {
-            const StoredOutcome<bool> &saved = outcome->saved;
-            if (saved.change.failure) {
-                fail(saved.change.failure, reportError);
-                finish(false);
-                return;
-            }
-            if (!*saved.change.value) {
-                // The draft went before the save ran (a restore queued
-                // before it): nothing was written, and the editor says so.
-                m_wasStored = false;
-                m_removed = true;
-                m_storedRevision = -1;
-                m_removedNotice->show();
-                setStatus(notSavedStatus);
-                if (saved.reload.value)
-                    m_model.setData(std::move(*outcome->saved.reload.value));
-                else
-                    m_model.report([&] { std::rethrow_exception(saved.reload.failure); });
-                outcome->saved.reload.value.reset();
-                if (reportError)
-                    m_model.report([] { throw TavError::invalid(removedRefusalText); });
-                finish(false);
-                return;
-            }
-            // The draft is stored, whatever follows.
-            m_storedRevision = revision;
-            m_wasStored = true;
-            m_removed = false;
-            m_removedNotice->hide();
-            // A change typed while the save ran is not saved yet: it keeps
-            // "Saving…"; a date refused meanwhile is not stored at all.
-            if (revision == m_revision)
-                setStatus(m_details->refusedDate() ? checkStatus : savedStatus);
-            if (saved.reload.failure)
-                m_model.report([&] { std::rethrow_exception(saved.reload.failure); });
-            else
-                m_model.setData(std::move(*outcome->saved.reload.value));
-            outcome->saved.reload.value.reset();
-            if (outcome->preview.failure) {
-                fail(outcome->preview.failure, reportError);
-                finish(false);
-                return;
-            }
-            m_preview->setData(outcome->preview.value);
-            finish(true);
-        },
+        [this, outcome, request = std::move(request)] { applySaved(*outcome, request); },
         [model, outcome] {
             if (outcome->saved.reload.value)
                 model->setData(std::move(*outcome->saved.reload.value));
@@ -498,13 +484,77 @@ void InvoiceEditor::save(bool reportError, std::function<void(bool)> done)
         });
 }
 
+void InvoiceEditor::applySaved(DraftWork::SaveOutcome &outcome, const SaveRequest &request)
+{
+    const Outcome<std::optional<Invoice>> &change = outcome.saved.change;
+    if (change.failure) {
+        m_draft->saveEnded(std::nullopt);
+        fail(change.failure, request.reportError);
+        finish(request, false);
+    } else if (!*change.value) {
+        applyRemovedMeanwhile(outcome, request);
+    } else {
+        applyStored(outcome, request);
+    }
+}
+
+void InvoiceEditor::applyRemovedMeanwhile(DraftWork::SaveOutcome &outcome, const SaveRequest &request)
+{
+    // The draft went before the save ran (a restore queued before it):
+    // nothing was written, and the editor says so once it has followed the
+    // store.
+    m_draft->saveEnded(std::nullopt);
+    StoredOutcome<std::optional<Invoice>> &saved = outcome.saved;
+    if (saved.reload.value)
+        m_model.setData(std::move(*saved.reload.value));
+    else
+        m_model.report([&] { std::rethrow_exception(saved.reload.failure); });
+    saved.reload.value.reset();
+    setStatus(SaveStatus::notSaved);
+    if (request.reportError)
+        m_model.report([] { throw TavError::invalid(removedRefusalText); });
+    finish(request, false);
+}
+
+void InvoiceEditor::applyStored(DraftWork::SaveOutcome &outcome, const SaveRequest &request)
+{
+    // The draft is stored, whatever follows.
+    StoredOutcome<std::optional<Invoice>> &saved = outcome.saved;
+    m_draft->saveEnded(*saved.change.value);
+    m_removedNotice->setVisible(m_draft->removed());
+    // A change typed while the save ran is not saved yet: it keeps
+    // "Saving…"; a date refused meanwhile is not stored at all.
+    if (!m_draft->unsaved())
+        setStatus(m_details->refusedDate() ? SaveStatus::check : SaveStatus::saved);
+    if (saved.reload.failure)
+        m_model.report([&] { std::rethrow_exception(saved.reload.failure); });
+    else
+        m_model.setData(std::move(*saved.reload.value));
+    saved.reload.value.reset();
+    if (outcome.preview.failure) {
+        fail(outcome.preview.failure, request.reportError);
+        finish(request, false);
+        return;
+    }
+    m_preview->setData(outcome.preview.value);
+    finish(request, true);
+}
+
+void InvoiceEditor::finish(const SaveRequest &request, bool succeeded)
+{
+    ++m_savesFinished;
+    if (request.done)
+        request.done(succeeded);
+    emit saveFinished(succeeded);
+}
+
 void InvoiceEditor::refreshPreview()
 {
     Totals totals;
     try {
         totals = Money::calculate(invoice().lines, invoice().currency, invoice().rounding);
     } catch (...) {
-        setStatus(checkStatus);
+        setStatus(SaveStatus::check);
         return;
     }
     m_draft->edit([&](Invoice &draft) { draft.totals = totals; });
@@ -513,7 +563,7 @@ void InvoiceEditor::refreshPreview()
     runJob([snapshot, outcome] { *outcome = DraftWork::render(snapshot); },
            [this, outcome] {
                if (outcome->failure)
-                   setStatus(checkStatus);
+                   setStatus(SaveStatus::check);
                else
                    m_preview->setData(outcome->value);
            });
@@ -521,11 +571,14 @@ void InvoiceEditor::refreshPreview()
 
 void InvoiceEditor::saveDraft()
 {
-    if (m_issuing)
+    if (issuing())
         return;
     save(true, [this](bool succeeded) {
-        if (succeeded)
-            m_model.notify(QStringLiteral("Draft saved"));
+        if (!succeeded)
+            return;
+        // Saved on purpose: the user has taken the draft as it is shown.
+        m_changedNotice->hide();
+        m_model.notify(QStringLiteral("Draft saved"));
     });
 }
 
@@ -534,13 +587,11 @@ void InvoiceEditor::closeEditor()
     // "Close" stays busy until its save is through; pressing it again, or
     // Escape, meanwhile starts nothing more. While an issue runs the editor
     // closes when it is through.
-    if (m_closing || m_issuing)
+    if (m_action != HeaderAction::none)
         return;
-    m_closing = true;
-    Focus::setEnabled(m_close, false);
+    setAction(HeaderAction::closing);
     save(true, [this](bool succeeded) {
-        m_closing = false;
-        Focus::setEnabled(m_close, !m_issuing);
+        setAction(HeaderAction::none);
         if (succeeded)
             emit closeRequested();
     });
@@ -549,7 +600,7 @@ void InvoiceEditor::closeEditor()
 void InvoiceEditor::requestIssue()
 {
     // Never issue a date the user did not type: the save stops at a refused one.
-    if (m_issuing)
+    if (m_action != HeaderAction::none)
         return;
     save(true, [this](bool succeeded) {
         if (succeeded)
@@ -590,15 +641,15 @@ void InvoiceEditor::issue()
     m_saveWhenIdle = false;
     // Busy from the confirmation on: pressing again while the save and the
     // issue run must not ask a second time.
-    setIssuing(true);
+    setAction(HeaderAction::issuing);
     save(true, [this](bool saved) {
         if (!saved) {
-            setIssuing(false); // already reported; the editor stays open on the draft
+            setAction(HeaderAction::none); // already reported; the editor stays open on the draft
             return;
         }
         const auto failed = [this](std::exception_ptr failure) {
             m_model.report([&] { std::rethrow_exception(failure); });
-            setIssuing(false);
+            setAction(HeaderAction::none);
         };
         Store *store = m_model.store();
         if (!store) {
@@ -627,7 +678,7 @@ void InvoiceEditor::issue()
                 } else {
                     m_model.report([&] { std::rethrow_exception(outcome->reload.failure); });
                 }
-                setIssuing(false);
+                setAction(HeaderAction::none);
             },
             [model, outcome] {
                 if (outcome->reload.value)
@@ -636,12 +687,12 @@ void InvoiceEditor::issue()
     });
 }
 
-void InvoiceEditor::setIssuing(bool issuing)
+void InvoiceEditor::setAction(HeaderAction action)
 {
-    m_issuing = issuing;
-    Focus::setEnabled(m_issue, !issuing);
-    Focus::setEnabled(m_save, !issuing);
-    Focus::setEnabled(m_close, !issuing && !m_closing);
+    m_action = action;
+    Focus::setEnabled(m_issue, action != HeaderAction::issuing);
+    Focus::setEnabled(m_save, action != HeaderAction::issuing);
+    Focus::setEnabled(m_close, action == HeaderAction::none);
 }
 
 void InvoiceEditor::selectClient(const std::optional<QUuid> &id)
@@ -714,7 +765,33 @@ bool InvoiceEditor::eventFilter(QObject *watched, QEvent *event)
         save(true);
         return true;
     }
+    // A draft removed meanwhile is never stored by a silent save: quitting
+    // stores it again first, as "Close" does, and then goes on.
+    if (watched == window() && event->type() == QEvent::Close && m_draft->isDraft() && m_draft->removed()) {
+        event->ignore();
+        storeBeforeQuitting();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void InvoiceEditor::storeBeforeQuitting()
+{
+    if (m_action != HeaderAction::none)
+        return;
+    setAction(HeaderAction::closing);
+    save(true, [this](bool stored) {
+        setAction(HeaderAction::none);
+        if (!stored)
+            return; // the alert says why, and the program stays open with the draft
+        // Closing the window the sheet belongs to ends the program, as
+        // quitting would have; without one, the sheet closes.
+        QWidget *sheet = window();
+        if (QWidget *owner = sheet->parentWidget())
+            owner->window()->close();
+        else
+            sheet->close();
+    });
 }
 
 } // namespace tavix

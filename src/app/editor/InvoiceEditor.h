@@ -31,6 +31,9 @@ class ItemsSection;
 class PaymentSection;
 class PDFPreview;
 class TotalsSection;
+namespace DraftWork {
+struct SaveOutcome;
+}
 
 // The sheet in which one draft invoice or pro forma is prepared and issued:
 // a header with the save status and the actions, the form column with its
@@ -42,7 +45,10 @@ class TotalsSection;
 // the other screens' changes) so typing never waits
 // for the store, and their outcome is applied on the main thread in the order
 // status, reload, preview. The copy is never replaced by what a save wrote,
-// so an edit made while a save runs is kept and saved next.
+// so an edit made while a save runs is kept and saved next. It follows the
+// store as the forms do (see DraftDocument): a change made elsewhere (a
+// restore) shows in every field the user has not edited, and the editor
+// says so.
 class InvoiceEditor : public QWidget
 {
     Q_OBJECT
@@ -61,12 +67,21 @@ public:
 
     const Invoice &invoice() const;
     DraftDocument &draft() const { return *m_draft; }
-    // The English text of the status line: "Draft", "Saving…", "Draft saved",
-    // "Check invoice values" (also while a date field holds text it refused)
-    // or "Not saved" (the draft was removed from the store meanwhile).
-    const QString &saveStatus() const { return m_status; }
+
+    // How the copy stands against the store, as the status line shows it.
+    enum class SaveStatus {
+        draft,    // nothing saved yet in this editor
+        saving,   // a change waits for its save
+        saved,    // the store holds what is shown
+        check,    // a save or the preview failed, or a date field holds text it refused
+        notSaved, // the draft was removed from the store meanwhile
+    };
+    SaveStatus status() const { return m_status; }
+    // The English text of the status line: "Draft", "Saving…", "Draft
+    // saved", "Check invoice values" or "Not saved".
+    QString saveStatus() const;
     const std::optional<QByteArray> &preview() const;
-    bool issuing() const { return m_issuing; }
+    bool issuing() const { return m_action == HeaderAction::issuing; }
     // A save, a preview or an issue is running on the worker.
     bool busy() const { return m_pending > 0; }
     // Saves finished since the editor opened (successful or not).
@@ -74,7 +89,7 @@ public:
     // The store held the draft and holds it no longer (a restore without
     // it): the editor keeps its copy and says so, and only a save the user
     // asks for stores it again.
-    bool draftRemoved() const { return m_removed; }
+    bool draftRemoved() const;
 
     // Saves the copy (a draft only; anything else succeeds at once) and calls
     // `done` with the outcome. A copy the store holds already is not written
@@ -111,6 +126,7 @@ public:
     QLabel *proformaNotice() const { return m_proformaNotice; }
     QLabel *sourceLine() const { return m_source; }
     QLabel *removedNotice() const { return m_removedNotice; }
+    QLabel *changedNotice() const { return m_changedNotice; }
     QComboBox *languagePicker() const { return m_language; }
     QScrollArea *formColumn() const { return m_form; }
     CustomerSection *customerSection() const { return m_customer; }
@@ -134,20 +150,38 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The header's action in progress: each keeps the others from starting.
+    enum class HeaderAction { none, closing, issuing };
+    // A save asked for, and whom to tell how it ended.
+    struct SaveRequest
+    {
+        bool reportError = false;
+        std::function<void(bool)> done;
+    };
+
     QWidget *buildHeader();
     QWidget *buildForm();
     QWidget *buildPreviewColumn();
+    QLabel *buildNotice(const QString &name);
     void retranslate();
     void refreshSections();
     void followChange();
     void followStore();
     void followDateFields();
-    void setStatus(const QString &status);
-    // From the confirmation until the issue's outcome, the header's actions are busy.
-    void setIssuing(bool issuing);
+    void setStatus(SaveStatus status);
+    void setAction(HeaderAction action);
     void fail(std::exception_ptr failure, bool reportError);
     void showIssueConfirmation();
     void openNewClient();
+    void storeBeforeQuitting();
+
+    // The steps of a save, in order.
+    bool prepareSave(const SaveRequest &request);
+    void startSaveJob(SaveRequest request);
+    void applySaved(DraftWork::SaveOutcome &outcome, const SaveRequest &request);
+    void applyRemovedMeanwhile(DraftWork::SaveOutcome &outcome, const SaveRequest &request);
+    void applyStored(DraftWork::SaveOutcome &outcome, const SaveRequest &request);
+    void finish(const SaveRequest &request, bool succeeded);
 
     // Runs `work` on the controller's change worker after every job submitted
     // before, then `apply` on the main thread while the editor exists, or
@@ -157,15 +191,10 @@ private:
 
     AppModel &m_model;
     DraftDocument *m_draft = nullptr;
-    QString m_status = QStringLiteral("Draft");
-    bool m_issuing = false;
+    SaveStatus m_status = SaveStatus::draft;
+    HeaderAction m_action = HeaderAction::none;
     bool m_appeared = false;
-    bool m_closing = false;
-    bool m_saveWhenIdle = false;
-    bool m_wasStored = false; // the store held the draft when the editor last looked
-    bool m_removed = false;
-    int m_revision = 0;       // counts changes of the copy
-    int m_storedRevision = 0; // the copy the store holds (it opens on a stored draft)
+    bool m_saveWhenIdle = false; // an autosave came while a job ran: it runs once they are through
     int m_savesFinished = 0;
     QTimer m_autosave;
     int m_pending = 0; // jobs submitted and not yet applied
@@ -174,6 +203,7 @@ private:
     QLabel *m_statusIcon = nullptr;
     QLabel *m_statusText = nullptr;
     QLabel *m_removedNotice = nullptr;
+    QLabel *m_changedNotice = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_close = nullptr;
     QPushButton *m_issue = nullptr;

@@ -4,6 +4,7 @@
 #include "style/FocusRingPixels.h"
 
 #include "model/AppModel.h"
+#include "Backup.h"
 #include "CustomerSection.h"
 #include "widgets/DecimalInput.h"
 #include "DetailsSection.h"
@@ -1354,6 +1355,165 @@ private slots:
         QCOMPARE(due->text(), shown);
     }
 
+    // Quitting, or closing the window, while the editor holds a draft a
+    // restore removed stores it again, as "Close" does, with everything typed
+    // into it, and then the program ends.
+    void quittingStoresARemovedDraftAgain_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+Q") << QStringLiteral("Ctrl+Q");
+        QTest::newRow("closing the window") << QStringLiteral("closing the window");
+    }
+
+    void quittingStoresARemovedDraftAgain()
+    {
+        QFETCH(QString, way);
+        model->setLanguage(Language::en);
+        const QString backup = folder->filePath(QStringLiteral("without-the-draft.tavixbackup"));
+        Backup::create(store(), backup);
+        MainWindow window(*model);
+        InvoiceEditor *sheetEditor = nullptr;
+        openSheet(window, sheetEditor);
+        if (QTest::currentTestFailed())
+            return;
+        const QUuid id = sheetEditor->invoice().id;
+        QLineEdit *order = sheetEditor->detailsSection()->purchaseOrderField();
+        QTest::mouseClick(order, Qt::LeftButton);
+        QTest::keyClicks(order, QStringLiteral("PO-7781"));
+        QTRY_VERIFY_WITH_TIMEOUT(stored(id) && stored(id)->purchaseOrder == QStringLiteral("PO-7781"), settleMs);
+
+        model->restoreBackup(backup, std::nullopt, nullptr, {});
+        QTRY_VERIFY_WITH_TIMEOUT(sheetEditor->draftRemoved(), settleMs);
+        QVERIFY(test::settle(*model));
+        QVERIFY(!stored(id));
+        QTest::keyClicks(order, QStringLiteral(" rush"));
+        QCOMPARE(sheetEditor->saveStatus(), QStringLiteral("Not saved"));
+
+        if (way == QLatin1String("Ctrl+Q")) {
+            // Quitting acts only while the program's event loop runs: the
+            // keys are pressed inside it, and it ends once the program has
+            // quit (or the window has answered otherwise).
+            QTimer::singleShot(0, qApp, [] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+            });
+            QElapsedTimer waited;
+            waited.start();
+            QTimer answered;
+            connect(&answered, &QTimer::timeout, qApp, [&] {
+                if (window.alert() || !window.isVisible() || waited.elapsed() > settleMs)
+                    QCoreApplication::exit(0);
+            });
+            answered.start(10);
+            QCoreApplication::exec();
+        } else {
+            window.close();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), settleMs);
+        QVERIFY(test::settle(*model));
+        QVERIFY(!window.alert());
+        const std::optional<Invoice> kept = stored(id);
+        QVERIFY(kept);
+        QCOMPARE(kept->purchaseOrder, QStringLiteral("PO-7781 rush"));
+    }
+
+    // A restore that changes the open draft, opened from the list while the
+    // restore waits and typed into: once it has landed, what the user did
+    // not edit shows the restored draft, the user's own edits stay, the
+    // editor says the draft was changed, and its save stores the user's
+    // edits onto the restored draft, never the copy from before the restore.
+    void aRestoreThatChangesTheOpenDraftIsFollowed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Language>("language");
+        QTest::newRow("another field") << QStringLiteral("project") << Language::en;
+        QTest::newRow("another field, Polish") << QStringLiteral("project") << Language::pl;
+        QTest::newRow("the same field") << QStringLiteral("purchase order") << Language::en;
+        QTest::newRow("a new item") << QStringLiteral("item") << Language::en;
+    }
+
+    void aRestoreThatChangesTheOpenDraftIsFollowed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(Language, language);
+        model->setLanguage(language);
+        model->newInvoice(std::nullopt, false);
+        QVERIFY(test::settle(*model));
+        Invoice draft = *model->editor();
+        draft.purchaseOrder = QStringLiteral("PO-in-backup");
+        draft.lines = {InvoiceLine::fromService(web, std::nullopt)};
+        store().saveDraft(draft);
+        const QString backup = folder->filePath(QStringLiteral("draft-in-backup.tavixbackup"));
+        Backup::create(store(), backup);
+        draft.purchaseOrder = QStringLiteral("PO-now");
+        draft.lines.front().quantity = 3;
+        store().saveDraft(draft);
+        model->reload();
+        const Invoice listed = *stored(draft.id);
+
+        {
+            test::HeldChanges<AppModel> held(*model);
+            model->restoreBackup(backup, std::nullopt, nullptr, {});
+            editor = std::make_unique<InvoiceEditor>(*model, listed);
+            editor->resize(1220, 800);
+            editor->show();
+            QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+            if (typed == QLatin1String("project")) {
+                QTest::mouseClick(editor->detailsSection()->projectField(), Qt::LeftButton);
+                QTest::keyClicks(editor->detailsSection()->projectField(), QStringLiteral("Spring"));
+            } else if (typed == QLatin1String("purchase order")) {
+                QLineEdit *order = editor->detailsSection()->purchaseOrderField();
+                QTest::mouseClick(order, Qt::LeftButton);
+                QTest::keyClick(order, Qt::Key_End);
+                QTest::keyClicks(order, QStringLiteral(" rev"));
+            } else {
+                QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+                QTRY_COMPARE(editor->itemsSection()->cards().size(), 2);
+                QLineEdit *title = editor->itemsSection()->cards().back()->titleField();
+                QTRY_VERIFY(title->isVisible());
+                QTest::mouseClick(title, Qt::LeftButton);
+                QTest::keyClicks(title, QStringLiteral("Extra"));
+            }
+            // Its save waits behind the restore.
+            QTRY_VERIFY_WITH_TIMEOUT(!editor->autosaveTimer()->isActive() && editor->busy(), settleMs);
+            QVERIFY(!editor->changedNotice()->isVisible());
+        }
+        QVERIFY(test::settle(*model));
+        settle();
+        QVERIFY(nothingMoreToSave());
+
+        const Invoice saved = *stored(draft.id);
+        QLineEdit *order = editor->detailsSection()->purchaseOrderField();
+        const QString expectedOrder =
+            typed == QLatin1String("purchase order") ? QStringLiteral("PO-now rev") : QStringLiteral("PO-in-backup");
+        QCOMPARE(order->text(), expectedOrder);
+        QCOMPARE(saved.purchaseOrder, expectedOrder);
+        QCOMPARE(saved.project, typed == QLatin1String("project") ? QStringLiteral("Spring") : QString());
+        QCOMPARE(editor->detailsSection()->projectField()->text(), saved.project);
+        // The restored line, untouched by the user, and the user's own.
+        const std::size_t lineCount = typed == QLatin1String("item") ? 2 : 1;
+        QCOMPARE(saved.lines.size(), lineCount);
+        QCOMPARE(saved.lines.front().quantity, Decimal(1));
+        if (lineCount == 2)
+            QCOMPARE(saved.lines.back().title, QStringLiteral("Extra"));
+        QCOMPARE(editor->itemsSection()->cards().size(), qsizetype(lineCount));
+        QCOMPARE(editor->invoice().lines.front().quantity, Decimal(1));
+
+        QVERIFY(editor->changedNotice()->isVisible());
+        QCOMPARE(editor->changedNotice()->text(),
+                 L::text(QStringLiteral("This draft was changed while the editor was open, for example by a "
+                                        "restored backup. It shows the stored draft with your own edits kept."),
+                         language));
+        QVERIFY(!editor->removedNotice()->isVisible());
+        QCOMPARE(editor->saveStatus(), QStringLiteral("Draft saved"));
+        QVERIFY(!model->error());
+
+        // Saving on purpose takes the draft as shown.
+        QTest::keyClick(editor.get(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->changedNotice()->isVisible(), settleMs);
+        QVERIFY(nothingMoreToSave());
+        QCOMPARE(stored(draft.id)->purchaseOrder, expectedOrder);
+    }
+
     // A restore that removes the open draft: the editor keeps its copy and
     // says so; no automatic save writes it back, however its save meets the
     // restore, and the status never says it was saved. Saving on purpose
@@ -1533,6 +1693,13 @@ private slots:
             store().replaceWithValidatedData(restored);
             model->reload();
             shoot(QStringLiteral("Editor-Removed-%1.png").arg(suffix));
+            // The draft changed in the store while the editor is open.
+            open();
+            Invoice changed = storedDraft();
+            changed.purchaseOrder = QStringLiteral("PO-2291");
+            store().saveDraft(changed);
+            model->reload();
+            shoot(QStringLiteral("Editor-Changed-%1.png").arg(suffix));
 
             open(true);
             choose(editor->customerSection()->clientPicker(), acme.name);
