@@ -33,8 +33,8 @@ struct Edits
 // Records::rebased). So what the form shows is, field by field, what its
 // Save stores onto the record as last met: a field typed back to the stored
 // value is no edit and follows later changes of the store, and a field the
-// store changed under the user's edit stays the user's whatever the user
-// types next, also the value it held before that change.
+// store changed under the user's edit stays the user's for every value the
+// user types next but the stored one, the value it held before included.
 template<FieldRecord R>
 struct EditedRecord
 {
