@@ -16,30 +16,36 @@
 
 namespace tavix {
 
-// A record open in a form: the copy it shows and the copies the user's
-// edits are measured against. A field (or an entry of a list inside the
-// record: a bank account by its id, a client price by its client) is the
-// user's edit only while the shown value differs from its base, what the
-// form last took from the store or last stored itself; while the form's own
-// save runs, also while it differs from what that save submitted. Every
-// other field follows the store (see Records::rebased): a field typed back
-// to its base is no edit, and does not undo a change stored meanwhile.
-template<FieldRecord R>
-struct EditedRecord
-{
-    explicit EditedRecord(const R &opened = R()) : record(opened), base(opened) {}
-
-    R record;                // what the form shows
-    R base;                  // what it last took from the store or stored itself
-    std::optional<R> saving; // what its save submitted, while that save runs
-};
-
 // The fields (by their place in the record's fields()) and list entries a
 // form holds as the user's edits.
 struct Edits
 {
     std::set<std::size_t> fields;
     std::set<QString> entries;
+};
+
+// A record open in a form: the copy it shows and the copy the user's edits
+// are measured against. A field (or an entry of a list inside the record: a
+// bank account by its id, a client price by its client) is the user's edit
+// while the shown value differs from its base, the record as the form last
+// met it in the store; while the form's own save runs, also while it differs
+// from what that save writes. Every other field follows the store (see
+// Records::rebased). So what the form shows is, field by field, what its
+// Save stores onto the record as last met: a field typed back to the stored
+// value is no edit and follows later changes of the store, and a field the
+// store changed under the user's edit stays the user's for every value the
+// user types next but the stored one, the value it held before included.
+template<FieldRecord R>
+struct EditedRecord
+{
+    explicit EditedRecord(const R &opened = R()) : record(opened), base(opened) {}
+
+    R record; // what the form shows
+    R base;   // the record as the form last met it in the store
+    // While the form's own save runs: the fields and entries it writes, and
+    // the record as stored with those written as the save submitted them.
+    Edits written;
+    std::optional<R> saving;
 };
 
 namespace Records {
@@ -177,7 +183,7 @@ R merged(const R &stored, const R &mine, const Edits &edits)
 } // namespace detail
 
 // The fields and entries of the form that are the user's edits: those whose
-// shown value differs from the base, or from what the running save submitted.
+// shown value differs from the base, or from what the running save writes.
 template<FieldRecord R>
 Edits edits(const EditedRecord<R> &edited)
 {
@@ -229,17 +235,23 @@ R rebased(const R &stored, const EditedRecord<R> &edited)
     return detail::merged(stored, edited.record, edits(edited));
 }
 
-// The form meets the store (a reload): the copy moves onto `stored`, and
-// what it takes from the store becomes the base of those fields. True when
-// the shown copy changed, so the form shows it again.
+// The form meets the store (a reload): the copy moves onto `stored`, which
+// becomes the base of every field. A field the user edited keeps the user's
+// value, measured from now on against the value stored now, not against the
+// one the form met before: were the old base kept, typing the field back to
+// it would make it no edit, and a Save would store the store's value while
+// the form shows the old one. True when the shown copy changed, so the form
+// shows it again.
 template<FieldRecord R>
 bool moveOnto(const R &stored, EditedRecord<R> &edited)
 {
     const Edits mine = edits(edited);
     R moved = detail::merged(stored, edited.record, mine);
-    edited.base = detail::merged(stored, edited.base, mine);
+    edited.base = stored;
+    // The running save still writes what it submitted; elsewhere its copy is
+    // the store's, so that only those fields can differ from it.
     if (edited.saving)
-        edited.saving = detail::merged(stored, *edited.saving, mine);
+        edited.saving = detail::merged(stored, *edited.saving, edited.written);
     if (moved == edited.record)
         return false;
     edited.record = std::move(moved);
@@ -247,22 +259,28 @@ bool moveOnto(const R &stored, EditedRecord<R> &edited)
 }
 
 // The form's save starts with the copy shown now; its job rebases a copy of
-// the form onto the record as stored when it runs.
+// the form onto the record as stored when it runs, so it writes the edits of
+// this moment.
 template<FieldRecord R>
 void submit(EditedRecord<R> &edited)
 {
+    edited.saving.reset();
+    edited.written = edits(edited);
     edited.saving = edited.record;
 }
 
-// The form's save ended. Stored, what it submitted is the base from now on:
-// a field set back while the save ran stays the user's, the rest follows the
-// store. Refused, the base stays what it was.
+// The form's save ended, stored or refused. A stored save reached the form
+// with the reload after it (AppModel::runChange applies the data before it
+// reports the end), so the base already holds what the save stored: a field
+// set back while the save ran differs from it and stays the user's, the rest
+// follows the store. A save that ended without a reload (refused, or its
+// reload failed) leaves the base as the form last met the store: the user's
+// edits stay edits, and the next Save stores them again.
 template<FieldRecord R>
-void saveEnded(EditedRecord<R> &edited, bool stored)
+void saveEnded(EditedRecord<R> &edited)
 {
-    if (stored && edited.saving)
-        edited.base = std::move(*edited.saving);
     edited.saving.reset();
+    edited.written = Edits();
 }
 
 // The record of that id in a stored list; null when the list has none.

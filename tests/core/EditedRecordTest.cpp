@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 using namespace tavix;
 
 namespace {
@@ -67,7 +70,9 @@ TEST(EditedRecord, AFieldIsAnEditWhileItDiffersFromItsBase)
         {"typed back to the base", {"Other", "Old"}, false, {}, false, {"Stored"}, "Stored"},
         {"typed back to the base, then the store changes again", {"Other", "Old"}, false, {}, false,
          {"Stored", "Later"}, "Later"},
-        {"typed back to the stored value", {"Stored"}, false, {}, false, {"Stored", "Later"}, "Stored"},
+        {"typed, then the store reaches that value", {"Stored"}, false, {}, false, {"Stored"}, "Stored"},
+        {"typed, then the store reaches that value and changes again", {"Stored"}, false, {}, false,
+         {"Stored", "Later"}, "Later"},
         {"saved, then the store changes", {"Mine"}, true, {}, true, {"Later"}, "Later"},
         {"set back while the form's own save runs", {"Mine"}, true, {"Old"}, true, {}, "Old"},
         {"set back while the form's own save runs, then the store changes", {"Mine"}, true, {"Old"}, true,
@@ -92,7 +97,7 @@ TEST(EditedRecord, AFieldIsAnEditWhileItDiffersFromItsBase)
             if (test.stored)
                 store = Records::rebased(store, job);
             Records::moveOnto(store, form);
-            Records::saveEnded(form, test.stored);
+            Records::saveEnded(form);
         }
         for (const QString &value : test.later) {
             store.tradingName = value;
@@ -179,7 +184,7 @@ TEST(EditedRecord, SavedAccountsFollowTheStoreUnlessEditedAgain)
     Records::editEntries(form, &Business::banks, std::vector<BankAccount>{again, other});
     Business stored = Records::rebased(Business(), job);
     Records::moveOnto(stored, form);
-    Records::saveEnded(form, true);
+    Records::saveEnded(form);
     EXPECT_EQ(names(form.record.banks), QStringList({"Edited again", "Other"}));
 
     // A later change of the store reaches what the save stored, not the
@@ -187,4 +192,303 @@ TEST(EditedRecord, SavedAccountsFollowTheStoreUnlessEditedAgain)
     stored.banks.clear();
     Records::moveOnto(stored, form);
     EXPECT_EQ(names(form.record.banks), QStringList({"Edited again"}));
+}
+
+// Sequences of everything that can happen to a form: the user types a field
+// (away from what is stored, back, again, or the store's own value), the
+// store changes that field or another, and the form's own save starts and
+// ends, stored or refused. After every step what the form shows must be what
+// its Save stores onto the record as stored, every place the user never
+// touched shows the store's value, and what is shown changes only where the
+// user typed, or where the store changed and only to the stored value; what
+// the user typed while the form's save ran stays when that save lands.
+namespace {
+
+// One place of a record: a field, or one entry of a list inside it. Its
+// values are numbered; the form opens on value 0.
+template<class R>
+struct Place
+{
+    const char *name;
+    int values;
+    std::function<void(EditedRecord<R> &, int)> type; // the user's edit, as the form makes it
+    std::function<void(R &, int)> store;              // a change of the stored record
+    std::function<int(const R &)> value;              // the value a record holds there
+};
+
+enum class Action { type, store, saveStart, saveStored, saveRefused };
+
+struct Step
+{
+    Action action;
+    std::size_t place = 0;
+    int value = 0;
+};
+
+template<class R>
+struct Run
+{
+    R stored;
+    EditedRecord<R> form;
+    std::optional<EditedRecord<R>> job; // the running save's copy of the form
+    std::vector<bool> touched;          // by place: the user typed into it
+    std::vector<bool> typedWhileSaving; // by place: typed since the running save started
+};
+
+template<class R>
+QString describe(const std::vector<Place<R>> &places, const std::vector<Step> &steps)
+{
+    QStringList parts;
+    for (const Step &step : steps) {
+        const QString where = QString::fromLatin1(places[step.place].name) + u'=' + QString::number(step.value);
+        switch (step.action) {
+        case Action::type: parts.append(QStringLiteral("type ") + where); break;
+        case Action::store: parts.append(QStringLiteral("store ") + where); break;
+        case Action::saveStart: parts.append(QStringLiteral("Save")); break;
+        case Action::saveStored: parts.append(QStringLiteral("save stored")); break;
+        case Action::saveRefused: parts.append(QStringLiteral("save refused")); break;
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// Takes one step; false when it cannot happen now (a second save while one
+// runs, the end of a save that is not running).
+template<class R>
+bool take(const std::vector<Place<R>> &places, Run<R> &run, const Step &step)
+{
+    switch (step.action) {
+    case Action::type:
+        places[step.place].type(run.form, step.value);
+        run.touched[step.place] = true;
+        if (run.job)
+            run.typedWhileSaving[step.place] = true;
+        return true;
+    case Action::store:
+        places[step.place].store(run.stored, step.value);
+        Records::moveOnto(run.stored, run.form);
+        return true;
+    case Action::saveStart:
+        if (run.job)
+            return false;
+        Records::submit(run.form);
+        run.job = run.form;
+        run.typedWhileSaving.assign(places.size(), false);
+        return true;
+    case Action::saveStored:
+    case Action::saveRefused:
+        if (!run.job)
+            return false;
+        // The outcome reaches the form as the app applies it: the reload
+        // with the stored data first, then the save's end.
+        if (step.action == Action::saveStored) {
+            run.stored = Records::rebased(run.stored, *run.job);
+            Records::moveOnto(run.stored, run.form);
+        }
+        Records::saveEnded(run.form);
+        run.job.reset();
+        return true;
+    }
+    return false;
+}
+
+// What is wrong after `step` took `before` to `after`; empty when nothing.
+template<class R>
+QString fault(const std::vector<Place<R>> &places, const Run<R> &before, const Run<R> &after, const Step &step)
+{
+    if (!(Records::rebased(after.stored, after.form) == after.form.record))
+        return QStringLiteral("a Save stores another record than the form shows");
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Place<R> &place = places[i];
+        const int shown = place.value(after.form.record);
+        const int stored = place.value(after.stored);
+        const QString name = QString::fromLatin1(place.name);
+        if (!after.touched[i] && shown != stored)
+            return name + QStringLiteral(" was never typed into and does not show the stored value");
+        const bool here = step.place == i;
+        bool mayChange = false;
+        switch (step.action) {
+        case Action::type:
+            if (here && shown != step.value)
+                return name + QStringLiteral(" does not show what the user typed");
+            mayChange = here;
+            break;
+        case Action::store:
+            mayChange = here && shown == stored;
+            break;
+        case Action::saveStored:
+            mayChange = !before.typedWhileSaving[i] && shown == stored;
+            break;
+        case Action::saveStart:
+        case Action::saveRefused:
+            break;
+        }
+        if (!mayChange && shown != place.value(before.form.record))
+            return name + QStringLiteral(" changed to what neither the user nor the store gave it");
+    }
+    return QString();
+}
+
+// Every sequence of up to `depth` steps, depth first so that sequences share
+// their beginnings. Stops at the first fault.
+template<class R>
+void walk(const std::vector<Place<R>> &places, const std::vector<Step> &all, const Run<R> &run,
+          std::vector<Step> &path, int depth, QString &found)
+{
+    if (depth == 0 || !found.isEmpty())
+        return;
+    for (const Step &step : all) {
+        Run<R> next = run;
+        if (!take(places, next, step))
+            continue;
+        path.push_back(step);
+        if (const QString wrong = fault(places, run, next, step); !wrong.isEmpty()) {
+            found = describe(places, path) + QStringLiteral(": ") + wrong;
+            return;
+        }
+        walk(places, all, next, path, depth - 1, found);
+        path.pop_back();
+        if (!found.isEmpty())
+            return;
+    }
+}
+
+template<class R>
+std::vector<Step> allSteps(const std::vector<Place<R>> &places)
+{
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        for (int value = 0; value < places[i].values; ++value) {
+            steps.push_back({Action::type, i, value});
+            steps.push_back({Action::store, i, value});
+        }
+    steps.push_back({Action::saveStart});
+    steps.push_back({Action::saveStored});
+    steps.push_back({Action::saveRefused});
+    return steps;
+}
+
+template<class R>
+Run<R> opened(const std::vector<Place<R>> &places)
+{
+    R record;
+    for (const Place<R> &place : places)
+        place.store(record, 0);
+    const std::vector<bool> none(places.size(), false);
+    return Run<R>{record, EditedRecord<R>(record), std::nullopt, none, none};
+}
+
+// Every sequence up to five steps, shortest first, then longer random ones
+// from a fixed seed.
+template<class R>
+QString firstFault(const std::vector<Place<R>> &places)
+{
+    const std::vector<Step> all = allSteps(places);
+    QString found;
+    std::vector<Step> path;
+    for (int depth = 1; depth <= 5 && found.isEmpty(); ++depth)
+        walk(places, all, opened(places), path, depth, found);
+    if (!found.isEmpty())
+        return found;
+
+    std::mt19937 random(45);
+    std::uniform_int_distribution<std::size_t> pick(0, all.size() - 1);
+    for (int sequence = 0; sequence < 3000; ++sequence) {
+        Run<R> run = opened(places);
+        path.clear();
+        while (path.size() < 16) {
+            const Step step = all[pick(random)];
+            Run<R> next = run;
+            if (!take(places, next, step))
+                continue;
+            path.push_back(step);
+            if (const QString wrong = fault(places, run, next, step); !wrong.isEmpty())
+                return describe(places, path) + QStringLiteral(": ") + wrong;
+            run = std::move(next);
+        }
+    }
+    return QString();
+}
+
+// A text field, a check box and the price of one client in a list keyed by
+// client: absent (0) or one of two prices.
+std::vector<Place<Service>> servicePlaces()
+{
+    const QStringList names{QStringLiteral("Opened"), QStringLiteral("Typed"), QStringLiteral("Other")};
+    const QString client = QStringLiteral("A");
+    const auto price = [client](const Service &service) {
+        const auto found = service.clientPrices.find(client);
+        return found == service.clientPrices.end() ? 0 : int(found->second.toInt64().value_or(-1));
+    };
+    const auto withPrice = [client](std::map<QString, Decimal> prices, int value) {
+        if (value == 0)
+            prices.erase(client);
+        else
+            prices[client] = Decimal(value);
+        return prices;
+    };
+    return {
+        {"name", 3, [names](EditedRecord<Service> &form, int v) { Records::edit(form, &Service::name, names[v]); },
+         [names](Service &service, int v) { service.name = names[v]; },
+         [names](const Service &service) { return int(names.indexOf(service.name)); }},
+        {"archived", 2, [](EditedRecord<Service> &form, int v) { Records::edit(form, &Service::archived, v == 1); },
+         [](Service &service, int v) { service.archived = v == 1; },
+         [](const Service &service) { return service.archived ? 1 : 0; }},
+        {"price of A", 3,
+         [withPrice](EditedRecord<Service> &form, int v) {
+             Records::editEntries(form, &Service::clientPrices, withPrice(form.record.clientPrices, v));
+         },
+         [withPrice](Service &service, int v) { service.clientPrices = withPrice(service.clientPrices, v); },
+         price},
+    };
+}
+
+// A text field and one bank account: absent (0) or held under one of two
+// names, changed in its place while it is held.
+std::vector<Place<Business>> businessPlaces()
+{
+    const QStringList names{QStringLiteral("Opened"), QStringLiteral("Typed"), QStringLiteral("Other")};
+    const QUuid id = QUuid::createUuidV5(QUuid(), QStringLiteral("account"));
+    const auto withAccount = [id, names](std::vector<BankAccount> banks, int value) {
+        std::erase_if(banks, [id](const BankAccount &bank) { return bank.id == id; });
+        if (value != 0) {
+            BankAccount bank;
+            bank.id = id;
+            bank.name = names[value];
+            banks.push_back(bank);
+        }
+        return banks;
+    };
+    const auto editAccount = [id, names, withAccount](std::vector<BankAccount> banks, int value) {
+        for (BankAccount &bank : banks)
+            if (bank.id == id && value != 0) {
+                bank.name = names[value]; // changed in its place
+                return banks;
+            }
+        return withAccount(std::move(banks), value);
+    };
+    const auto account = [id, names](const Business &business) {
+        const BankAccount *bank = Records::find(business.banks, id);
+        return bank ? int(names.indexOf(bank->name)) : 0;
+    };
+    return {
+        {"legal name", 3,
+         [names](EditedRecord<Business> &form, int v) { Records::edit(form, &Business::legalName, names[v]); },
+         [names](Business &business, int v) { business.legalName = names[v]; },
+         [names](const Business &business) { return int(names.indexOf(business.legalName)); }},
+        {"account", 3,
+         [editAccount](EditedRecord<Business> &form, int v) {
+             Records::editEntries(form, &Business::banks, editAccount(form.record.banks, v));
+         },
+         [editAccount](Business &business, int v) { business.banks = editAccount(business.banks, v); },
+         account},
+    };
+}
+
+} // namespace
+
+TEST(EditedRecord, EverySequenceShowsWhatASaveStores)
+{
+    EXPECT_EQ(firstFault(servicePlaces()).toStdString(), "");
+    EXPECT_EQ(firstFault(businessPlaces()).toStdString(), "");
 }

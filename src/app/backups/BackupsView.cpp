@@ -551,9 +551,9 @@ void BackupsView::saveSchedule()
             // is always the store's.
             store.saveEditedBackupSchedule(Records::rebased(store.load().backupSchedule, edited));
         },
-        [model, self = QPointer<BackupsView>(this)](const std::optional<bool> &saved) {
+        [model, self = QPointer<BackupsView>(this)](const std::optional<bool> &) {
             if (self)
-                Records::saveEnded(self->m_schedule, saved.has_value());
+                Records::saveEnded(self->m_schedule);
             model->runScheduledBackup();
         },
         QStringLiteral("Settings saved"));

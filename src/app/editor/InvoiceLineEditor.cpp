@@ -24,13 +24,15 @@ namespace {
 
 // A decimal input shows a value from the draft only when it differs from
 // what the field already holds, so an unreadable text being typed (-1) is
-// never rewritten.
-void showValue(DecimalInput *input, const Decimal &value)
+// never rewritten. False when the field keeps a value the user is typing
+// instead (DecimalInput): then the draft is to take the field's value.
+bool showValue(DecimalInput *input, const Decimal &value)
 {
     if (input->value() == value && !(input->value().isNaN() || value.isNaN()))
-        return;
+        return true;
     const QSignalBlocker blocker(input);
     input->setValue(value);
+    return input->value() == value || value.isNaN();
 }
 
 } // namespace
@@ -151,6 +153,16 @@ void InvoiceLineEditor::editLine(const std::function<void(InvoiceLine &)> &chang
     });
 }
 
+void InvoiceLineEditor::keepTypedValues()
+{
+    editLine([this](InvoiceLine &line) {
+        line.quantity = m_quantity->value();
+        line.unitPrice = m_price->value();
+        line.discountPercent = m_discount->value();
+        line.taxRate = m_taxRate->value();
+    });
+}
+
 void InvoiceLineEditor::refresh(const InvoiceLine &line)
 {
     {
@@ -161,10 +173,16 @@ void InvoiceLineEditor::refresh(const InvoiceLine &line)
         const QSignalBlocker unitBlocker(m_unit);
         showText(m_unit, line.unit);
     }
-    showValue(m_quantity, line.quantity);
-    showValue(m_price, line.unitPrice);
-    showValue(m_discount, line.discountPercent);
-    showValue(m_taxRate, line.taxRate);
+    bool shown = showValue(m_quantity, line.quantity);
+    shown = showValue(m_price, line.unitPrice) && shown;
+    shown = showValue(m_discount, line.discountPercent) && shown;
+    shown = showValue(m_taxRate, line.taxRate) && shown;
+    // A field the user is typing in kept the typed value over the draft's:
+    // the line takes it back, so that the draft holds what the card shows.
+    // Queued, because the draft announces the change to the very sections
+    // that are showing it now: it runs once this showing is over.
+    if (!shown)
+        QMetaObject::invokeMethod(this, &InvoiceLineEditor::keepTypedValues, Qt::QueuedConnection);
     const QSignalBlocker taxBlocker(m_tax);
     m_tax->setCurrentIndex(m_tax->findData(int(line.tax)));
     m_rateBox->setVisible(line.tax == TaxTreatment::standard);

@@ -48,6 +48,8 @@ public:
 
 private:
     void editLine(const std::function<void(InvoiceLine &)> &change);
+    // Writes the values the decimal fields hold into the line.
+    void keepTypedValues();
 
     AppModel &m_model;
     DraftDocument &m_draft;

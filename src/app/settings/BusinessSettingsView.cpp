@@ -472,7 +472,7 @@ void BusinessSettingsView::save()
     m_model.runChange(
         saveKey, this,
         [edited](Store &store) { store.saveBusiness(Records::rebased(store.load().business, edited)); },
-        [this](const std::optional<bool> &saved) { Records::saveEnded(m_edit, saved.has_value()); },
+        [this](const std::optional<bool> &) { Records::saveEnded(m_edit); },
         QStringLiteral("Settings saved"));
 }
 

@@ -31,9 +31,17 @@ Decimal DecimalInput::valueOf(const QString &text)
 
 void DecimalInput::setValue(const Decimal &value)
 {
+    // What the user typed since taking the focus is the user's edit: a value
+    // from outside (a form following the store) does not replace it, also
+    // when it is the value the text had before the typing. The field writes
+    // its own value back, so the caller holds what is shown.
+    if (m_typing) {
+        emit valueChanged(m_value);
+        return;
+    }
     m_value = value;
     emit valueChanged(m_value);
-    if (!m_typing && !value.isNaN())
+    if (!value.isNaN())
         display(value);
 }
 
@@ -46,12 +54,8 @@ void DecimalInput::focusInEvent(QFocusEvent *event)
 void DecimalInput::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    // A value set from outside while the user typed left the text as typed:
-    // once the typing is over the field shows the value it holds, which is
-    // what a save stores.
+    // The typing is over: from now on a value from outside shows at once.
     m_typing = false;
-    if (!m_value.isNaN() && !(valueOf(text()) == m_value))
-        display(m_value);
 }
 
 void DecimalInput::display(const Decimal &value)

@@ -12,8 +12,9 @@ namespace tavix {
 // that is not a plain decimal number, the empty text included, which the data
 // core's checks reject when the caller saves. A value set from outside is
 // shown at once unless the user is typing in the field (has the focus and
-// changed its text since taking it), so typing is never disturbed; the field
-// shows the value it holds again when the focus leaves.
+// changed its text since taking it): then the typing is neither disturbed
+// nor overruled, and the field keeps the typed value, so that what it shows
+// is always the value it holds.
 class DecimalInput : public QLineEdit
 {
     Q_OBJECT
@@ -24,8 +25,9 @@ public:
     explicit DecimalInput(const QString &title, const Decimal &value = Decimal(), QWidget *parent = nullptr);
 
     const Decimal &value() const { return m_value; }
-    // A change from outside: rewrites the text unless the user is typing in
-    // the field or the value is not a number.
+    // A change from outside: rewrites the text unless the value is not a
+    // number. While the user is typing in the field it is refused: the field
+    // writes the typed value again (valueChanged) and keeps it.
     void setValue(const Decimal &value);
 
     // The plain text form of an amount: sign, digits, a point, no grouping.

@@ -608,6 +608,92 @@ private slots:
         QCOMPARE(stored().at(0).phone, QStringLiteral("+48 600 100 200"));
     }
 
+    // The form opened from the list before a change of the same client
+    // lands (its Contact saved from another form; Archive from the row
+    // menu). The user edits that field before the change lands and sets it
+    // back to what the form showed when opened after it has landed: the form
+    // shows the old value, and Save stores exactly what is shown, with the
+    // phone typed meanwhile.
+    void aFieldSetBackAfterTheStoreChangedItIsStoredAsShown_data()
+    {
+        QTest::addColumn<bool>("archive");
+        QTest::newRow("Contact typed back") << false;
+        QTest::newRow("Archived ticked and unticked") << true;
+    }
+
+    void aFieldSetBackAfterTheStoreChangedItIsStoredAsShown()
+    {
+        QFETCH(bool, archive);
+        Client acme = client(QStringLiteral("Acme"));
+        acme.contact = QStringLiteral("Ann");
+        fixture->start({acme});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ClientsScreen(model(), &window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto openForm = [&] {
+            pick(*screen, 0, QStringLiteral("Edit"));
+            Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+            return sheet ? qobject_cast<ClientForm *>(sheet->content()) : nullptr;
+        };
+
+        test::HeldChanges held(model());
+        if (archive) {
+            pick(*screen, 0, QStringLiteral("Archive"));
+        } else {
+            ClientForm *first = openForm();
+            QVERIFY(first);
+            test::replaceText(first->findChild<QLineEdit *>(QStringLiteral("contact")), QStringLiteral("Bob"));
+            QTest::mouseClick(first->saveButton(), Qt::LeftButton);
+            QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        }
+
+        ClientForm *form = openForm();
+        QVERIFY(form);
+        QLineEdit *contact = form->findChild<QLineEdit *>(QStringLiteral("contact"));
+        auto *archived = form->findChild<QCheckBox *>(QStringLiteral("archived"));
+        QLineEdit *phone = form->findChild<QLineEdit *>(QStringLiteral("phone"));
+        QCOMPARE(contact->text(), QStringLiteral("Ann")); // not stored yet
+        QVERIFY(!archived->isChecked());
+        const QPoint box(8, archived->height() / 2);
+        if (archive) {
+            QTest::mouseClick(archived, Qt::LeftButton, {}, box);
+            QVERIFY(archived->isChecked());
+        } else {
+            contact->setFocus();
+            QTest::keyClick(contact, Qt::Key_End);
+            QTest::keyClicks(contact, QStringLiteral("xy"));
+            QCOMPARE(contact->text(), QStringLiteral("Annxy"));
+        }
+
+        held.release();
+        QVERIFY(test::settle(model()));
+        QCOMPARE(stored().at(0).archived, archive);
+        QCOMPARE(stored().at(0).contact, archive ? QStringLiteral("Ann") : QStringLiteral("Bob"));
+        if (archive) {
+            QVERIFY(archived->isChecked());
+            QTest::mouseClick(archived, Qt::LeftButton, {}, box);
+            QVERIFY(!archived->isChecked());
+        } else {
+            QCOMPARE(contact->text(), QStringLiteral("Annxy"));
+            QTest::keyClick(contact, Qt::Key_Backspace);
+            QTest::keyClick(contact, Qt::Key_Backspace);
+            QCOMPARE(contact->text(), QStringLiteral("Ann"));
+        }
+        test::replaceText(phone, QStringLiteral("+48 600 100 200"));
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QCOMPARE(fixture->error(), QString());
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        QCOMPARE(stored().at(0).contact, QStringLiteral("Ann"));
+        QVERIFY(!stored().at(0).archived);
+        QCOMPARE(stored().at(0).phone, QStringLiteral("+48 600 100 200"));
+    }
+
     void rowsOpenTheirClientByMouseAndKeyboard()
     {
         fixture->start({client(QStringLiteral("Beta")), client(QStringLiteral("Acme"))});

@@ -427,6 +427,28 @@ private slots:
         QCOMPARE(storedDraft().lines.at(0).quantity, Decimal(1)); // the last good state stays stored
     }
 
+    // A line's price changed from outside its card (the editor taking a
+    // change of the stored draft) while the user types a price into it: the
+    // typed price stays shown, and it is what the draft holds and stores.
+    void aPriceTypedWhileTheLineChangesElsewhereIsKept()
+    {
+        open();
+        QTest::mouseClick(editor->itemsSection()->customItemButton(), Qt::LeftButton);
+        settle();
+        DecimalInput *price = editor->itemsSection()->cards().at(0)->priceInput();
+        price->setFocus();
+        QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(price, QStringLiteral("120"));
+        editor->draft().edit([](Invoice &draft) { draft.lines.at(0).unitPrice = Decimal(250); });
+        QTRY_COMPARE(editor->draft().invoice().lines.at(0).unitPrice, Decimal(120));
+        QCOMPARE(price->text(), QStringLiteral("120"));
+        QVERIFY(price->hasFocus());
+        settle();
+        QVERIFY(nothingMoreToSave());
+        QCOMPARE(price->text(), QStringLiteral("120"));
+        QCOMPARE(storedDraft().lines.at(0).unitPrice, Decimal(120));
+    }
+
     void issuing_data()
     {
         QTest::addColumn<bool>("proforma");

@@ -563,6 +563,142 @@ private slots:
         QCOMPARE(stored().at(0).price, dec("975"));
     }
 
+    // A price saved, the form cancelled and opened again before the save
+    // lands; the user clicks into Price, and replaces its text with the old
+    // price again (keys, or a screen reader's value or text editing). The
+    // save lands while Price has the focus: the typed price stays, and Save
+    // (by its accessibility action, the focus still in Price, or by the
+    // mouse) stores it.
+    void aPriceRetypedBeforeTheStoreChangedItIsStoredAsShown_data()
+    {
+        QTest::addColumn<QString>("typing");
+        QTest::addColumn<bool>("saveByMouse");
+        for (const char *typing : {"keys", "accessible value", "accessible text"}) {
+            QTest::addRow("%s, Save by accessibility", typing) << QString::fromLatin1(typing) << false;
+            QTest::addRow("%s, Save by mouse", typing) << QString::fromLatin1(typing) << true;
+        }
+    }
+
+    void aPriceRetypedBeforeTheStoreChangedItIsStoredAsShown()
+    {
+        QFETCH(QString, typing);
+        QFETCH(bool, saveByMouse);
+        fixture->start({}, {service(QStringLiteral("Audit"), "900")});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ServicesScreen(model(), &window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto openForm = [&] { return openFirstService(window, *screen); };
+
+        test::HeldChanges held(model());
+        ServiceForm *form = openForm();
+        QVERIFY(form);
+        typeInto(field<DecimalInput>(*form, "price"), QStringLiteral("975"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+
+        form = openForm();
+        QVERIFY(form);
+        auto *price = field<DecimalInput>(*form, "price");
+        QCOMPARE(price->text(), QStringLiteral("900")); // not stored yet
+        QTest::mouseClick(price, Qt::LeftButton);
+        QTRY_VERIFY(price->hasFocus());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(price);
+        QVERIFY(accessible);
+        if (typing == QStringLiteral("keys")) {
+            QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(price, QStringLiteral("900"));
+        } else if (typing == QStringLiteral("accessible value")) {
+            accessible->setText(QAccessible::Value, QString());
+            accessible->setText(QAccessible::Value, QStringLiteral("900"));
+        } else {
+            QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+            QVERIFY(editable);
+            editable->deleteText(0, accessible->textInterface()->characterCount());
+            editable->insertText(0, QStringLiteral("900"));
+        }
+        QCOMPARE(price->text(), QStringLiteral("900"));
+
+        held.release();
+        QVERIFY(test::settle(model()));
+        QCOMPARE(stored().at(0).price, dec("975"));
+        QVERIFY(price->hasFocus());
+        QCOMPARE(price->text(), QStringLiteral("900"));
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("900"));
+        QCOMPARE(price->value(), dec("900"));
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+        if (saveByMouse) {
+            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        } else {
+            QAccessibleInterface *save = QAccessible::queryAccessibleInterface(form->saveButton());
+            QVERIFY(save && save->actionInterface());
+            save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY(price->hasFocus());
+        }
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet")); // closes once stored
+        QVERIFY(test::settle(model()));
+        QCOMPARE(fixture->error(), QString());
+        QCOMPARE(stored().at(0).price, dec("900"));
+    }
+
+    // A client's price set in one form, saved, the form cancelled and the
+    // service opened again before the save lands; this form sets that
+    // client's price too. Once the save lands the form keeps its own price;
+    // set back to the price it showed when opened, that is what the form
+    // lists and what Save stores.
+    void aClientPriceSetBackAfterTheStoreChangedItIsStoredAsShown()
+    {
+        const Client alpha = clientWithId(QStringLiteral("Alpha"), "{a0000000-0000-4000-8000-000000000002}");
+        const QString key = UuidText::format(alpha.id);
+        Service audit = service(QStringLiteral("Audit"), "100");
+        audit.clientPrices[key] = dec("10");
+        fixture->start({alpha}, {audit});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ServicesScreen(model(), &window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto setPrice = [&](ServiceForm &form, const QString &price) {
+            pickClient(form, QStringLiteral("Alpha"));
+            typeInto(field<DecimalInput>(form, "specialPrice"), price);
+            QTest::mouseClick(form.saveClientPriceButton(), Qt::LeftButton);
+        };
+        const auto shown = [](const char *price) {
+            return QStringList{Money::format(dec(price), Currency::GBP, Language::en)};
+        };
+
+        test::HeldChanges held(model());
+        ServiceForm *form = openFirstService(window, *screen);
+        QVERIFY(form);
+        setPrice(*form, QStringLiteral("30"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+
+        form = openFirstService(window, *screen);
+        QVERIFY(form);
+        QCOMPARE(form->clientPriceAmounts(), shown("10")); // not stored yet
+        setPrice(*form, QStringLiteral("20"));
+        QCOMPARE(form->clientPriceAmounts(), shown("20"));
+
+        held.release();
+        QVERIFY(test::settle(model()));
+        QCOMPARE(stored().at(0).clientPrices.at(key), dec("30"));
+        QCOMPARE(form->clientPriceAmounts(), shown("20"));
+        setPrice(*form, QStringLiteral("10"));
+        QCOMPARE(form->clientPriceAmounts(), shown("10"));
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QCOMPARE(fixture->error(), QString());
+        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
+        QCOMPARE(stored().at(0).clientPrices, (std::map<QString, Decimal>{{key, dec("10")}}));
+    }
+
     void languageSwitchKeepsEdits()
     {
         fixture->start();

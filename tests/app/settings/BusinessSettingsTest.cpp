@@ -592,6 +592,55 @@ private slots:
         QCOMPARE(control<QLineEdit>("Email")->text(), QStringLiteral("office@example.com"));
     }
 
+    // An account renamed here while a change of the same account stored
+    // elsewhere (a restore, another window) waits behind a slow store. Once
+    // it lands the account keeps the name given here; renamed back to the
+    // name it had before, that is what the list shows and what "Save
+    // changes" stores.
+    void anAccountRenamedBackAfterTheStoreChangedItIsStoredAsShown()
+    {
+        Business business = profile();
+        BankAccount main;
+        main.name = QStringLiteral("Main");
+        business.banks = {main};
+        seed(business);
+        open();
+        selectTab(QStringLiteral("Payment Details"));
+        BankAccountsTab *tab = view->bankTab();
+        const auto rename = [&](const QString &name) {
+            QTest::mouseClick(tab->rows().at(0)->findChild<QPushButton *>(QStringLiteral("EditButton")),
+                              Qt::LeftButton);
+            QTRY_VERIFY(tab->form());
+            retype(tab->form()->nameField(), name);
+            QTest::mouseClick(tab->form()->saveButton(), Qt::LeftButton);
+            QTRY_VERIFY(!tab->sheet());
+        };
+        const auto listed = [&] {
+            const QList<QWidget *> rows = tab->rows();
+            return rows.size() == 1
+                       ? rows.at(0)->findChild<QPushButton *>(QStringLiteral("EditButton"))->accessibleDescription()
+                       : QString();
+        };
+
+        test::HeldChanges held(*model);
+        model->runChange(std::nullopt, nullptr, [](Store &store) {
+            Business elsewhere = store.load().business;
+            elsewhere.banks.at(0).name = QStringLiteral("Theirs");
+            store.saveBusiness(elsewhere);
+        });
+        rename(QStringLiteral("Mine"));
+        held.release();
+        QVERIFY(test::settle(*model));
+        QCOMPARE(stored().banks.at(0).name, QStringLiteral("Theirs"));
+        QTRY_COMPARE(listed(), QStringLiteral("Mine"));
+
+        rename(QStringLiteral("Main"));
+        QTRY_COMPARE(listed(), QStringLiteral("Main"));
+        save();
+        QCOMPARE(stored().banks.at(0).name, QStringLiteral("Main"));
+        QTRY_COMPARE(listed(), QStringLiteral("Main"));
+    }
+
     void accountRowTexts()
     {
         Business business = profile();

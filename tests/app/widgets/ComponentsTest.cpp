@@ -449,7 +449,11 @@ private slots:
         QCOMPARE(input.text(), QStringLiteral("3.10"));
     }
 
-    void decimalInputOutsideChangesWaitForTheTyping()
+    // What the user typed since taking the focus is the field's value: a
+    // value from outside neither rewrites the text nor replaces the value
+    // (the field writes the typed value back), so what the field shows is
+    // what its caller holds, during the typing and after it.
+    void decimalInputKeepsTheTypingOverOutsideChanges()
     {
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
@@ -460,6 +464,8 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        Decimal held = input->value(); // the caller's copy, bound to the field
+        connect(input, &DecimalInput::valueChanged, input, [&held](const Decimal &value) { held = value; });
 
         input->setFocus();
         QVERIFY(input->hasFocus());
@@ -467,32 +473,45 @@ private slots:
         QTest::keyClicks(input, QStringLiteral("2"));
         QCOMPARE(input->text(), QStringLiteral("12"));
         input->setValue(dec("99.9")); // from the catalogue, say
-        QCOMPARE(input->value(), dec("99.9"));
         QCOMPARE(input->text(), QStringLiteral("12"));
         QCOMPARE(input->cursorPosition(), 2);
+        QCOMPARE(input->value(), dec("12"));
+        QCOMPARE(held, dec("12"));
 
-        // The typing over, the field shows the value it holds: what a save stores.
+        // Typed back to the value it had before: still the user's.
+        QTest::keyClick(input, Qt::Key_Backspace);
+        QCOMPARE(input->text(), QStringLiteral("1"));
+        input->setValue(dec("99.9"));
+        QCOMPARE(input->text(), QStringLiteral("1"));
+        QCOMPARE(held, dec("1"));
+
+        // The typing over, the field shows what it holds, and a value from
+        // outside shows at once.
         other->setFocus();
         QVERIFY(!input->hasFocus());
-        QCOMPARE(input->text(), QStringLiteral("99.9"));
+        QCOMPARE(input->text(), QStringLiteral("1"));
+        QCOMPARE(input->value(), dec("1"));
         input->setValue(dec("45.5"));
         QCOMPARE(input->text(), QStringLiteral("45.5"));
-        QCOMPARE(input->value(), dec("45.5"));
+        QCOMPARE(held, dec("45.5"));
 
         // Focused but not typed into: a value from outside shows at once.
         input->setFocus();
         QVERIFY(input->hasFocus());
         input->setValue(dec("975"));
         QCOMPARE(input->text(), QStringLiteral("975"));
+        QCOMPARE(held, dec("975"));
         QTest::keyClick(input, Qt::Key_End);
         QTest::keyClicks(input, QStringLiteral("0"));
         input->setValue(dec("45.5"));
         QCOMPARE(input->text(), QStringLiteral("9750"));
+        QCOMPARE(held, dec("9750"));
         other->setFocus();
-        QCOMPARE(input->text(), QStringLiteral("45.5"));
+        QCOMPARE(input->text(), QStringLiteral("9750"));
+        QCOMPARE(input->value(), dec("9750"));
 
         input->setValue(Decimal::nan()); // not a number: the text stays
-        QCOMPARE(input->text(), QStringLiteral("45.5"));
+        QCOMPARE(input->text(), QStringLiteral("9750"));
     }
 
     void wordmark()
