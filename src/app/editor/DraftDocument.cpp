@@ -87,7 +87,7 @@ bool DraftDocument::changedElsewhere(const Invoice &stored) const
         copy.totals = stored.totals;
         return copy == stored;
     };
-    return !known(m_edit.base) && !(m_edit.saving && known(*m_edit.saving));
+    return !known(m_edit.base) && !(m_edit.saving && known(*m_edit.saving)) && !(m_landed && known(*m_landed));
 }
 
 bool DraftDocument::unsaved() const
@@ -105,21 +105,29 @@ DraftDocument::Submitted DraftDocument::submit()
     return {m_edit, m_wasStored};
 }
 
-void DraftDocument::saveEnded(const std::optional<Invoice> &written)
+void DraftDocument::saveLanded(const Invoice &written)
 {
-    // Written, the draft is stored again, should it have been removed.
-    if (written) {
-        m_wasStored = true;
-        m_removed = false;
-    }
+    // The draft is stored again, should it have been removed.
+    m_wasStored = true;
+    m_removed = false;
+    m_landed = written;
+}
+
+void DraftDocument::meetLanded()
+{
+    if (m_landed)
+        Records::moveOnto(*m_landed, m_edit);
+}
+
+void DraftDocument::saveEnded()
+{
+    m_landed.reset();
     // Saves end in the order they started. While a later one still runs, what
-    // it submitted stays what the copy is measured against besides the base.
-    if (--m_savesRunning > 0) {
-        if (written)
-            m_edit.base = *written;
+    // it submitted stays what the copy is measured against besides the base,
+    // which the reload after each save has already moved onto the store.
+    if (--m_savesRunning > 0)
         return;
-    }
-    Records::saveEnded(m_edit, written.has_value());
+    Records::saveEnded(m_edit);
 }
 
 } // namespace tavix

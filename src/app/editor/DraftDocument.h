@@ -78,9 +78,14 @@ public:
         bool wasStored = false;
     };
     Submitted submit();
-    // A save ended: `written` is the draft as it stored it, none when it
-    // stored nothing (refused, or the draft had gone).
-    void saveEnded(const std::optional<Invoice> &written);
+    // A save stored `written`: told before the reload that follows it, so the
+    // copy meets the stored draft knowing it as its own.
+    void saveLanded(const Invoice &written);
+    // The same save's reload failed: the copy meets the draft as the save
+    // stored it, which the store holds whatever the reload read.
+    void meetLanded();
+    // A save ended, stored (after its reload) or not.
+    void saveEnded();
 
 signals:
     void changed();
@@ -93,6 +98,8 @@ private:
     bool m_wasStored = false; // the store held the draft when the editor last looked
     bool m_removed = false;
     int m_savesRunning = 0;
+    std::optional<Invoice> m_landed; // what the save that ends now stored
+
 };
 
 } // namespace tavix

@@ -488,7 +488,7 @@ void InvoiceEditor::applySaved(DraftWork::SaveOutcome &outcome, const SaveReques
 {
     const Outcome<std::optional<Invoice>> &change = outcome.saved.change;
     if (change.failure) {
-        m_draft->saveEnded(std::nullopt);
+        m_draft->saveEnded();
         fail(change.failure, request.reportError);
         finish(request, false);
     } else if (!*change.value) {
@@ -503,7 +503,7 @@ void InvoiceEditor::applyRemovedMeanwhile(DraftWork::SaveOutcome &outcome, const
     // The draft went before the save ran (a restore queued before it):
     // nothing was written, and the editor says so once it has followed the
     // store.
-    m_draft->saveEnded(std::nullopt);
+    m_draft->saveEnded();
     StoredOutcome<std::optional<Invoice>> &saved = outcome.saved;
     if (saved.reload.value)
         m_model.setData(std::move(*saved.reload.value));
@@ -518,19 +518,24 @@ void InvoiceEditor::applyRemovedMeanwhile(DraftWork::SaveOutcome &outcome, const
 
 void InvoiceEditor::applyStored(DraftWork::SaveOutcome &outcome, const SaveRequest &request)
 {
-    // The draft is stored, whatever follows.
+    // The draft is stored, whatever follows. The copy meets the stored draft
+    // while its save still counts as running, so a field set back to its old
+    // value meanwhile stays the user's edit instead of taking what the save
+    // wrote.
     StoredOutcome<std::optional<Invoice>> &saved = outcome.saved;
-    m_draft->saveEnded(*saved.change.value);
+    m_draft->saveLanded(**saved.change.value);
+    if (saved.reload.failure) {
+        m_draft->meetLanded();
+        m_model.report([&] { std::rethrow_exception(saved.reload.failure); });
+    } else
+        m_model.setData(std::move(*saved.reload.value));
+    saved.reload.value.reset();
+    m_draft->saveEnded();
     m_removedNotice->setVisible(m_draft->removed());
     // A change typed while the save ran is not saved yet: it keeps
     // "Saving…"; a date refused meanwhile is not stored at all.
     if (!m_draft->unsaved())
         setStatus(m_details->refusedDate() ? SaveStatus::check : SaveStatus::saved);
-    if (saved.reload.failure)
-        m_model.report([&] { std::rethrow_exception(saved.reload.failure); });
-    else
-        m_model.setData(std::move(*saved.reload.value));
-    saved.reload.value.reset();
     if (outcome.preview.failure) {
         fail(outcome.preview.failure, request.reportError);
         finish(request, false);
