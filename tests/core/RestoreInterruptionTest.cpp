@@ -16,6 +16,12 @@
 
 #include <sys/wait.h>
 
+// Names in a failure message as text, not as arrays of characters.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 using namespace tavix;
 using namespace tavix::testing;
 
