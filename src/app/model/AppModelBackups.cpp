@@ -6,6 +6,7 @@
 
 #include "AutomaticBackup.h"
 #include "Backup.h"
+#include "Store.h"
 #include "TavError.h"
 #include "Timestamp.h"
 
