@@ -70,7 +70,7 @@ void writePrivateFiles(const std::vector<PrivateFile> &files,
 
 // How writePrivateFiles() flushes the file system that holds an open folder:
 // syncfs() unless a test has put a function of its own in its place (one
-// that fails, say, as a full disk would). Nothing resets it to syncfs.
+// that fails, say, as a full disk would) until it puts ::syncfs back.
 using FileSystemFlush = int (*)(int folderFd);
 void setFileSystemFlush(FileSystemFlush flush);
 

@@ -127,8 +127,12 @@ PdfCopiesNote PdfCopiesNote::begin(const QString &dataFolder, const QString &pdf
     note.m_inherited = info.st_size > 0;
     // The note and its name are on the disk before the data it guards.
     if ((!note.m_inherited && !FileSystem::writeAll(opened.fd, header)) || ::fsync(opened.fd) != 0
-        || ::fsync(folder) != 0)
-        FileSystem::throwError("Cannot write file", path);
+        || ::fsync(folder) != 0) {
+        const int error = errno;
+        if (!note.m_inherited)
+            note.remove(); // nothing is stored yet: only an earlier restore's note must stay
+        FileSystem::throwError("Cannot write file", path, error);
+    }
     return note;
 }
 

@@ -215,6 +215,7 @@ TEST_F(RestoreInterruptionTest, KilledAtAnyMomentEveryCopyIsRightFromTheNextStar
         SCOPED_TRACE(QStringLiteral("round %1, killed after %2 us").arg(round).arg(delay.count()).toStdString());
         EXPECT_EQ(wrongCopiesAfterStart(folder), QStringList());
         EXPECT_EQ(temporaryFiles(folder + QStringLiteral("/PDFs")), QStringList());
+        EXPECT_EQ(temporaryFiles(folder + QStringLiteral("/Safety Backups")), QStringList());
         EXPECT_FALSE(notePresent(folder));
         if (Store(folder).load().invoices.size() == std::size_t(restoredDocuments))
             ++restoredRounds;
