@@ -684,6 +684,10 @@
         <translation>Use at least 12 characters for the backup password.</translation>
     </message>
     <message>
+        <source>The backup was restored, but the copies of its PDFs in the PDFs folder could not be written. Tavix writes them the next time it starts.</source>
+        <translation>The backup was restored, but the copies of its PDFs in the PDFs folder could not be written. Tavix writes them the next time it starts.</translation>
+    </message>
+    <message>
         <source>Could not compute the backup digest.</source>
         <translation>Could not compute the backup digest.</translation>
     </message>

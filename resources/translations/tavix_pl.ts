@@ -684,6 +684,10 @@
         <translation>Hasło kopii zapasowej musi mieć co najmniej 12 znaków.</translation>
     </message>
     <message>
+        <source>The backup was restored, but the copies of its PDFs in the PDFs folder could not be written. Tavix writes them the next time it starts.</source>
+        <translation>Kopia zapasowa została przywrócona, ale nie udało się zapisać kopii jej plików PDF w folderze PDFs. Tavix zapisze je przy następnym uruchomieniu.</translation>
+    </message>
+    <message>
         <source>Could not compute the backup digest.</source>
         <translation>Nie udało się obliczyć skrótu kopii zapasowej.</translation>
     </message>

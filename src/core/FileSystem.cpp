@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -118,21 +119,20 @@ bool removedMeanwhile(int fd)
 // on its way there, for a caller that flushes many files at once.
 enum class Flush { now, byCaller };
 
-// Writes what `produce` hands over to a new temporary file beside
-// `absolute`, mode 0600, flushed to disk (or as `flush` says), and returns
-// its path; a failure leaves nothing behind.
-QByteArray writeTemporaryBeside(const QString &absolute, const std::function<void(const ByteSink &)> &produce,
-                                const std::function<void(const QString &)> &announce = {},
-                                Flush flush = Flush::now)
+// A new name for the temporary file of writing `absolute`, beside it.
+QString temporaryBeside(const QString &absolute)
 {
-    const QString folder = QFileInfo(absolute).absolutePath();
-    const QString temporary = folder + QLatin1Char('/') + temporaryPrefix
-                              + QString::fromLatin1(BackupCrypto::randomBytes(temporaryRandomBytes).toHex())
-                              + temporarySuffix;
-    const QByteArray nativeTemporary = QFile::encodeName(temporary);
-    if (announce)
-        announce(temporary);
+    return QFileInfo(absolute).absolutePath() + QLatin1Char('/') + temporaryPrefix
+           + QString::fromLatin1(BackupCrypto::randomBytes(temporaryRandomBytes).toHex()) + temporarySuffix;
+}
 
+// Writes what `produce` hands over to the new file `temporary`, mode 0600,
+// flushed to disk (or as `flush` says), and returns its path; a failure
+// leaves nothing behind. Errors name `absolute`, the file being written.
+QByteArray writeTemporary(const QString &absolute, const QString &temporary,
+                          const std::function<void(const ByteSink &)> &produce, Flush flush)
+{
+    const QByteArray nativeTemporary = QFile::encodeName(temporary);
     const int fd = ::open(nativeTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         throwError("Cannot write file", absolute);
@@ -182,12 +182,15 @@ QByteArray writeTemporaryBeside(const QString &absolute, const std::function<voi
     return nativeTemporary;
 }
 
-QByteArray writeTemporaryBeside(const QString &absolute, const QByteArray &bytes, Flush flush = Flush::now)
+// The same for a temporary file given its bytes.
+QByteArray writeTemporary(const QString &absolute, const QString &temporary, const QByteArray &bytes, Flush flush)
 {
-    return writeTemporaryBeside(absolute, [&](const ByteSink &sink) {
+    return writeTemporary(absolute, temporary, [&](const ByteSink &sink) {
         sink(bytes.constData(), std::size_t(bytes.size()));
-    }, {}, flush);
+    }, flush);
 }
+
+std::atomic<FileSystemFlush> fileSystemFlush = ::syncfs;
 
 // Whether `absolute` is already a file of this user alone (a regular file,
 // mode 0600, no other name) holding exactly `bytes`. Opened without
@@ -230,7 +233,10 @@ void writePrivateFile(const QString &path, const std::function<void(const ByteSi
                       const std::function<void(const QString &)> &announce)
 {
     const QString absolute = QDir::current().absoluteFilePath(path);
-    const QByteArray temporary = writeTemporaryBeside(absolute, produce, announce);
+    const QString chosen = temporaryBeside(absolute);
+    if (announce)
+        announce(chosen);
+    const QByteArray temporary = writeTemporary(absolute, chosen, produce, Flush::now);
     if (::rename(temporary.constData(), QFile::encodeName(absolute).constData()) != 0) {
         const int error = errno;
         struct stat info{};
@@ -241,7 +247,13 @@ void writePrivateFile(const QString &path, const std::function<void(const ByteSi
     }
 }
 
-void writePrivateFiles(const std::vector<PrivateFile> &files)
+void setFileSystemFlush(FileSystemFlush flush)
+{
+    fileSystemFlush = flush;
+}
+
+void writePrivateFiles(const std::vector<PrivateFile> &files,
+                       const std::function<void(const std::vector<QString> &)> &announce)
 {
     std::optional<std::filesystem::filesystem_error> firstFailure;
     const auto failed = [&](const std::filesystem::filesystem_error &error) {
@@ -256,7 +268,9 @@ void writePrivateFiles(const std::vector<PrivateFile> &files)
     struct Pending
     {
         QString absolute;
-        QByteArray temporary;
+        const QByteArray *bytes;
+        QString temporary;
+        bool written = false;
     };
     std::vector<Pending> pending;
     for (const PrivateFile &file : files) {
@@ -273,28 +287,42 @@ void writePrivateFiles(const std::vector<PrivateFile> &files)
         }
         if (holdsExactly(QFile::encodeName(absolute), file.bytes))
             continue; // flushed with the others all the same
+        pending.push_back({absolute, &file.bytes, temporaryBeside(absolute)});
+    }
+
+    if (announce) {
+        std::vector<QString> temporaries;
+        temporaries.reserve(pending.size());
+        for (const Pending &file : pending)
+            temporaries.push_back(file.temporary);
+        announce(temporaries);
+    }
+    for (Pending &file : pending) {
         try {
-            pending.push_back({absolute, writeTemporaryBeside(absolute, file.bytes, Flush::byCaller)});
+            writeTemporary(file.absolute, file.temporary, *file.bytes, Flush::byCaller);
+            file.written = true;
         } catch (const std::filesystem::filesystem_error &error) {
             failed(error);
         }
     }
+    std::erase_if(pending, [](const Pending &file) { return !file.written; });
 
     // Every file, new or kept, is on the disk before any new one takes its
     // name: one flush per file system instead of one per file.
     for (const auto &[folder, open] : folders) {
-        if (::syncfs(open.fd) == 0)
+        if (fileSystemFlush.load()(open.fd) == 0)
             continue;
         const int error = errno;
         for (const Pending &file : pending)
-            ::unlink(file.temporary.constData());
+            ::unlink(QFile::encodeName(file.temporary).constData());
         throwError("Cannot write file", folder, error);
     }
 
     for (const Pending &file : pending) {
-        if (::rename(file.temporary.constData(), QFile::encodeName(file.absolute).constData()) != 0) {
+        const QByteArray temporary = QFile::encodeName(file.temporary);
+        if (::rename(temporary.constData(), QFile::encodeName(file.absolute).constData()) != 0) {
             failed(errorOf("Cannot write file", file.absolute, errno));
-            ::unlink(file.temporary.constData());
+            ::unlink(temporary.constData());
         }
     }
     // The new names too.
@@ -309,7 +337,7 @@ void writePrivateFiles(const std::vector<PrivateFile> &files)
 bool createPrivateFile(const QString &path, const QByteArray &bytes)
 {
     const QString absolute = QDir::current().absoluteFilePath(path);
-    const QByteArray temporary = writeTemporaryBeside(absolute, bytes);
+    const QByteArray temporary = writeTemporary(absolute, temporaryBeside(absolute), bytes, Flush::now);
     // A hard link is made only where nothing is in the way, in one step.
     const int linked = ::link(temporary.constData(), QFile::encodeName(absolute).constData());
     const int error = errno;

@@ -62,13 +62,23 @@ void writePrivateFile(const QString &path, const std::function<void(const ByteSi
 // that already holds exactly its bytes (a regular file of this user alone,
 // mode 0600) is kept as it is, and flushed with the others. Writes every
 // file it can, then throws the first failure, which names its file; a
-// failed flush renames nothing.
+// failed flush renames nothing. `announce`, when given, learns the paths of
+// all the temporary files before the first is created (to note them where a
+// later start finds them, should this process be killed meanwhile); what it
+// throws ends the write before anything is written.
 struct PrivateFile
 {
     QString path;
     QByteArray bytes;
 };
-void writePrivateFiles(const std::vector<PrivateFile> &files);
+void writePrivateFiles(const std::vector<PrivateFile> &files,
+                       const std::function<void(const std::vector<QString> &temporaries)> &announce = {});
+
+// How writePrivateFiles() flushes the file system that holds an open folder:
+// syncfs() unless a test has put a function of its own in its place (one
+// that fails, say, as a full disk would) until it puts ::syncfs back.
+using FileSystemFlush = int (*)(int folderFd);
+void setFileSystemFlush(FileSystemFlush flush);
 
 // The same for a file that must not exist yet: when anything is at `path`
 // (a dangling symbolic link included) nothing changes and the result is false.

@@ -120,9 +120,12 @@ void Store::open()
 
     // Decoding refuses a stored document of another version; the state stays
     // remembered, so the controller's load() right after does not decode it again.
-    const AppData &data = current();
+    current();
     restrictDatabaseFiles(databasePath());
-    writeMissingPdfCopies(data);
+    const bool everyCopyChecked = checkCopiesOfInterruptedRestore();
+    const AppData &data = current();
+    if (!everyCopyChecked)
+        writeMissingPdfCopies(data);
     removeStaleWorkFiles(data);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AppData.h"
 #include "SqliteHandles.h"
+#include "TavError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +15,16 @@
 #include <vector>
 
 namespace tavix {
+
+// What Store::replaceWithValidatedData() throws when the new state is stored
+// but its PDF copies could not all be written (a full disk, say): an error
+// for the user like any other, and a type of its own for a caller that must
+// show the stored state all the same. The next start writes the copies.
+class PdfCopiesNotWritten : public TavError
+{
+public:
+    explicit PdfCopiesNotWritten(const TavError &error) : TavError(error) {}
+};
 
 // The open database of one data folder and the only owner of business data.
 //
@@ -99,7 +110,12 @@ public:
 
     // Replaces the whole business state by one a restore has already
     // validated, re-reserving the number of every issued document. Meant for
-    // the restore only; afterwards the PDF copies are rebuilt.
+    // the restore only; afterwards the PDF copies are rebuilt and flushed to
+    // the disk. Copies that could not all be written throw
+    // PdfCopiesNotWritten, with the new state stored; until they are written,
+    // every start checks each copy against its document (as it does after a
+    // restore that was killed or lost its power before its copies were on
+    // the disk).
     void replaceWithValidatedData(const AppData &data);
 
     // The business document of a database in the store's schema (this one's,
@@ -146,8 +162,18 @@ private:
 
     // Atomic write of a document's PDF into "PDFs" under its file name, mode 0600.
     void writePdfCopy(const Invoice &invoice);
-    // The same for every document of `data` that has a PDF, as rebuildPDFMirrors() does.
-    void writePdfCopies(const AppData &data);
+    // The same for every document of `data` that has a PDF, as rebuildPDFMirrors() does;
+    // `announce` learns the temporary files first (see FileSystem::writePrivateFiles()).
+    void writePdfCopies(const AppData &data,
+                        const std::function<void(const std::vector<QString> &)> &announce = {});
+    // Runs `commit`, which stores `data`, then writes the copies of `data`,
+    // under a note in the data folder (PdfCopiesNote) that makes every later
+    // start check all copies until they are written and on the disk.
+    void commitWithPdfCopies(const std::function<void()> &commit, const AppData &data);
+    // What a restore interrupted after storing its data left, mended on
+    // opening: every copy is checked against its document and the temporary
+    // files it wrote are removed. Whether it ran and all copies were written.
+    bool checkCopiesOfInterruptedRestore() noexcept;
     // The same, for the copy after issuing and crediting, where a failure is ignored.
     void copyPdfAfterCommit(const Invoice &invoice) noexcept;
 

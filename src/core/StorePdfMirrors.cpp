@@ -1,9 +1,11 @@
 #include "Store.h"
 
 #include "FileSystem.h"
+#include "PdfCopiesNote.h"
 #include "TavError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <filesystem>
@@ -74,7 +76,52 @@ void Store::rebuildPDFMirrors()
     writePdfCopies(load());
 }
 
-void Store::writePdfCopies(const AppData &data)
+void Store::commitWithPdfCopies(const std::function<void()> &commit, const AppData &data)
+{
+    PdfCopiesNote note = PdfCopiesNote::begin(m_directory, QFileInfo(pdfDirectory()).fileName());
+    try {
+        commit();
+    } catch (...) {
+        // Nothing stored, no copy touched: only a note left by an earlier
+        // restore stays, for the next start.
+        if (!note.inherited())
+            note.remove();
+        throw;
+    }
+    try {
+        writePdfCopies(data, [&](const std::vector<QString> &temporaries) { note.add(temporaries); });
+    } catch (const std::exception &) {
+        // The note stays, and the lock goes with this function: the next
+        // start checks every copy.
+        throw PdfCopiesNotWritten(TavError::storage(QStringLiteral(
+            "The backup was restored, but the copies of its PDFs in the PDFs folder could not be written. Tavix "
+            "writes them the next time it starts.")));
+    }
+    if (note.inherited())
+        note.removeTemporaries(); // those of the restore that left the note
+    note.remove();
+}
+
+bool Store::checkCopiesOfInterruptedRestore() noexcept
+{
+    try {
+        std::optional<PdfCopiesNote> note = PdfCopiesNote::leftBehind(m_directory, QFileInfo(pdfDirectory()).fileName());
+        if (!note)
+            return false;
+        note->removeTemporaries();
+        // Read while the note is held: a restore that stored its data before
+        // has written its copies by now, and one that starts meanwhile waits.
+        const AppData data = load();
+        writePdfCopies(data, [&](const std::vector<QString> &temporaries) { note->add(temporaries); });
+        note->remove();
+        return true;
+    } catch (...) {
+        // The note stays for the next start; this one still writes the copies that are missing.
+        return false;
+    }
+}
+
+void Store::writePdfCopies(const AppData &data, const std::function<void(const std::vector<QString> &)> &announce)
 {
     // Thousands of files after a restore: flushed together, not one by one.
     std::vector<FileSystem::PrivateFile> files;
@@ -83,7 +130,7 @@ void Store::writePdfCopies(const AppData &data)
         if (invoice.pdfData)
             files.push_back({pdfDirectory() + QLatin1Char('/') + invoice.filename(), *invoice.pdfData});
     try {
-        FileSystem::writePrivateFiles(files);
+        FileSystem::writePrivateFiles(files, announce);
     } catch (const std::filesystem::filesystem_error &error) {
         throw TavError::storage(QStringLiteral("Could not write the PDF copy \"%1\": %2")
                                     .arg(QFile::decodeName(error.path1().filename().c_str()),

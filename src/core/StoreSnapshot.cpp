@@ -78,23 +78,19 @@ void Store::replaceWithValidatedData(const AppData &replacement)
     if (replacement.schemaVersion != schemaVersion)
         throw TavError::storage(QStringLiteral("Unsupported business data version."));
 
-    transaction([&](AppData &data) {
-        execute("DELETE FROM invoice_numbers");
-        // Exactly as the documents carry them: data of an earlier version may
-        // hold two numbers that differ only in how an accent is encoded.
-        for (const Invoice &invoice : replacement.invoices)
-            if (invoice.state != DocumentState::draft)
-                insertReservation(invoice, QStringLiteral("restored"));
-        data = replacement;
-        data.audit.push_back(AuditEvent::make(std::nullopt, QStringLiteral("backup.restored"), QString()));
-    });
-
-    try {
-        // The documents just stored, without decoding them again.
-        writePdfCopies(replacement);
-    } catch (...) {
-        // The PDFs stored in the documents stay the reference copies.
-    }
+    // The copies are those of the documents just stored, without decoding them again.
+    commitWithPdfCopies([&] {
+        transaction([&](AppData &data) {
+            execute("DELETE FROM invoice_numbers");
+            // Exactly as the documents carry them: data of an earlier version may
+            // hold two numbers that differ only in how an accent is encoded.
+            for (const Invoice &invoice : replacement.invoices)
+                if (invoice.state != DocumentState::draft)
+                    insertReservation(invoice, QStringLiteral("restored"));
+            data = replacement;
+            data.audit.push_back(AuditEvent::make(std::nullopt, QStringLiteral("backup.restored"), QString()));
+        });
+    }, replacement);
 }
 
 } // namespace tavix

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -214,6 +215,49 @@ TEST(FileSystemTest, PrivateFilesWriteWhatTheyCanThenReportTheFirstFailure)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("first.pdf"), QStringLiteral("last.pdf"), QStringLiteral("third.pdf")}));
+}
+
+// The temporary files are announced before the first exists, each beside
+// its target with a temporary file's name, and only for files that change;
+// a failed flush of the file system renames nothing and leaves none behind.
+TEST(FileSystemTest, PrivateFilesAnnounceTheirTemporaryFilesAndAFailedFlushRenamesNothing)
+{
+    QTemporaryDir root;
+    const QString kept = root.filePath(QStringLiteral("kept.pdf"));
+    FileSystem::writePrivateFile(kept, QByteArrayLiteral("same"));
+    const QString changed = root.filePath(QStringLiteral("changed.pdf"));
+    FileSystem::writePrivateFile(changed, QByteArrayLiteral("old"));
+    const QString added = root.filePath(QStringLiteral("added.pdf"));
+    const std::vector<FileSystem::PrivateFile> files = {{kept, "same"}, {changed, "new"}, {added, "added"}};
+
+    std::vector<QString> announced;
+    const auto announce = [&](const std::vector<QString> &temporaries) {
+        announced = temporaries;
+        for (const QString &temporary : temporaries) {
+            EXPECT_EQ(QFileInfo(temporary).absolutePath(), QFileInfo(root.path()).absoluteFilePath());
+            EXPECT_TRUE(FileSystem::isTemporaryFileName(QFileInfo(temporary).fileName()));
+            EXPECT_FALSE(QFileInfo::exists(temporary));
+        }
+    };
+
+    FileSystem::setFileSystemFlush([](int) {
+        errno = EIO;
+        return -1;
+    });
+    EXPECT_EQ(failure([&] { FileSystem::writePrivateFiles(files, announce); }), std::errc::io_error);
+    FileSystem::setFileSystemFlush(::syncfs);
+    EXPECT_EQ(announced.size(), 2u);
+    EXPECT_EQ(readAll(changed), QByteArrayLiteral("old"));
+    EXPECT_FALSE(QFileInfo::exists(added));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("changed.pdf"), QStringLiteral("kept.pdf")}));
+
+    FileSystem::writePrivateFiles(files, announce);
+    EXPECT_EQ(announced.size(), 2u);
+    EXPECT_EQ(readAll(changed), QByteArrayLiteral("new"));
+    EXPECT_EQ(readAll(added), QByteArrayLiteral("added"));
+    for (const QString &temporary : announced)
+        EXPECT_FALSE(QFileInfo::exists(temporary));
 }
 
 TEST(FileSystemTest, TemporaryFileNames)

@@ -6,6 +6,7 @@
 
 #include "AutomaticBackup.h"
 #include "Backup.h"
+#include "Store.h"
 #include "TavError.h"
 #include "Timestamp.h"
 
@@ -101,14 +102,27 @@ void AppModel::restoreBackup(const QString &path, const std::optional<QString> &
 {
     // The restore is a change like any other: it waits for the changes
     // started before it, and the reload after it runs off the main thread.
+    // A restore whose PDF copies could not be written has stored the data
+    // all the same: the data is reloaded, and the user reads why the restore
+    // is not done instead of its toast.
     const QPointer<QObject> target(receiver);
     const bool started = runChange(
         ChangeKey{ChangeAction::restoreBackup}, this,
-        [path, password](Store &store) { Backup::restore(store, path, password); },
-        [this, target, done](const std::optional<bool> &restored) {
+        [path, password](Store &store) -> std::optional<PdfCopiesNotWritten> {
+            try {
+                Backup::restore(store, path, password);
+            } catch (const PdfCopiesNotWritten &error) {
+                return error;
+            }
+            return std::nullopt;
+        },
+        [this, target, done](const std::optional<std::optional<PdfCopiesNotWritten>> &restored) {
             if (restored) {
                 setShowSetup(!m_data.business.setupComplete);
-                notify(QStringLiteral("Backup restored"));
+                if (*restored)
+                    reportFailure(std::make_exception_ptr(**restored));
+                else
+                    notify(QStringLiteral("Backup restored"));
             }
             if (target && done)
                 done(restored.has_value());

@@ -3,6 +3,7 @@
 #include "desktop/Desktop.h"
 #include "model/AppModel.h"
 #include "Backup.h"
+#include "FileSystem.h"
 #include "CSV.h"
 #include "LocaleFormat.h"
 #include "widgets/Card.h"
@@ -301,6 +302,42 @@ private slots:
         QCOMPARE(safety.size(), 1);
         const AppData before = Backup::inspect(dataFolder() + QStringLiteral("/Safety Backups/") + safety.first(), twelve);
         QCOMPARE(before.clients.size(), std::size_t(2));
+    }
+
+    // A restore whose PDF copies cannot be written (the disk full at the
+    // flush) has stored the data all the same: the screens show the restored
+    // data, and the user reads that the copies are missing instead of the
+    // restore's toast. The next start writes them.
+    void restoreWhoseCopiesFailSaysSo()
+    {
+        start();
+        seed();
+        const QString file = path(QStringLiteral("plain.tavixbackup"));
+        Backup::create(*model->store(), file);
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        inspectWith(view, file, QString());
+        QVERIFY(view.review());
+        savedClient(*model->store(), QStringLiteral("Later Client"));
+        model->reload();
+        QCOMPARE(model->data().clients.size(), std::size_t(2));
+
+        FileSystem::setFileSystemFlush([](int) {
+            errno = ENOSPC;
+            return -1;
+        });
+        const auto syncfs = qScopeGuard([] { FileSystem::setFileSystemFlush(::syncfs); });
+        confirmRestore(view);
+        waitUntilIdle(view);
+        QCOMPARE(model->error().value_or(QString()),
+                 QStringLiteral("The backup was restored, but the copies of its PDFs in the PDFs folder could not be "
+                                "written. Tavix writes them the next time it starts."));
+        QVERIFY(!model->toast());
+        QCOMPARE(model->store()->load().clients.size(), std::size_t(1));
+        QCOMPARE(model->data().clients.size(), std::size_t(1));
+        QVERIFY(!view.review());
+        QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/.check-pdf-copies")));
     }
 
     void restoreFailuresKeepTheCard()
