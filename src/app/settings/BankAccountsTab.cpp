@@ -114,7 +114,7 @@ QWidget *BankAccountsTab::row(const BankAccount &account)
     QLabel *name = plainLabel(account.name);
     name->setFont(withSize(font(), 15, QFont::DemiBold));
     texts->addWidget(name);
-    QLabel *bank = plainLabel(code + QStringLiteral(" · ") + account.bankName);
+    QLabel *bank = plainLabel(ProfileRules::currencyAndBank(account));
     bank->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(bank);
     QLabel *number = plainLabel(ProfileRules::accountLine(account));

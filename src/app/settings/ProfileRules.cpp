@@ -75,6 +75,12 @@ QString accountLine(const BankAccount &account)
     return !account.iban.isEmpty() ? account.iban : account.accountNumber;
 }
 
+QString currencyAndBank(const BankAccount &account)
+{
+    const QString code = rawValue(account.currency);
+    return account.bankName.trimmed().isEmpty() ? code : code + QStringLiteral(" · ") + account.bankName;
+}
+
 Business finishedSetup(Business business, BankAccount bank)
 {
     business.setupComplete = true;

@@ -45,6 +45,10 @@ void removeAccount(std::vector<BankAccount> &accounts, const QUuid &id);
 // number when there is no IBAN.
 QString accountLine(const BankAccount &account);
 
+// The currency code and the bank's name, "GBP · Monzo"; the code alone when
+// the account names no bank, with no separator before nothing.
+QString currencyAndBank(const BankAccount &account);
+
 // The profile the setup stores: marked as set up, and, when an account
 // number or IBAN was typed, holding only the typed account, named after its
 // bank (else the currency code), in the business's currency and country.

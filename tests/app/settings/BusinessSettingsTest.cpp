@@ -618,21 +618,43 @@ private slots:
         QCOMPARE(control<QLineEdit>("Email")->text(), QStringLiteral("office@example.com"));
     }
 
+    // The row under the account's name: the currency code and the bank,
+    // with no separator before nothing when the account names no bank.
+    void accountRowTexts_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("bankName");
+        QTest::addColumn<QString>("shown");
+        for (const Language language : {Language::en, Language::pl}) {
+            const char *name = language == Language::pl ? "Polish" : "English";
+            QTest::addRow("%s, no bank name", name) << language << QString() << "PLN";
+            QTest::addRow("%s, blank bank name", name) << language << QStringLiteral("  ") << "PLN";
+            QTest::addRow("%s, bank name", name) << language << QStringLiteral("mBank") << "PLN · mBank";
+        }
+    }
+
     void accountRowTexts()
     {
+        QFETCH(Language, language);
+        QFETCH(QString, bankName);
+        QFETCH(QString, shown);
         Business business = profile();
         BankAccount bare;
         bare.name = QStringLiteral("Bare");
+        bare.bankName = bankName;
         bare.currency = Currency::PLN;
         bare.isDefault = false;
         business.banks = {bare};
         seed(business);
+        QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"))
+            .setValue(QStringLiteral("interfaceLanguage"), language == Language::pl ? "pl" : "en");
         open();
+        QCOMPARE(model->language(), language);
         const QList<QLabel *> labels = view->bankTab()->rows().value(0)->findChildren<QLabel *>();
         QStringList texts;
         for (QLabel *label : labels)
             texts.append(label->text());
-        QCOMPARE(texts, (QStringList{QStringLiteral("Bare"), QStringLiteral("PLN · "), QString()}));
+        QCOMPARE(texts, (QStringList{QStringLiteral("Bare"), shown, QString()}));
     }
 
     void leavingTheScreenDropsTheCopy()
