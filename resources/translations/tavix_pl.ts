@@ -1160,6 +1160,18 @@
         <translation>Drukuj</translation>
     </message>
     <message>
+        <source>No printer found</source>
+        <translation>Nie znaleziono drukarki</translation>
+    </message>
+    <message>
+        <source>Check that the printer is switched on and connected, and that the print service is running. You can still print to a PDF file.</source>
+        <translation>Sprawdź, czy drukarka jest włączona i podłączona oraz czy działa usługa drukowania. Nadal możesz drukować do pliku PDF.</translation>
+    </message>
+    <message>
+        <source>Print to File…</source>
+        <translation>Drukuj do pliku…</translation>
+    </message>
+    <message>
         <source>Printer</source>
         <translation>Drukarka</translation>
     </message>
@@ -1574,6 +1586,14 @@
     <message>
         <source>Restore from Backup</source>
         <translation>Przywróć z kopii zapasowej</translation>
+    </message>
+    <message>
+        <source>Tavix backups</source>
+        <translation>Kopie zapasowe Tavix</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Wszystkie pliki</translation>
     </message>
     <message>
         <source>Working…</source>

@@ -65,7 +65,7 @@ std::optional<QByteArray> choose(AppModel &model)
 {
     const std::optional<QString> path = desktop().chooseOpenFile(
         model.text(QStringLiteral("Upload logo")),
-        {model.text(QStringLiteral("Logo images")) + QStringLiteral(" (*.png *.jpg *.jpeg *.pdf)")});
+        {model.text(QStringLiteral("Logo images")) + QStringLiteral(" (*.png *.jpg *.jpeg *.pdf)")}, QString());
     if (!path || path->isEmpty())
         return std::nullopt;
     std::optional<QByteArray> bytes;

@@ -286,8 +286,8 @@ private slots:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("englishTerm");
         QTest::addColumn<QString>("polishTerm");
-        const auto term = [](const char *name, const char *english, const char *polish) {
-            QTest::newRow(name) << QString() << QString::fromUtf8(english) << QString::fromUtf8(polish);
+        const auto term = [](const char *name, const char *inEnglish, const char *inPolish) {
+            QTest::newRow(name) << QString() << QString::fromUtf8(inEnglish) << QString::fromUtf8(inPolish);
         };
         term("due date", "Due date", "Termin płatności");
         term("payment terms", "Payment terms", "Warunki płatności");
@@ -321,9 +321,9 @@ private slots:
         term("save", "Save", "Zapisz");
 
         // Qt's file dialogs say "folder", "dysk" and "Zapisz" as the program does.
-        const auto qt = [](const char *context, const char *english, const char *polish) {
-            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(context), QLatin1String(english))))
-                << QString::fromLatin1(context) << QString::fromUtf8(english) << QString::fromUtf8(polish);
+        const auto qt = [](const char *context, const char *inEnglish, const char *inPolish) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(context), QLatin1String(inEnglish))))
+                << QString::fromLatin1(context) << QString::fromUtf8(inEnglish) << QString::fromUtf8(inPolish);
         };
         qt("QFileDialog", "Directory:", "Folder:");
         qt("QFileDialog", "Directories", "Foldery");

@@ -62,7 +62,7 @@ class BusinessSettingsTest : public QObject
     void open()
     {
         model = std::make_unique<AppModel>();
-        desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return chosenFile; };
+        desktop().chooseOpenFile = [this](const QString &, const QStringList &, const QString &) { return chosenFile; };
         desktop().open = [this](const QString &path) { openedPaths.append(path); };
         view = std::make_unique<BusinessSettingsView>(*model);
         view->resize(900, 700);
@@ -396,7 +396,7 @@ private slots:
         seed(profile());
         open();
         QStringList filters;
-        desktop().chooseOpenFile = [&](const QString &, const QStringList &given) {
+        desktop().chooseOpenFile = [&](const QString &, const QStringList &given, const QString &) {
             filters = given;
             return std::optional<QString>();
         };
