@@ -1,6 +1,7 @@
 # Entry points: `make run`, `make test`, `make install` and `make uninstall`.
 # Each but the last installs missing packages first.
 BUILD_DIR ?= build
+# How many compile jobs run at once: every core unless told (`JOBS=2 make run`).
 JOBS ?= $(shell nproc)
 # Where `make install` puts the program, its desktop entry and icon: the
 # user's own ~/.local by default, found by the desktop's menu without root.
@@ -20,7 +21,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Builds only the program it starts, not the tests and benchmarks beside it.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tavix
 	$(BUILD_DIR)/src/app/tavix
 
 install: deps

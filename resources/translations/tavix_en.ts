@@ -1164,6 +1164,18 @@
         <translation>Print</translation>
     </message>
     <message>
+        <source>No printer found</source>
+        <translation>No printer found</translation>
+    </message>
+    <message>
+        <source>Check that the printer is switched on and connected, and that the print service is running. You can still print to a PDF file.</source>
+        <translation>Check that the printer is switched on and connected, and that the print service is running. You can still print to a PDF file.</translation>
+    </message>
+    <message>
+        <source>Print to File…</source>
+        <translation>Print to File…</translation>
+    </message>
+    <message>
         <source>Printer</source>
         <translation>Printer</translation>
     </message>
@@ -1582,6 +1594,14 @@
     <message>
         <source>Restore from Backup</source>
         <translation>Restore from Backup</translation>
+    </message>
+    <message>
+        <source>Tavix backups</source>
+        <translation>Tavix backups</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>All files</translation>
     </message>
     <message>
         <source>Working…</source>

@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>draft</source>
-        <translation>Szkic</translation>
+        <translation>Wersja robocza</translation>
     </message>
     <message>
         <source>cancelled</source>
@@ -181,7 +181,7 @@
     </message>
     <message>
         <source>credit</source>
-        <translation>Korekta</translation>
+        <translation>Faktura korygująca</translation>
     </message>
     <message>
         <source>corrected</source>
@@ -261,11 +261,11 @@
     </message>
     <message>
         <source>draft.duplicated</source>
-        <translation>Zduplikowano jako nowy szkic</translation>
+        <translation>Zduplikowano jako nową wersję roboczą</translation>
     </message>
     <message>
         <source>proforma.converted</source>
-        <translation>Utworzono szkic faktury</translation>
+        <translation>Utworzono wersję roboczą faktury</translation>
     </message>
     <message>
         <source>invoice.fromProforma</source>
@@ -285,7 +285,7 @@
     </message>
     <message>
         <source>A client with this name and address or tax identifier already exists.</source>
-        <translation>Klient o tej nazwie i adresie lub o tym identyfikatorze podatkowym już istnieje.</translation>
+        <translation>Klient o tej nazwie i adresie lub o tym numerze podatkowym już istnieje.</translation>
     </message>
     <message>
         <source>Add a description to every invoice item.</source>
@@ -373,7 +373,7 @@
     </message>
     <message>
         <source>Credit notes for paid invoices need a refund workflow, which is not available in this version.</source>
-        <translation>Korekty opłaconych faktur wymagają obsługi zwrotów, która nie jest dostępna w tej wersji.</translation>
+        <translation>Faktury korygujące do opłaconych faktur wymagają obsługi zwrotów, która nie jest dostępna w tej wersji.</translation>
     </message>
     <message>
         <source>Database is unavailable.</source>
@@ -401,7 +401,7 @@
     </message>
     <message>
         <source>Enter the customer&apos;s tax identifier for reverse charge.</source>
-        <translation>Przy odwrotnym obciążeniu wpisz identyfikator podatkowy nabywcy.</translation>
+        <translation>Przy odwrotnym obciążeniu wpisz numer podatkowy nabywcy.</translation>
     </message>
     <message>
         <source>Enter the issuer&apos;s email address or phone number.</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>Enter the registered business tax identifier.</source>
-        <translation>Wpisz zarejestrowany identyfikator podatkowy firmy.</translation>
+        <translation>Wpisz zarejestrowany numer podatkowy firmy.</translation>
     </message>
     <message>
         <source>Enter your legal business name and address before issuing.</source>
@@ -457,7 +457,7 @@
     </message>
     <message>
         <source>Only draft invoices can be deleted.</source>
-        <translation>Usuwać można tylko szkice faktur.</translation>
+        <translation>Usuwać można tylko wersje robocze faktur.</translation>
     </message>
     <message>
         <source>Only issued invoices can be marked as sent.</source>
@@ -481,7 +481,7 @@
     </message>
     <message>
         <source>Select a saved draft to issue.</source>
-        <translation>Wybierz zapisany szkic do wystawienia.</translation>
+        <translation>Wybierz zapisaną wersję roboczą do wystawienia.</translation>
     </message>
     <message>
         <source>Select an active client.</source>
@@ -589,7 +589,7 @@
     </message>
     <message>
         <source>VAT invoices require VAT registration and the issuer&apos;s tax identifier.</source>
-        <translation>Faktury VAT wymagają rejestracji VAT i identyfikatora podatkowego wystawcy.</translation>
+        <translation>Faktury VAT wymagają rejestracji VAT i numeru podatkowego wystawcy.</translation>
     </message>
     <message>
         <source>A credit document is missing its original invoice.</source>
@@ -705,7 +705,7 @@
     </message>
     <message>
         <source>Open Pro formas or choose New pro forma. Issue and share its PDF, then use Create invoice to prepare a linked invoice draft. Pro formas have a separate number series and do not enter financial totals.</source>
-        <translation>Otwórz sekcję Proformy lub wybierz Nowa proforma. Wystaw ją i udostępnij jej PDF, a potem użyj polecenia Utwórz fakturę, aby przygotować powiązany szkic faktury. Proformy mają osobną serię numeracji i nie wchodzą do sum finansowych.</translation>
+        <translation>Otwórz sekcję Proformy lub wybierz Nowa proforma. Wystaw ją i udostępnij jej PDF, a potem użyj polecenia Utwórz fakturę, aby przygotować powiązaną wersję roboczą faktury. Proformy mają osobną serię numeracji i nie wchodzą do sum finansowych.</translation>
     </message>
     <message>
         <source>Getting started</source>
@@ -729,7 +729,7 @@
     </message>
     <message>
         <source>Choose New Invoice, select a client and add services. Check dates, currency, tax and payment details. Drafts save automatically. Issue the invoice when ready.</source>
-        <translation>Wybierz Nowa faktura, wskaż klienta i dodaj usługi. Sprawdź daty, walutę, podatek i dane do płatności. Szkice zapisują się automatycznie. Wystaw fakturę, gdy będzie gotowa.</translation>
+        <translation>Wybierz Nowa faktura, wskaż klienta i dodaj usługi. Sprawdź daty, walutę, podatek i dane do płatności. Wersje robocze zapisują się automatycznie. Wystaw fakturę, gdy będzie gotowa.</translation>
     </message>
     <message>
         <source>Reusable services</source>
@@ -969,7 +969,7 @@
     </message>
     <message>
         <source>Unit price</source>
-        <translation>Cena jednostkowa</translation>
+        <translation>Cena netto</translation>
     </message>
     <message>
         <source>Tax treatment</source>
@@ -1105,7 +1105,7 @@
     </message>
     <message>
         <source>Delete draft</source>
-        <translation>Usuń szkic</translation>
+        <translation>Usuń wersję roboczą</translation>
     </message>
     <message>
         <source>Create a full credit note?</source>
@@ -1121,7 +1121,7 @@
     </message>
     <message>
         <source>Draft</source>
-        <translation>Szkic</translation>
+        <translation>Wersja robocza</translation>
     </message>
     <message>
         <source>Outstanding</source>
@@ -1162,6 +1162,18 @@
     <message>
         <source>Print</source>
         <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>No printer found</source>
+        <translation>Nie znaleziono drukarki</translation>
+    </message>
+    <message>
+        <source>Check that the printer is switched on and connected, and that the print service is running. You can still print to a PDF file.</source>
+        <translation>Sprawdź, czy drukarka jest włączona i podłączona oraz czy działa usługa drukowania. Nadal możesz drukować do pliku PDF.</translation>
+    </message>
+    <message>
+        <source>Print to File…</source>
+        <translation>Drukuj do pliku…</translation>
     </message>
     <message>
         <source>Printer</source>
@@ -1241,7 +1253,7 @@
     </message>
     <message>
         <source>Draft saved</source>
-        <translation>Szkic zapisany</translation>
+        <translation>Wersja robocza zapisana</translation>
     </message>
     <message>
         <source>Check invoice values</source>
@@ -1253,11 +1265,11 @@
     </message>
     <message>
         <source>This draft is no longer stored: it was removed while the editor was open. Saving adds it again as shown here.</source>
-        <translation>Tego szkicu nie ma już w danych: usunięto go, gdy edytor był otwarty. Zapisanie doda go ponownie w postaci widocznej tutaj.</translation>
+        <translation>Tej wersji roboczej nie ma już w danych: usunięto ją, gdy edytor był otwarty. Zapisanie doda ją ponownie w postaci widocznej tutaj.</translation>
     </message>
     <message>
         <source>This draft was removed while the editor was open, so it was not saved. Save again to add it back.</source>
-        <translation>Ten szkic został usunięty, gdy edytor był otwarty, więc go nie zapisano. Zapisz ponownie, aby go przywrócić.</translation>
+        <translation>Ta wersja robocza została usunięta, gdy edytor był otwarty, więc jej nie zapisano. Zapisz ponownie, aby ją przywrócić.</translation>
     </message>
     <message>
         <source>This draft was changed while the editor was open, for example by a restored backup. It shows the stored draft with your own edits kept.</source>
@@ -1265,7 +1277,7 @@
     </message>
     <message>
         <source>Save draft</source>
-        <translation>Zapisz szkic</translation>
+        <translation>Zapisz wersję roboczą</translation>
     </message>
     <message>
         <source>Issue invoice</source>
@@ -1477,7 +1489,7 @@
     </message>
     <message>
         <source>Invoiced amounts and money received, shown separately.</source>
-        <translation>Kwoty zafakturowane i otrzymane wpłaty, pokazane osobno.</translation>
+        <translation>Kwoty zafakturowane i otrzymane płatności, pokazane osobno.</translation>
     </message>
     <message>
         <source>Period</source>
@@ -1582,6 +1594,14 @@
     <message>
         <source>Restore from Backup</source>
         <translation>Przywróć z kopii zapasowej</translation>
+    </message>
+    <message>
+        <source>Tavix backups</source>
+        <translation>Kopie zapasowe Tavix</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Wszystkie pliki</translation>
     </message>
     <message>
         <source>Working…</source>
@@ -1733,7 +1753,7 @@
     </message>
     <message>
         <source>Sort code</source>
-        <translation>Kod rozliczeniowy (sort code)</translation>
+        <translation>Sort code</translation>
     </message>
     <message>
         <source>Default account for this currency</source>
@@ -1781,7 +1801,7 @@
     </message>
     <message>
         <source>VAT / Tax ID</source>
-        <translation>Numer VAT / identyfikator podatkowy</translation>
+        <translation>Numer podatkowy</translation>
     </message>
     <message>
         <source>VAT registered</source>

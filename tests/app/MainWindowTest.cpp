@@ -244,10 +244,14 @@ private slots:
         QTest::addColumn<QString>("rangeHint");
         QTest::addColumn<QString>("bothSides");
         QTest::addColumn<QString>("folderType");
+        QTest::addColumn<QString>("saveTitle");
+        QTest::addColumn<QString>("saveButton");
+        QTest::addColumn<QString>("folderLabel");
         QTest::newRow("English") << Language::en << "Pages" << "Specify pages or ranges separated by commas."
-                                 << "Double Sided Printing" << "Folder";
+                                 << "Double Sided Printing" << "Folder" << "Save As" << "&Save" << "Directory:";
+        // One word for one thing, as the program's own texts say it.
         QTest::newRow("Polish") << Language::pl << "Strony" << "Podaj strony lub zakresy stron oddzielone przecinkami."
-                                << "Drukowanie dwustronne" << "Katalog";
+                                << "Drukowanie dwustronne" << "Folder" << "Zapisz jako" << "&Zapisz" << "Folder:";
     }
 
     void qtsDialogsHaveNoEnglishLeftInPolish()
@@ -257,6 +261,9 @@ private slots:
         QFETCH(QString, rangeHint);
         QFETCH(QString, bothSides);
         QFETCH(QString, folderType);
+        QFETCH(QString, saveTitle);
+        QFETCH(QString, saveButton);
+        QFETCH(QString, folderLabel);
         open(true);
         model->setLanguage(language);
 
@@ -278,10 +285,24 @@ private slots:
         save.setAcceptMode(QFileDialog::AcceptSave);
         save.setViewMode(QFileDialog::Detail);
         save.show();
+        QCOMPARE(save.windowTitle(), saveTitle);
+        auto *buttons = save.findChild<QDialogButtonBox *>();
+        QVERIFY(buttons);
+        QCOMPARE(buttons->buttons().constFirst()->text(), saveButton);
         auto *files = save.findChild<QFileSystemModel *>();
         QVERIFY(files);
         // The listing, and each entry's type, arrive from a thread of their own.
         QTRY_COMPARE(files->type(files->index(subfolder)), folderType);
+
+        // A dialog for a folder names what it asks for.
+        QFileDialog chooseFolder(nullptr, QString(), place.path());
+        chooseFolder.setOption(QFileDialog::DontUseNativeDialog);
+        chooseFolder.setFileMode(QFileDialog::Directory);
+        chooseFolder.setOption(QFileDialog::ShowDirsOnly);
+        chooseFolder.show();
+        auto *nameLabel = chooseFolder.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
+        QVERIFY(nameLabel);
+        QCOMPARE(nameLabel->text(), folderLabel);
     }
 
     void everySectionHasItsScreenInBothLanguages()

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,13 +366,23 @@ void BackupsView::create()
     const QString folder = AppModel::manualBackupFolder();
     const QString proposed = folder.isEmpty() ? proposedBackupName() : QDir(folder).filePath(proposedBackupName());
     const std::optional<QString> destination =
-        desktop().chooseSaveFile(m_model.text(QStringLiteral("Create Full Backup")), proposed, {});
+        desktop().chooseSaveFile(Desktop::FileKind::Backup, m_model.text(QStringLiteral("Create Full Backup")),
+                                 proposed, {});
     if (!destination || destination->isEmpty())
         return;
     // Text in the field is ignored unless the backup is to be encrypted.
     const std::optional<QString> password = m_encrypt->isChecked() ? typedPassword() : std::nullopt;
     setBusy(true);
     m_model.createBackup(*destination, password, this, [this] { setBusy(false); });
+}
+
+QString BackupsView::backupsFolder() const
+{
+    for (const QString &folder : {m_model.data().backupSchedule.folder, lastSaveFolder(Desktop::FileKind::Backup),
+                                  AppModel::manualBackupFolder()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QString();
 }
 
 void BackupsView::chooseFolder()
@@ -384,8 +395,12 @@ void BackupsView::chooseFolder()
 
 void BackupsView::inspect()
 {
-    const std::optional<QString> path =
-        desktop().chooseOpenFile(m_model.text(QStringLiteral("Restore from Backup")), {});
+    // Backup files first; any other file can still be chosen.
+    const std::optional<QString> path = desktop().chooseOpenFile(
+        m_model.text(QStringLiteral("Restore from Backup")),
+        {m_model.text(QStringLiteral("Tavix backups")) + QStringLiteral(" (*.tavixbackup)"),
+         m_model.text(QStringLiteral("All files")) + QStringLiteral(" (*)")},
+        backupsFolder());
     if (!path || path->isEmpty())
         return;
     setBusy(true);
@@ -527,7 +542,7 @@ void BackupsView::showLastAutomatic()
 void BackupsView::chooseAutomaticFolder()
 {
     const std::optional<QString> folder =
-        desktop().chooseFolder(m_model.text(QStringLiteral("Choose automatic backup folder")), QString());
+        desktop().chooseFolder(m_model.text(QStringLiteral("Choose automatic backup folder")), m_schedule.record.folder);
     if (!folder || folder->isEmpty())
         return;
     Records::edit(m_schedule, &BackupSchedule::folder, *folder);

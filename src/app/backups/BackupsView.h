@@ -53,6 +53,10 @@ public:
     const std::optional<Review> &review() const { return m_review; }
     bool isBusy() const { return m_busy; }
     const BackupSchedule &schedule() const { return m_schedule.record; }
+    // Where backups are kept, for the restore dialog to start in: the
+    // automatic backups' folder, else the folder a backup was last saved in,
+    // else the one chosen for backups; empty when none of them is there.
+    QString backupsFolder() const;
 
     // The operations of the buttons.
     void create();

@@ -249,7 +249,7 @@ void ClientsScreen::focusRow(const QUuid &id)
 void ClientsScreen::importCSV()
 {
     const std::optional<QString> path = desktop().chooseOpenFile(
-        m_model.text(QStringLiteral("Import clients CSV")), {QStringLiteral("*.csv *.CSV *.txt *.TXT")});
+        m_model.text(QStringLiteral("Import clients CSV")), {QStringLiteral("*.csv *.CSV *.txt *.TXT")}, QString());
     if (!path)
         return;
     // Reading and checking the file belong to the change, off the main thread.

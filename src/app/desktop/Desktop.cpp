@@ -4,15 +4,47 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
 namespace tavix {
 
 namespace {
+
+QSettings userSettings()
+{
+    return QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix"));
+}
+
+QString saveFolderKey(Desktop::FileKind kind)
+{
+    switch (kind) {
+    case Desktop::FileKind::PDF:
+        return QStringLiteral("saveFolder/pdf");
+    case Desktop::FileKind::CSV:
+        return QStringLiteral("saveFolder/csv");
+    case Desktop::FileKind::Backup:
+        return QStringLiteral("saveFolder/backup");
+    }
+    return QString();
+}
+
+// The folder a dialog starts in: `preferred` when it is there, else the
+// user's Documents folder, else the home folder. A new account may have no
+// Documents folder yet, and Qt's dialog would then open in the program's
+// working folder.
+QString startFolder(const QString &preferred)
+{
+    for (const QString &folder : {preferred, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
 
 // Runs the dialog; the path chosen, or nothing when the user cancels.
 std::optional<QString> chosenPath(QFileDialog &dialog)
@@ -22,44 +54,69 @@ std::optional<QString> chosenPath(QFileDialog &dialog)
     return dialog.selectedFiles().constFirst();
 }
 
+// Runs a save dialog for a file of `kind`; the folder of the file chosen is
+// where the next one of that kind starts.
+std::optional<QString> savedPath(QFileDialog &dialog, Desktop::FileKind kind)
+{
+    const std::optional<QString> path = chosenPath(dialog);
+    if (path)
+        userSettings().setValue(saveFolderKey(kind), QFileInfo(*path).absolutePath());
+    return path;
+}
+
 } // namespace
+
+QString lastSaveFolder(Desktop::FileKind kind)
+{
+    return userSettings().value(saveFolderKey(kind)).toString();
+}
 
 Desktop systemDesktop()
 {
     Desktop desktop;
     desktop.chooseSaveLocation = [](Desktop::FileKind kind, const QString &suggestedName) -> std::optional<QString> {
-        const bool pdf = kind == Desktop::FileKind::PDF;
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const Focus::Keeper focus; // back where it was when the dialog closes
         QFileDialog dialog(QApplication::activeWindow());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)"));
-        dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"));
-        dialog.setDirectory(folder);
+        switch (kind) {
+        case Desktop::FileKind::PDF:
+            dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+            dialog.setDefaultSuffix(QStringLiteral("pdf"));
+            break;
+        case Desktop::FileKind::CSV:
+            dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
+            dialog.setDefaultSuffix(QStringLiteral("csv"));
+            break;
+        case Desktop::FileKind::Backup:
+            dialog.setDefaultSuffix(QStringLiteral("tavixbackup"));
+            break;
+        }
+        dialog.setDirectory(startFolder(lastSaveFolder(kind)));
         dialog.selectFile(suggestedName);
-        return chosenPath(dialog);
+        return savedPath(dialog, kind);
     };
-    desktop.chooseOpenFile = [](const QString &title, const QStringList &nameFilters) -> std::optional<QString> {
+    desktop.chooseOpenFile = [](const QString &title, const QStringList &nameFilters,
+                                const QString &startIn) -> std::optional<QString> {
         const Focus::Keeper focus; // back where it was when the dialog closes
         QFileDialog dialog(QApplication::activeWindow(), title);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (!nameFilters.isEmpty())
             dialog.setNameFilters(nameFilters);
+        dialog.setDirectory(startFolder(startIn));
         return chosenPath(dialog);
     };
-    desktop.chooseFolder = [](const QString &title, const QString &startFolder) -> std::optional<QString> {
+    desktop.chooseFolder = [](const QString &title, const QString &startIn) -> std::optional<QString> {
         const Focus::Keeper focus; // back where it was when the dialog closes
         QFileDialog dialog(QApplication::activeWindow(), title);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (!startFolder.isEmpty())
-            dialog.setDirectory(startFolder);
+        dialog.setDirectory(startFolder(startIn));
         return chosenPath(dialog);
     };
-    desktop.chooseSaveFile = [](const QString &title, const QString &suggestedPath,
+    desktop.chooseSaveFile = [](Desktop::FileKind kind, const QString &title, const QString &suggestedPath,
                                 const QStringList &nameFilters) -> std::optional<QString> {
         const Focus::Keeper focus; // back where it was when the dialog closes
         QFileDialog dialog(QApplication::activeWindow(), title);
@@ -68,11 +125,9 @@ Desktop systemDesktop()
         if (!nameFilters.isEmpty())
             dialog.setNameFilters(nameFilters);
         const QFileInfo suggested(suggestedPath);
-        dialog.setDirectory(suggested.isAbsolute()
-                                ? suggested.absolutePath()
-                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        dialog.setDirectory(startFolder(suggested.isAbsolute() ? suggested.absolutePath() : lastSaveFolder(kind)));
         dialog.selectFile(suggested.fileName());
-        return chosenPath(dialog);
+        return savedPath(dialog, kind);
     };
     desktop.open = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     desktop.startProgram = [](const QString &program, const QStringList &arguments) {

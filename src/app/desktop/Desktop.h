@@ -13,19 +13,23 @@ namespace tavix {
 // answer them.
 struct Desktop
 {
-    // What a save location is chosen for.
-    enum class FileKind { PDF, CSV };
+    // What a file is saved as; each kind's save dialog starts where the user
+    // last saved a file of that kind.
+    enum class FileKind { PDF, CSV, Backup };
 
     // A modal save dialog; no value when the user cancels.
     std::function<std::optional<QString>(FileKind kind, const QString &suggestedName)> chooseSaveLocation;
-    // A modal dialog for one existing file; `nameFilters` as QFileDialog
-    // takes them ("Images (*.png *.PNG)"), empty for any file.
-    std::function<std::optional<QString>(const QString &title, const QStringList &nameFilters)> chooseOpenFile;
+    // A modal dialog for one existing file, starting in `startFolder` when it
+    // is given and there; `nameFilters` as QFileDialog takes them ("Images
+    // (*.png *.PNG)"), the first one shown first, empty for any file.
+    std::function<std::optional<QString>(const QString &title, const QStringList &nameFilters,
+                                         const QString &startFolder)>
+        chooseOpenFile;
     // A modal dialog for one folder, starting in `startFolder` when given.
     std::function<std::optional<QString>(const QString &title, const QString &startFolder)> chooseFolder;
-    // A modal save dialog proposing `suggestedPath` (a name, or a path whose
-    // folder it starts in).
-    std::function<std::optional<QString>(const QString &title, const QString &suggestedPath,
+    // A modal save dialog proposing `suggestedPath`: a path starts in its
+    // folder, a bare name where a file of the kind was last saved.
+    std::function<std::optional<QString>(FileKind kind, const QString &title, const QString &suggestedPath,
                                          const QStringList &nameFilters)>
         chooseSaveFile;
     // Opens a file or a folder with the desktop's default application.
@@ -38,11 +42,17 @@ struct Desktop
 
 // The desktop of the running system: Qt's file dialogs over the active window
 // (the focus goes back where it was when one closes), the desktop's default
-// applications, detached processes.
+// applications, detached processes. A save dialog starts in the folder a
+// file of its kind was last saved in (kept in the user's settings), else in
+// the user's Documents folder.
 Desktop systemDesktop();
 
 // The desktop the program uses, one for the process: the system's until a
 // test replaces some of its members (and puts `systemDesktop()` back after).
 Desktop &desktop();
+
+// The folder the user last saved a file of this kind in through a save
+// dialog of the system desktop; empty before the first.
+QString lastSaveFolder(Desktop::FileKind kind);
 
 } // namespace tavix

@@ -7,6 +7,7 @@
 #include "Money.h"
 #include "widgets/PDFPreview.h"
 #include "PaymentView.h"
+#include "widgets/Alerts.h"
 #include "widgets/Sheet.h"
 #include "widgets/StatusBadge.h"
 
@@ -15,8 +16,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -44,6 +47,10 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
 {
     setObjectName(QStringLiteral("InvoiceDetailView"));
     m_chooser = [this](QPrinter &printer) {
+        // Without a printer (none set up, or no print service running) Qt's
+        // dialog would offer only "Print to File (PDF)" and not say why.
+        if (QPrinterInfo::availablePrinters().isEmpty() && !printToFileWithoutPrinter())
+            return false;
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
     };
@@ -210,6 +217,23 @@ void InvoiceDetailView::refresh()
     m_number->setText(shown->number);
     m_badge->setStatus(Money::status(*shown, m_model.data().payments, Clock::now()));
     m_preview->setData(shown->pdfData);
+}
+
+bool InvoiceDetailView::printToFileWithoutPrinter()
+{
+    const QString message = m_model.text(QStringLiteral(
+        "Check that the printer is switched on and connected, and that the print service is running. You can still print to a PDF file."));
+    QMessageBox *box = Alerts::confirmation(this, m_model.text(QStringLiteral("No printer found")), message,
+                                            m_model.text(QStringLiteral("Print to File…")),
+                                            m_model.text(QStringLiteral("Cancel")), false);
+    box->setObjectName(QStringLiteral("NoPrinterAlert"));
+    QPushButton *toFile = Alerts::actionButton(box);
+    bool chosen = false;
+    connect(box, &QMessageBox::buttonClicked, box, [&chosen, toFile](QAbstractButton *clicked) {
+        chosen = clicked == toFile;
+    });
+    box->exec();
+    return chosen;
 }
 
 void InvoiceDetailView::print()

@@ -53,6 +53,8 @@ public:
     // disabled until the job is handed over, and a refusal reaches the alert.
     void print();
     // Asks where and how to print; true to print. Replaceable for tests.
+    // Qt's print dialog, after an alert that no printer was found when the
+    // system has none, which offers printing to a PDF file instead.
     using PrinterChooser = std::function<bool(QPrinter &printer)>;
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
     // Hands the job over (DocumentPrinting::send); replaceable for tests.
@@ -71,6 +73,9 @@ signals:
     void dismissRequested();
 
 private:
+    // The alert that no printer was found; true when the user goes on to
+    // print to a file.
+    bool printToFileWithoutPrinter();
     void refresh();
     void retranslate();
 

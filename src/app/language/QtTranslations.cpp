@@ -36,8 +36,9 @@ void follow(Language language)
     if (language != Language::pl)
         return;
     // "qt_pl" gathers the tables of every Qt module the program uses. The
-    // program's own table, installed after it and so asked first, holds only
-    // the texts that one lacks.
+    // program's own table, installed after it and so asked first, holds the
+    // texts that one lacks and those where it says other words than the
+    // program.
     const std::pair<QString, QString> names[] = {
         {QStringLiteral("qt_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
         {QStringLiteral("qt_additions_pl"), QStringLiteral(":/i18n")},

@@ -5,8 +5,10 @@
 #include "PdfLogo.h"
 #include "TavError.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <stdexcept>
 
@@ -17,6 +19,20 @@ namespace {
 TavError refused()
 {
     return TavError::invalid(QStringLiteral("Choose a valid logo smaller than 10 MB."));
+}
+
+// Whether the bytes hold one of the kinds the dialog offers, judged by their
+// content and never by the file's name: a TIFF renamed "logo.png" is still a
+// TIFF. A PDF's header may follow up to 1024 bytes of other data.
+bool isOfferedKind(const QByteArray &bytes)
+{
+    if (bytes.left(1024).contains("%PDF-"))
+        return true;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    return format == "png" || format == "jpeg";
 }
 
 } // namespace
@@ -40,7 +56,7 @@ QByteArray read(const QString &path)
     const QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(file.errorString().toStdString());
-    if (bytes.size() > maxBytes || image(bytes).isNull())
+    if (bytes.size() > maxBytes || !isOfferedKind(bytes) || image(bytes).isNull())
         throw refused();
     return bytes;
 }
@@ -49,7 +65,7 @@ std::optional<QByteArray> choose(AppModel &model)
 {
     const std::optional<QString> path = desktop().chooseOpenFile(
         model.text(QStringLiteral("Upload logo")),
-        {model.text(QStringLiteral("Logo images")) + QStringLiteral(" (*.png *.jpg *.jpeg *.pdf)")});
+        {model.text(QStringLiteral("Logo images")) + QStringLiteral(" (*.png *.jpg *.jpeg *.pdf)")}, QString());
     if (!path || path->isEmpty())
         return std::nullopt;
     std::optional<QByteArray> bytes;

@@ -22,7 +22,8 @@ QImage image(const QByteArray &bytes);
 
 // Reads a chosen file. Its size is checked before anything is read, so a huge
 // file chosen by mistake is never loaded. Throws TavError "Choose a valid logo
-// smaller than 10 MB." for a file too large or that does not decode, and the
+// smaller than 10 MB." for a file too large, one whose content is not a PNG, a
+// JPEG or a PDF (whatever its name), or one that does not decode, and the
 // system's message when the file cannot be read.
 QByteArray read(const QString &path);
 

@@ -1,6 +1,7 @@
 #include "ContinuousSlider.h"
 
 #include <QAccessibleWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,25 @@ void ContinuousSlider::moveTo(double value)
 {
     setPosition(value);
     emit moved(position());
+}
+
+void ContinuousSlider::wheelEvent(QWheelEvent *event)
+{
+    // A notch is one step, as an arrow key is; QSlider would move by the
+    // desktop's lines per notch (three by default). A fine wheel or a touchpad
+    // sends parts of a notch, which add up.
+    const QPoint delta = event->angleDelta();
+    int turn = std::abs(delta.x()) > std::abs(delta.y()) ? -delta.x() : delta.y();
+    if (event->inverted() != invertedControls())
+        turn = -turn;
+    m_wheelTurn += turn;
+    const int notches = m_wheelTurn / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelTurn -= notches * QWheelEvent::DefaultDeltasPerStep;
+    const int before = sliderPosition();
+    for (int i = 0; i < std::abs(notches); ++i)
+        triggerAction(notches > 0 ? SliderSingleStepAdd : SliderSingleStepSub);
+    // At an end the wheel scrolls what holds the slider instead.
+    event->setAccepted(notches == 0 || sliderPosition() != before);
 }
 
 } // namespace tavix

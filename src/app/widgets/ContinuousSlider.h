@@ -30,9 +30,13 @@ public:
 signals:
     void moved(double value);
 
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     double m_minimum;
     double m_maximum;
+    int m_wheelTurn = 0; // eighths of a degree not yet a whole notch
 };
 
 } // namespace tavix

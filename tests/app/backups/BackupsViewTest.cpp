@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -100,6 +101,8 @@ class BackupsViewTest : public QObject
     std::optional<QString> folderAnswer;
     QStringList saveSuggestions;
     QStringList folderStarts;
+    QString openStart;
+    QStringList openFilters;
     QStringList opened;
 
     QString dataFolder() const { return folder->filePath(QStringLiteral("data")); }
@@ -110,11 +113,15 @@ class BackupsViewTest : public QObject
         qputenv("TAVIX_DATA_DIR", QFile::encodeName(dataFolder()));
         model = std::make_unique<AppModel>();
         Desktop &desktop = tavix::desktop();
-        desktop.chooseSaveFile = [this](const QString &, const QString &suggested, const QStringList &) {
+        desktop.chooseSaveFile = [this](Desktop::FileKind, const QString &, const QString &suggested, const QStringList &) {
             saveSuggestions.append(suggested);
             return saveAnswer;
         };
-        desktop.chooseOpenFile = [this](const QString &, const QStringList &) { return openAnswer; };
+        desktop.chooseOpenFile = [this](const QString &, const QStringList &filters, const QString &startFolder) {
+            openFilters = filters;
+            openStart = startFolder;
+            return openAnswer;
+        };
         desktop.chooseFolder = [this](const QString &, const QString &startFolder) {
             folderStarts.append(startFolder);
             return folderAnswer;
@@ -190,6 +197,8 @@ private slots:
         folderAnswer.reset();
         saveSuggestions.clear();
         folderStarts.clear();
+        openStart.clear();
+        openFilters.clear();
         opened.clear();
     }
 
@@ -505,6 +514,62 @@ private slots:
         again.resize(1200, 2400);
         again.show();
         QCOMPARE(again.folderLabel()->text(), path(QStringLiteral("Backups")));
+    }
+
+    // "Restore from Backup" opens where backups are kept, showing backup files
+    // first: the automatic backups' folder, else the folder a backup was last
+    // saved in, else the one chosen for backups; a folder that is gone is
+    // passed over. A name starting with "-" is set but not on disk.
+    void restoreDialogOpensWhereBackupsAreKept_data()
+    {
+        QTest::addColumn<QString>("automatic");
+        QTest::addColumn<QString>("lastSaved");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing known") << "" << "" << "" << "";
+        QTest::newRow("all three") << "Auto" << "Saved" << "Chosen" << "Auto";
+        QTest::newRow("last saved") << "" << "Saved" << "Chosen" << "Saved";
+        QTest::newRow("chosen") << "" << "" << "Chosen" << "Chosen";
+        QTest::newRow("automatic folder gone") << "-Auto" << "Saved" << "" << "Saved";
+        QTest::newRow("every folder gone") << "-Auto" << "-Saved" << "-Chosen" << "";
+    }
+
+    void restoreDialogOpensWhereBackupsAreKept()
+    {
+        QFETCH(QString, automatic);
+        QFETCH(QString, lastSaved);
+        QFETCH(QString, chosen);
+        QFETCH(QString, expected);
+        start();
+        seed();
+        // The folder's path; created unless its name starts with "-".
+        const auto place = [this](const QString &name) {
+            if (name.isEmpty())
+                return QString();
+            if (!name.startsWith(u'-'))
+                QDir().mkpath(path(name));
+            return path(name);
+        };
+        BackupSchedule schedule = model->store()->load().backupSchedule;
+        schedule.folder = place(automatic);
+        model->store()->saveBackupSchedule(schedule);
+        model->reload();
+        // As the system desktop's save dialog, and "Choose Backup Location", leave them.
+        settings().setValue(QStringLiteral("saveFolder/backup"), place(lastSaved));
+        settings().setValue(QStringLiteral("backupFolder"), place(chosen));
+
+        BackupsView view(*model);
+        view.resize(1200, 2400);
+        view.show();
+        QTest::mouseClick(view.inspectButton(), Qt::LeftButton); // cancelled
+        QVERIFY(!view.isBusy());
+        QCOMPARE(openStart, expected.isEmpty() ? QString() : path(expected));
+        QCOMPARE(openFilters, (QStringList{QStringLiteral("Tavix backups (*.tavixbackup)"), QStringLiteral("All files (*)")}));
+
+        model->setLanguage(Language::pl);
+        QTest::mouseClick(view.inspectButton(), Qt::LeftButton);
+        QCOMPARE(openFilters,
+                 (QStringList{QStringLiteral("Kopie zapasowe Tavix (*.tavixbackup)"), QStringLiteral("Wszystkie pliki (*)")}));
     }
 
     void automaticScheduleNeedsAFolder()

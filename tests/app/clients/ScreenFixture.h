@@ -83,7 +83,7 @@ struct ScreenFixture
         qputenv("TAVIX_DATA_DIR", QFile::encodeName(path));
         model = std::make_unique<AppModel>();
         Desktop &desktop = tavix::desktop();
-        desktop.chooseOpenFile = [this](const QString &, const QStringList &filters) {
+        desktop.chooseOpenFile = [this](const QString &, const QStringList &filters, const QString &) {
             openFilters.append(filters);
             return openAnswer;
         };
@@ -91,7 +91,7 @@ struct ScreenFixture
             saveNames.append(name);
             return saveAnswer;
         };
-        desktop.chooseSaveFile = [this](const QString &, const QString &name, const QStringList &) {
+        desktop.chooseSaveFile = [this](Desktop::FileKind, const QString &, const QString &name, const QStringList &) {
             saveNames.append(name);
             return saveAnswer;
         };

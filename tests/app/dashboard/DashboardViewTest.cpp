@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(rows[1][3], QStringLiteral("£100.00"));
 
         model->setLanguage(Language::pl);
-        QCOMPARE(view.recentDocuments()->shownTexts()[0][0], QStringLiteral("Szkic"));
+        QCOMPARE(view.recentDocuments()->shownTexts()[0][0], QStringLiteral("Wersja robocza"));
         QCOMPARE(view.recentDocuments()->shownTexts()[1][2], QStringLiteral("Wystawiona"));
         QCOMPARE(view.modeButton()->text(), QStringLiteral("Pokaż faktury"));
         QCOMPARE(view.periodPicker()->currentText(), QStringLiteral("Ten rok"));

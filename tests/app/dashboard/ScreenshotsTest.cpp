@@ -63,7 +63,7 @@ private slots:
             const QString file = backups.filePath(QStringLiteral("Review.tavixbackup"));
             Backup::create(*model.store(), file);
             const test::DesktopRestorer restorer;
-            desktop().chooseOpenFile = [file](const QString &, const QStringList &) { return file; };
+            desktop().chooseOpenFile = [file](const QString &, const QStringList &, const QString &) { return file; };
             model.setSection(QStringLiteral("Backups"));
             auto *view = qobject_cast<BackupsView *>(window.screen());
             QVERIFY(view);

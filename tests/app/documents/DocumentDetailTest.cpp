@@ -11,6 +11,7 @@
 #include "documents/DocumentPrinting.h"
 #include "documents/DocumentSidePanel.h"
 #include "documents/PaymentView.h"
+#include "widgets/Alerts.h"
 #include "widgets/StatusBadge.h"
 
 #include <QAction>
@@ -21,8 +22,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSemaphore>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -52,6 +58,12 @@ class DocumentDetailTest : public QObject
     CommitGate &gate = CommitGate::install();
 
 private slots:
+    void initTestCase()
+    {
+        // No print service to ask, whatever the machine has: no printer.
+        qputenv("CUPS_SERVER", QFile::encodeName(QDir::tempPath() + QStringLiteral("/no-print-service.sock")));
+    }
+
     void init() { fixture = std::make_unique<DocumentsFixture>(); }
     void cleanup()
     {
@@ -515,6 +527,77 @@ private slots:
         QCOMPARE(options, expected);
         QVERIFY(job.outputFile.isEmpty());
         QCOMPARE(job.title, QStringLiteral("INV-1.pdf"));
+    }
+
+    // With no printer, Print says so instead of silently offering only a
+    // file; the user may still go on to print to a PDF file.
+    void withoutAPrinterPrintSaysSo_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("English, cancelled") << Language::en << false << "No printer found" << "Print to File…";
+        QTest::newRow("English, to a file") << Language::en << true << "No printer found" << "Print to File…";
+        QTest::newRow("Polish, cancelled") << Language::pl << false << "Nie znaleziono drukarki" << "Drukuj do pliku…";
+        QTest::newRow("Polish, to a file") << Language::pl << true << "Nie znaleziono drukarki" << "Drukuj do pliku…";
+    }
+
+    void withoutAPrinterPrintSaysSo()
+    {
+        QFETCH(Language, language);
+        QFETCH(bool, toFile);
+        QFETCH(QString, title);
+        QFETCH(QString, action);
+        QVERIFY(QPrinterInfo::availablePrinters().isEmpty());
+        fixture->model->setLanguage(language);
+        InvoiceDetailView *view = present(fixture->issued().id);
+        int sent = 0;
+        view->setJobSender([&](const QByteArray &, const DocumentPrinting::Job &) {
+            ++sent;
+            return DocumentPrinting::Delivery{};
+        });
+
+        // The user answers each modal window as it comes: the alert, then the
+        // print dialog when asked for.
+        QString alertTitle, alertMessage, actionText;
+        QStringList destinations;
+        bool printDialogShown = false;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto *alert = qobject_cast<QMessageBox *>(modal); alert && alert->objectName() == u"NoPrinterAlert") {
+                alertTitle = alert->windowTitle();
+                alertMessage = alert->informativeText();
+                QPushButton *toFileButton = Alerts::actionButton(alert);
+                actionText = toFileButton->text();
+                QTest::mouseClick(toFile ? toFileButton : qobject_cast<QPushButton *>(alert->escapeButton()),
+                                  Qt::LeftButton);
+            } else if (auto *dialog = qobject_cast<QPrintDialog *>(modal)) {
+                printDialogShown = true;
+                if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
+                    for (int i = 0; i < printers->count(); ++i)
+                        destinations.append(printers->itemText(i));
+                dialog->reject();
+            }
+        });
+        answer.start();
+        QTest::mouseClick(view->button(QStringLiteral("Print")), Qt::LeftButton);
+        answer.stop();
+
+        QCOMPARE(alertTitle, title);
+        QVERIFY(!alertMessage.isEmpty());
+        QCOMPARE(alertMessage, fixture->model->text(QStringLiteral(
+            "Check that the printer is switched on and connected, and that the print service is running. You can still print to a PDF file.")));
+        QCOMPARE(actionText, action);
+        QCOMPARE(printDialogShown, toFile);
+        if (toFile)
+            QCOMPARE(destinations.size(), 1); // printing to a PDF file, and nothing else
+        QCOMPARE(sent, 0);
+        QVERIFY(view->button(QStringLiteral("Print"))->isEnabled());
     }
 
     void printingWithoutAStoredPDFDoesNothing()

@@ -448,8 +448,8 @@ private slots:
         row.total = Decimal(-1234);
         rows.setRows({row});
         const QString text = rows.data(rows.index(0)).toString();
-        QVERIFY2(text.startsWith(QStringLiteral("Szkic, Proforma, Wybierz klienta, ")), qPrintable(text));
-        QVERIFY2(text.endsWith(QStringLiteral(", Szkic, ") + Money::format(Decimal(-1234), Currency::GBP, Language::pl)),
+        QVERIFY2(text.startsWith(QStringLiteral("Wersja robocza, Proforma, Wybierz klienta, ")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(", Wersja robocza, ") + Money::format(Decimal(-1234), Currency::GBP, Language::pl)),
                  qPrintable(text));
     }
 

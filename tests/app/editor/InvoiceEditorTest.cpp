@@ -1206,7 +1206,7 @@ private slots:
         project->setFocus();
         QTest::keyClicks(project, QStringLiteral("Unsaved"));
         model->setLanguage(Language::pl);
-        QCOMPARE(editor->saveButton()->text(), QStringLiteral("Zapisz szkic"));
+        QCOMPARE(editor->saveButton()->text(), QStringLiteral("Zapisz wersję roboczą"));
         QCOMPARE(editor->statusLabel()->text(), QStringLiteral("Zapisywanie\u2026"));
         QCOMPARE(project->text(), QStringLiteral("Unsaved"));
         QCOMPARE(editor->invoice().project, QStringLiteral("Unsaved"));

@@ -57,7 +57,7 @@ struct InputFixture
         QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).clear();
         qputenv("TAVIX_DATA_DIR", QFile::encodeName(folder->filePath(QStringLiteral("data"))));
         model = std::make_unique<AppModel>();
-        desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return openAnswer; };
+        desktop().chooseOpenFile = [this](const QString &, const QStringList &, const QString &) { return openAnswer; };
         if (setUp)
             seed();
         window = std::make_unique<MainWindow>(*model);

@@ -253,7 +253,7 @@ private slots:
                 QTest::keyClicks(address, QStringLiteral("1 High Street"));
                 QTest::mouseClick(view->mainButton(), Qt::LeftButton);
                 QCOMPARE(view->step(), 2);
-                desktop().chooseOpenFile = [&](const QString &, const QStringList &) {
+                desktop().chooseOpenFile = [&](const QString &, const QStringList &, const QString &) {
                     ++asked;
                     return std::optional<QString>();
                 };

@@ -21,15 +21,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTabWidget>
+#include <QTimer>
 
 using namespace tavix;
 
 // Pictures of the places where a language or a locale other than the
 // interface's shows, for a person to look at: the backups screen under a
 // German system locale in both interface languages, and in Polish the client
-// form, the editor's tax treatment picker, and Qt's own print and save
-// dialogs. Set TAVIX_SCREENSHOT_DIR to the folder to keep them in; without
-// one (as under ctest) they are drawn into a temporary folder.
+// form, the editor's tax treatment picker, and Qt's own print, save and
+// folder dialogs and the printer's properties. Set TAVIX_SCREENSHOT_DIR to
+// the folder to keep them in; without one (as under ctest) they are drawn
+// into a temporary folder.
 class ScreenshotsTest : public QObject
 {
     Q_OBJECT
@@ -151,7 +154,60 @@ private slots:
         const QString subfolder = folder.filePath(QStringLiteral("Faktury"));
         QTRY_VERIFY(files->index(subfolder).isValid() && files->rowCount(files->index(folder.path())) == 1);
         QVERIFY(save.grab().save(target + QStringLiteral("/SaveDialog-pl.png")));
+
+        // The folder dialog of the automatic backups.
+        QFileDialog chooseFolder(nullptr, QStringLiteral("Wybierz folder kopii automatycznych"), folder.path());
+        chooseFolder.setOption(QFileDialog::DontUseNativeDialog);
+        chooseFolder.setFileMode(QFileDialog::Directory);
+        chooseFolder.setOption(QFileDialog::ShowDirsOnly);
+        chooseFolder.resize(800, 500);
+        chooseFolder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooseFolder));
+        auto *folders = chooseFolder.findChild<QFileSystemModel *>();
+        QVERIFY(folders);
+        QTRY_VERIFY(folders->index(subfolder).isValid() && folders->rowCount(folders->index(folder.path())) == 1);
+        QVERIFY(chooseFolder.grab().save(target + QStringLiteral("/FolderDialog-pl.png")));
         QtTranslations::follow(Language::en);
+    }
+
+    // The printer's properties, each tab, in Polish: its tabs and the job's
+    // hold times say no English.
+    void polishPrinterProperties()
+    {
+        QtTranslations::follow(Language::pl);
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        print.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&print));
+        auto *properties = print.findChild<QPushButton *>(QStringLiteral("properties"));
+        QVERIFY(properties);
+        QVERIFY(properties->isEnabled());
+        QStringList tabs;
+        QStringList holds;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() && QApplication::activeModalWidget() != &print);
+            QWidget *dialog = QApplication::activeModalWidget();
+            auto *pages = dialog->findChild<QTabWidget *>();
+            QVERIFY(pages);
+            for (int i = 0; i < pages->count(); ++i) {
+                tabs.append(pages->tabText(i));
+                pages->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                QVERIFY(dialog->grab().save(target + QStringLiteral("/PrinterProperties-%1-pl.png").arg(i + 1)));
+            }
+            for (QComboBox *box : dialog->findChildren<QComboBox *>())
+                for (int i = 0; i < box->count(); ++i)
+                    if (box->itemText(i).contains(u':'))
+                        holds.append(box->itemText(i));
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        properties->click();
+        QtTranslations::follow(Language::en);
+        QVERIFY2(tabs.contains(QStringLiteral("Zaawansowane")), qPrintable(tabs.join(u',')));
+        QVERIFY2(!tabs.contains(QStringLiteral("Advanced")), qPrintable(tabs.join(u',')));
+        QVERIFY2(holds.contains(QStringLiteral("Dzień (od 06:00 do 17:59)")), qPrintable(holds.join(u',')));
+        for (const QString &hold : holds)
+            QVERIFY2(!hold.contains(QStringLiteral(" to ")), qPrintable(hold));
     }
 };
 

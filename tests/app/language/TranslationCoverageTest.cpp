@@ -3,6 +3,7 @@
 #include "Enums.h"
 #include "Invoice.h"
 #include "language/L.h"
+#include "language/QtTranslations.h"
 #include "MainWindow.h"
 
 #include <QDirIterator>
@@ -278,34 +279,93 @@ private slots:
 
     // One Polish term for one thing: the interface uses the words the invoice
     // itself prints, so "Due date" and "Payment terms" never read the same.
+    // Rows with a context look the text up in Qt's own tables, as its file and
+    // print dialogs do, so that those say the program's words too.
     void polishTermsAreConsistent_data()
     {
+        QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("englishTerm");
         QTest::addColumn<QString>("polishTerm");
-        QTest::newRow("due date") << "Due date" << "Termin płatności";
-        QTest::newRow("payment terms") << "Payment terms" << "Warunki płatności";
-        QTest::newRow("total") << "Total" << "Razem";
-        QTest::newRow("pro formas") << "Pro formas" << "Proformy";
+        const auto term = [](const char *name, const char *inEnglish, const char *inPolish) {
+            QTest::newRow(name) << QString() << QString::fromUtf8(inEnglish) << QString::fromUtf8(inPolish);
+        };
+        term("due date", "Due date", "Termin płatności");
+        term("payment terms", "Payment terms", "Warunki płatności");
+        term("total", "Total", "Razem");
+        term("pro formas", "Pro formas", "Proformy");
         // Where the invoice prints a label, the screen shows the same words.
-        QTest::newRow("subtotal") << "Subtotal" << "Suma netto przed rabatem";
-        QTest::newRow("no VAT") << "noVAT" << "Bez naliczonego VAT";
-        QTest::newRow("zero rated") << "zeroRated" << "Stawka zerowa";
-        QTest::newRow("exempt") << "exempt" << "Zwolnienie z VAT";
-        QTest::newRow("reverse charge") << "reverseCharge" << "Odwrotne obciążenie";
-        QTest::newRow("payment method") << "Payment method: Bank transfer" << "Forma płatności: Przelew bankowy";
-        QTest::newRow("payment reference") << "Payment reference" << "Tytuł przelewu";
-        QTest::newRow("copy payment reference") << "Copy payment reference" << "Kopiuj tytuł przelewu";
-        QTest::newRow("payment details") << "Payment Details" << "Dane do płatności";
-        QTest::newRow("tax identifier") << "Tax ID" << "Numer podatkowy";
-        QTest::newRow("registration number") << "Company registration number" << "Numer rejestracyjny";
-        QTest::newRow("tax treatment") << "Tax treatment" << "Sposób opodatkowania";
+        term("subtotal", "Subtotal", "Suma netto przed rabatem");
+        term("no VAT", "noVAT", "Bez naliczonego VAT");
+        term("zero rated", "zeroRated", "Stawka zerowa");
+        term("exempt", "exempt", "Zwolnienie z VAT");
+        term("reverse charge", "reverseCharge", "Odwrotne obciążenie");
+        term("payment method", "Payment method: Bank transfer", "Forma płatności: Przelew bankowy");
+        term("payment reference", "Payment reference", "Tytuł przelewu");
+        term("copy payment reference", "Copy payment reference", "Kopiuj tytuł przelewu");
+        term("payment details", "Payment Details", "Dane do płatności");
+        term("tax identifier", "Tax ID", "Numer podatkowy");
+        term("business tax identifier", "VAT / Tax ID", "Numer podatkowy");
+        term("registration number", "Company registration number", "Numer rejestracyjny");
+        term("tax treatment", "Tax treatment", "Sposób opodatkowania");
+        // The invoice's "Wersja robocza · niewystawiona", "Sort code",
+        // "FAKTURA KORYGUJĄCA" and the column "CENA NETTO".
+        term("draft", "Draft", "Wersja robocza");
+        term("draft status", "draft", "Wersja robocza");
+        term("save draft", "Save draft", "Zapisz wersję roboczą");
+        term("draft saved", "Draft saved", "Wersja robocza zapisana");
+        term("sort code", "Sort code", "Sort code");
+        term("credit note status", "credit", "Faktura korygująca");
+        term("credit note", "Credit note", "Faktura korygująca");
+        term("unit price", "Unit price", "Cena netto");
+        term("payments received", "Payments received", "Otrzymane płatności");
+        term("save", "Save", "Zapisz");
+
+        // Qt's file dialogs say "folder", "dysk" and "Zapisz" as the program does.
+        const auto qt = [](const char *context, const char *inEnglish, const char *inPolish) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(context), QLatin1String(inEnglish))))
+                << QString::fromLatin1(context) << QString::fromUtf8(inEnglish) << QString::fromUtf8(inPolish);
+        };
+        qt("QFileDialog", "Directory:", "Folder:");
+        qt("QFileDialog", "Directories", "Foldery");
+        qt("QFileDialog", "Folder", "Folder");
+        qt("QFileDialog", "File Folder", "Folder");
+        qt("QFileDialog", "New Folder", "Nowy folder");
+        qt("QFileDialog", "&New Folder", "&Nowy folder");
+        qt("QFileDialog", "Create New Folder", "Utwórz nowy folder");
+        qt("QFileDialog", "Create a New Folder", "Utwórz nowy folder");
+        qt("QFileDialog", "Parent Directory", "Folder nadrzędny");
+        qt("QFileDialog", "Go to the parent directory", "Przejdź do folderu nadrzędnego");
+        qt("QFileDialog", "Drive", "Dysk");
+        qt("QFileDialog", "Save As", "Zapisz jako");
+        qt("QFileDialog", "&Save", "&Zapisz");
+        qt("QAbstractFileIconProvider", "Folder", "Folder");
+        qt("QAbstractFileIconProvider", "Drive", "Dysk");
+        qt("QPlatformTheme", "Save", "Zapisz");
+        qt("QGnomeTheme", "&Save", "&Zapisz");
+        // The printer's properties: no English left in its tab and the job's
+        // hold times.
+        qt("QPrintPropertiesWidget", "Advanced", "Zaawansowane");
+        qt("QCupsJobWidget", "Day (06:00 to 17:59)", "Dzień (od 06:00 do 17:59)");
+        qt("QCupsJobWidget", "Night (18:00 to 05:59)", "Noc (od 18:00 do 05:59)");
+        qt("QCupsJobWidget", "Second Shift (16:00 to 23:59)", "Druga zmiana (od 16:00 do 23:59)");
+        qt("QCupsJobWidget", "Third Shift (00:00 to 07:59)", "Trzecia zmiana (od 00:00 do 07:59)");
     }
 
     void polishTermsAreConsistent()
     {
+        QFETCH(QString, context);
         QFETCH(QString, englishTerm);
         QFETCH(QString, polishTerm);
-        QCOMPARE(L::text(englishTerm, Language::pl), polishTerm);
+        if (context.isEmpty()) {
+            QCOMPARE(L::text(englishTerm, Language::pl), polishTerm);
+            return;
+        }
+        // Qt's tables, the distribution's and the program's additions, are
+        // installed for the process while the interface is Polish.
+        QtTranslations::follow(Language::pl);
+        const QString found = QCoreApplication::translate(context.toLatin1().constData(), englishTerm.toUtf8().constData());
+        QtTranslations::follow(Language::en);
+        QCOMPARE(found, polishTerm);
     }
 
     // A message that names a control or an option calls it by the words the
@@ -324,6 +384,32 @@ private slots:
             << "Regional validation supports selected invoice fields. Tax treatment must be reviewed for your "
                "business and supply. KSeF submission is performed externally."
             << L::text("Tax treatment", Language::pl);
+        // The tax identifier, as the business and client forms label it.
+        const QString taxID = L::text("VAT / Tax ID", Language::pl).toLower();
+        QTest::newRow("business tax identifier check") << "Enter the registered business tax identifier." << taxID;
+        QTest::newRow("reverse charge check") << "Enter the customer's tax identifier for reverse charge." << taxID;
+        QTest::newRow("VAT invoice check")
+            << "VAT invoices require VAT registration and the issuer's tax identifier." << "numeru podatkowego";
+        QTest::newRow("duplicate client check")
+            << "A client with this name and address or tax identifier already exists." << "numerze podatkowym";
+        // A draft, as the editor's status and the invoice's preview call it.
+        QTest::newRow("saved draft status") << "Draft saved" << L::text("Draft", Language::pl);
+        QTest::newRow("save draft button") << "Save draft" << "wersję roboczą";
+        QTest::newRow("delete draft action") << "Delete draft" << "wersję roboczą";
+        QTest::newRow("only drafts are deleted") << "Only draft invoices can be deleted." << "wersje robocze";
+        QTest::newRow("issue a saved draft") << "Select a saved draft to issue." << "wersję roboczą";
+        QTest::newRow("drafts save themselves")
+            << "Choose New Invoice, select a client and add services. Check dates, currency, tax and payment "
+               "details. Drafts save automatically. Issue the invoice when ready."
+            << "Wersje robocze";
+        // Payments received, as the card beneath the subtitle calls them.
+        QTest::newRow("reports subtitle names the card")
+            << "Invoiced amounts and money received, shown separately."
+            << L::text("Payments received", Language::pl).toLower();
+        // A credit note, as the invoice's title calls it.
+        QTest::newRow("refund check names credit notes")
+            << "Credit notes for paid invoices need a refund workflow, which is not available in this version."
+            << "Faktury korygujące";
     }
 
     void messagesNameThingsAsTheControlsDo()

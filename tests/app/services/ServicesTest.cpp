@@ -709,7 +709,7 @@ private slots:
         model().setLanguage(Language::pl);
         QCOMPARE(form.saveButton()->text(), QStringLiteral("Zapisz"));
         QCOMPARE(field<QComboBox>(form, "tax")->currentText(), L::text(QStringLiteral("reverseCharge"), Language::pl));
-        QCOMPARE(field<DecimalInput>(form, "price")->accessibleName(), QStringLiteral("Cena jednostkowa"));
+        QCOMPARE(field<DecimalInput>(form, "price")->accessibleName(), QStringLiteral("Cena netto"));
         QCOMPARE(field<QLineEdit>(form, "name")->text(), QStringLiteral("Audit"));
         model().setLanguage(Language::en);
     }

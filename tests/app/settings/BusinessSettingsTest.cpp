@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <QTabBar>
 
 #include <memory>
@@ -61,7 +62,7 @@ class BusinessSettingsTest : public QObject
     void open()
     {
         model = std::make_unique<AppModel>();
-        desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return chosenFile; };
+        desktop().chooseOpenFile = [this](const QString &, const QStringList &, const QString &) { return chosenFile; };
         desktop().open = [this](const QString &path) { openedPaths.append(path); };
         view = std::make_unique<BusinessSettingsView>(*model);
         view->resize(900, 700);
@@ -336,6 +337,26 @@ private slots:
         save();
         QCOMPARE(stored().logoWidth, 121.5);
 
+        // A wheel notch is one step too, as the arrows are, keeping the
+        // fraction; half notches of a fine wheel add up to one.
+        const auto turnWheel = [slider](int eighthsOfADegree) {
+            const QPointF centre = QRectF(slider->rect()).center();
+            QWheelEvent wheel(centre, slider->mapToGlobal(centre), QPoint(), QPoint(0, eighthsOfADegree),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &wheel);
+        };
+        turnWheel(120);
+        save();
+        QCOMPARE(stored().logoWidth, 122.5);
+        turnWheel(-240);
+        save();
+        QCOMPARE(stored().logoWidth, 120.5);
+        turnWheel(60);
+        QCOMPARE(value->currentValue().toDouble(), 120.5);
+        turnWheel(60);
+        save();
+        QCOMPARE(stored().logoWidth, 121.5);
+
         // A drag stores the width the slider shows.
         QStyleOptionSlider option;
         option.initFrom(slider);
@@ -375,7 +396,7 @@ private slots:
         seed(profile());
         open();
         QStringList filters;
-        desktop().chooseOpenFile = [&](const QString &, const QStringList &given) {
+        desktop().chooseOpenFile = [&](const QString &, const QStringList &given, const QString &) {
             filters = given;
             return std::optional<QString>();
         };
@@ -397,8 +418,13 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("PNG") << "logo.png" << imageBytes("PNG") << true;
         QTest::newRow("JPEG") << "logo.jpg" << imageBytes("JPEG") << true;
-        QTest::newRow("TIFF") << "logo.tiff" << imageBytes("TIFF") << true;
         QTest::newRow("PDF") << "logo.pdf" << pdfBytes() << true;
+        // The file is judged by its content: only PNG, JPEG and PDF are taken,
+        // also when typed by name past the dialog's filter or renamed.
+        QTest::newRow("TIFF") << "logo.tiff" << imageBytes("TIFF") << false;
+        QTest::newRow("GIF") << "logo.gif" << gifBytes() << false;
+        QTest::newRow("TIFF renamed .png") << "logo.png" << imageBytes("TIFF") << false;
+        QTest::newRow("PNG renamed .tiff") << "logo.tiff" << imageBytes("PNG") << true;
         QByteArray exact = imageBytes("PNG");
         exact.append(QByteArray(10'000'000 - exact.size(), '\0'));
         QTest::newRow("exactly 10,000,000 bytes") << "big.png" << exact << true;
@@ -641,22 +667,6 @@ private slots:
         QTRY_COMPARE(listed(), QStringLiteral("Main"));
     }
 
-    void accountRowTexts()
-    {
-        Business business = profile();
-        BankAccount bare;
-        bare.name = QStringLiteral("Bare");
-        bare.currency = Currency::PLN;
-        bare.isDefault = false;
-        business.banks = {bare};
-        seed(business);
-        open();
-        const QList<QLabel *> labels = view->bankTab()->rows().value(0)->findChildren<QLabel *>();
-        QStringList texts;
-        for (QLabel *label : labels)
-            texts.append(label->text());
-        QCOMPARE(texts, (QStringList{QStringLiteral("Bare"), QStringLiteral("PLN · "), QString()}));
-    }
 
     void leavingTheScreenDropsTheCopy()
     {

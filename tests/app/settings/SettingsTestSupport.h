@@ -71,6 +71,12 @@ inline QByteArray imageBytes(const char *format, QSize size = {120, 40})
     return bytes;
 }
 
+// A one-pixel GIF, written out: Qt reads GIF but cannot write it.
+inline QByteArray gifBytes()
+{
+    return QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+}
+
 inline QByteArray pdfBytes()
 {
     QByteArray bytes;

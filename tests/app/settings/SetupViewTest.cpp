@@ -42,7 +42,7 @@ class SetupViewTest : public QObject
     void open()
     {
         model = std::make_unique<AppModel>();
-        desktop().chooseOpenFile = [this](const QString &, const QStringList &) { return chosenFile; };
+        desktop().chooseOpenFile = [this](const QString &, const QStringList &, const QString &) { return chosenFile; };
         window = std::make_unique<MainWindow>(*model);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
