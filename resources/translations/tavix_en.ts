@@ -2007,5 +2007,9 @@
         <source>This client is no longer stored, so nothing was changed.</source>
         <translation>This client is no longer stored, so nothing was changed.</translation>
     </message>
+    <message>
+        <source>The same change is still being saved. Try again once it is through.</source>
+        <translation>The same change is still being saved. Try again once it is through.</translation>
+    </message>
 </context>
 </TS>

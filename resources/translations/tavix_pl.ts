@@ -2007,5 +2007,9 @@
         <source>This client is no longer stored, so nothing was changed.</source>
         <translation>Tego klienta nie ma już w danych, więc niczego nie zmieniono.</translation>
     </message>
+    <message>
+        <source>The same change is still being saved. Try again once it is through.</source>
+        <translation>Ta sama zmiana jest jeszcze zapisywana. Spróbuj ponownie, gdy się zakończy.</translation>
+    </message>
 </context>
 </TS>

@@ -241,9 +241,18 @@ bool ClientForm::save()
     return started;
 }
 
+bool ClientForm::clientChangeRunning() const
+{
+    // The list's "Archive" and "Unarchive" have keys of their own, so that
+    // they wait behind this form's save; this form's save waits for them.
+    const QUuid &id = m_edit.record.id;
+    return m_model.changeRunning(changeKey()) || m_model.changeRunning(ChangeKey{ChangeAction::archive, id})
+           || m_model.changeRunning(ChangeKey{ChangeAction::unarchive, id});
+}
+
 void ClientForm::refresh()
 {
-    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !m_model.changeRunning(changeKey()));
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !clientChangeRunning());
     m_warningRow->setVisible(duplicate());
     m_notice->setVisible(m_removed);
 }

@@ -73,6 +73,9 @@ private:
     void followStore();
     void showRecord();
     ChangeKey changeKey() const;
+    // A change of this client is queued or running: its save, or the list's
+    // archive of it.
+    bool clientChangeRunning() const;
 
     AppModel &m_model;
     EditedRecord<Client> m_edit;

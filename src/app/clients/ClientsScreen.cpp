@@ -53,6 +53,12 @@ QString readUtf8File(const QString &path)
 
 const ChangeKey importKey{ChangeAction::importClients};
 
+// "Archive" or "Unarchive" on the client's row.
+ChangeKey archiveKey(const Client &client)
+{
+    return ChangeKey{client.archived ? ChangeAction::unarchive : ChangeAction::archive, client.id};
+}
+
 } // namespace
 
 ClientsScreen::ClientsScreen(AppModel &model, QWidget *parent) : QWidget(parent), m_model(model)
@@ -274,8 +280,12 @@ void ClientsScreen::toggleArchived(const Client &client)
     // form's save) keeps everything else.
     EditedRecord<Client> edited(client);
     Records::edit(edited, &Client::archived, !client.archived);
-    // Shares the client form's key: one change of a client at a time.
-    m_model.runChange(ChangeKey{ChangeAction::saveClient, client.id}, this, [edited](Store &store) {
+    // A key of its own, not the form's: chosen while a save of the client is
+    // still on its way, it runs after that save instead of being refused.
+    const ChangeKey key = archiveKey(client);
+    if (m_model.changeRunning(key))
+        return; // the same change is on its way: chosen again, it has nothing more to do
+    m_model.runChange(key, this, [edited](Store &store) {
         const std::vector<Client> clients = store.load().clients;
         const Client *stored = Records::find(clients, edited.record.id);
         if (!stored)

@@ -227,8 +227,10 @@ bool AppModel::changeRunning(const ChangeKey &key) const
 
 bool AppModel::runInOrder(const std::optional<ChangeKey> &key, std::function<void()> work, std::function<void()> apply)
 {
-    if (key && changeRunning(*key))
+    if (key && changeRunning(*key)) {
+        notify(QString::fromLatin1(alreadyRunning));
         return false;
+    }
     auto job = std::make_unique<ChangeJob>();
     job->key = key;
     job->apply = std::move(apply);

@@ -123,13 +123,21 @@ public:
     // then `done` with the value (nothing after a failure, whose message is
     // already in the alert). `stored` and `done` run only while `context`
     // exists (when one is given); the data and the messages are applied in any
-    // case. A change whose `key` is still queued or running is refused:
-    // false, and nothing runs; a change without a key is never refused.
+    // case. A change whose `key` is still queued or running is refused: false,
+    // nothing runs, and the toast tells the user to try again once it is
+    // through (`alreadyRunning`). A change without a key is never refused.
+    // A screen whose action is a different change of the same record gives
+    // it a key of its own, so that it waits its turn behind the other.
     template<class Operation>
     bool runChange(const std::optional<ChangeKey> &key, QObject *context, Operation operation,
                    std::function<void(const std::optional<ChangeValue<Operation>> &)> done = {},
                    const QString &successMessage = QString(),
                    std::function<void(const ChangeValue<Operation> &)> stored = {});
+
+    // What the toast says when a change is refused because the same change
+    // is still queued or running.
+    static constexpr const char *alreadyRunning =
+        "The same change is still being saved. Try again once it is through.";
 
     // Whether that change is queued or running; whether any is.
     bool changeRunning(const ChangeKey &key) const;
@@ -233,8 +241,10 @@ bool AppModel::runChange(const std::optional<ChangeKey> &key, QObject *context, 
                          std::function<void(const std::optional<ChangeValue<Operation>> &)> done,
                          const QString &successMessage, std::function<void(const ChangeValue<Operation> &)> stored)
 {
-    if (key && changeRunning(*key))
+    if (key && changeRunning(*key)) {
+        notify(QString::fromLatin1(alreadyRunning));
         return false;
+    }
     const QPointer<QObject> target(context);
     const bool targeted = context != nullptr;
     const auto alive = [target, targeted] { return !targeted || target; };

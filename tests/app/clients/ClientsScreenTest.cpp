@@ -608,6 +608,53 @@ private slots:
         QCOMPARE(stored().at(0).phone, QStringLiteral("+48 600 100 200"));
     }
 
+    // Edit, a new phone, Save, Cancel; then at once "Archive" (or
+    // "Unarchive") on the same row, while the save is still on its way: the
+    // archive runs after the save, and both are stored.
+    void archiveChosenWhileTheFormsSaveIsQueued_data()
+    {
+        QTest::addColumn<bool>("archived");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Archive") << false << QStringLiteral("Archive");
+        QTest::newRow("Unarchive") << true << QStringLiteral("Unarchive");
+    }
+
+    void archiveChosenWhileTheFormsSaveIsQueued()
+    {
+        QFETCH(bool, archived);
+        QFETCH(QString, entry);
+        fixture->start({client(QStringLiteral("Acme"), QString(), archived)});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ClientsScreen(model(), &window);
+        screen->showArchivedBox()->setChecked(archived);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        test::HeldChanges held(model());
+        pick(*screen, 0, QStringLiteral("Edit"));
+        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+        QVERIFY(sheet);
+        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        QLineEdit *phone = form->findChild<QLineEdit *>(QStringLiteral("phone"));
+        QTest::mouseClick(phone, Qt::LeftButton);
+        QTest::keyClicks(phone, QStringLiteral("+48 600 100 200"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        pick(*screen, 0, entry);
+
+        held.release();
+        QVERIFY(test::settle(model()));
+        QCOMPARE(fixture->error(), QString());
+        QCOMPARE(stored().size(), std::size_t(1));
+        QCOMPARE(stored()[0].phone, QStringLiteral("+48 600 100 200"));
+        QCOMPARE(stored()[0].archived, !archived);
+        screen->showArchivedBox()->setChecked(false);
+        QCOMPARE(shownNames(*screen), archived ? QStringList{"Acme"} : QStringList{});
+    }
+
     void rowsOpenTheirClientByMouseAndKeyboard()
     {
         fixture->start({client(QStringLiteral("Beta")), client(QStringLiteral("Acme"))});
