@@ -2011,5 +2011,9 @@
         <source>The same change is still being saved. Try again once it is through.</source>
         <translation>The same change is still being saved. Try again once it is through.</translation>
     </message>
+    <message>
+        <source>This form holds changes that are not saved. Save or cancel them, then quit.</source>
+        <translation>This form holds changes that are not saved. Save or cancel them, then quit.</translation>
+    </message>
 </context>
 </TS>

@@ -227,6 +227,7 @@ bool ClientForm::save()
             *client = *saving;
         },
         [this, client](const std::optional<bool> &saved) {
+            m_submitted.reset();
             if (!saved)
                 return;
             // The callback may close and delete this form: it runs on copies.
@@ -237,8 +238,18 @@ bool ClientForm::save()
             if (self)
                 emit closeRequested();
         });
+    if (started)
+        m_submitted = m_edit.record;
     refresh();
     return started;
+}
+
+bool ClientForm::keepsOpenOnQuit()
+{
+    if (Records::equal(m_edit.record, m_submitted ? *m_submitted : m_edit.base))
+        return false;
+    m_model.setError(m_model.text(QString::fromLatin1(SheetForm::unsavedOnQuit)));
+    return true;
 }
 
 bool ClientForm::clientChangeRunning() const
@@ -287,6 +298,7 @@ void presentClientForm(QWidget *window, AppModel &model, const Client &client,
     sheet->setPreferredSize(QSize(ClientForm::sheetWidth, ClientForm::sheetHeight));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(form, &ClientForm::closeRequested, sheet, &Sheet::dismiss);
+    sheet->setQuitCheck([form] { return form->keepsOpenOnQuit(); });
     sheet->open();
 }
 

@@ -15,6 +15,7 @@
 #include "style/Theme.h"
 #include "clients/ClientForm.h"
 #include "clients/ClientListModel.h"
+#include "widgets/Sheet.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -248,6 +249,10 @@ void ClientsScreen::focusRow(const QUuid &id)
         if (const Client *listed = m_listModel->client(row); listed && listed->id == id) {
             m_list->setCurrentIndex(m_listModel->index(row));
             Focus::giveTo(m_list);
+            // The form's sheet, closing next, would give the keyboard back
+            // to the button that opened it.
+            if (auto *sheet = qobject_cast<Sheet *>(Sheet::topmost(window())))
+                sheet->returnFocusTo(m_list);
             return;
         }
 }

@@ -48,6 +48,8 @@ QString failureText(std::exception_ptr failure)
 
 } // namespace
 
+const char *const AppModel::alreadyRunning = "The same change is still being saved. Try again once it is through.";
+
 // One change on the worker, from its start until its outcome is applied.
 struct AppModel::ChangeJob
 {
@@ -123,7 +125,7 @@ void AppModel::setData(AppData data)
     QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
 }
 
-void AppModel::setSection(const QString &section)
+void AppModel::setSection(Section section)
 {
     if (section == m_section)
         return;

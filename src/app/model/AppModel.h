@@ -7,6 +7,7 @@
 #include "Invoice.h"
 #include "language/L.h"
 #include "model/Outcome.h"
+#include "model/Section.h"
 
 #include <QObject>
 #include <QPointer>
@@ -61,8 +62,9 @@ public:
     const AppData &data() const { return m_data; }
     void setData(AppData data);
 
-    const QString &section() const { return m_section; }
-    void setSection(const QString &section);
+    // The sidebar section whose screen shows.
+    Section section() const { return m_section; }
+    void setSection(Section section);
 
     const QString &search() const { return m_search; }
     void setSearch(const QString &search);
@@ -136,8 +138,7 @@ public:
 
     // What the toast says when a change is refused because the same change
     // is still queued or running.
-    static constexpr const char *alreadyRunning =
-        "The same change is still being saved. Try again once it is through.";
+    static const char *const alreadyRunning;
 
     // Whether that change is queued or running; whether any is.
     bool changeRunning(const ChangeKey &key) const;
@@ -222,7 +223,7 @@ private:
     bool m_draftOpening = false; // a new draft is stored, its editor opens next
 
     AppData m_data;
-    QString m_section = QStringLiteral("Dashboard");
+    Section m_section = Section::dashboard;
     QString m_search;
     int m_searchFocusToken = 0;
     QTimer *m_backupTimer = nullptr;

@@ -172,7 +172,7 @@ private slots:
         QVERIFY(model->store());
         QCOMPARE(model->directory(), dataFolder());
         QVERIFY(model->showSetup());
-        QCOMPARE(model->section(), QStringLiteral("Dashboard"));
+        QCOMPARE(model->section(), Section::dashboard);
         QVERIFY(model->search().isEmpty());
         QCOMPARE(model->searchFocusToken(), 0);
         QVERIFY(!model->toast());
