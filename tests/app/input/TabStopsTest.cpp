@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -185,6 +186,32 @@ private slots:
             faults = tabThrough(f.window.get(), place);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Pictures for a person to look at (set TAVIX_SCREENSHOT_DIR): the
+    // window after one and two Tabs from the sidebar on the dashboard, the
+    // backups and the settings, in both languages.
+    void screenshots()
+    {
+        const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
+        if (target.isEmpty())
+            QSKIP("TAVIX_SCREENSHOT_DIR is not set");
+        QDir().mkpath(target);
+        InputFixture f;
+        for (const Language language : {Language::en, Language::pl}) {
+            f.model->setLanguage(language);
+            const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
+            for (const Section section : {Section::dashboard, Section::backups, Section::settings}) {
+                QVERIFY(f.section<QWidget>(section));
+                startOnTheSidebar(f);
+                for (int tab = 1; tab <= 2; ++tab) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QVERIFY(f.window->grab().save(target + QStringLiteral("/Tab%1-%2-%3.png")
+                                                               .arg(tab)
+                                                               .arg(QString::fromLatin1(sectionTitle(section)), suffix)));
+                }
+            }
+        }
     }
 
     // From the sidebar: Tab to the search field, Tab to "Encrypt with a
