@@ -4,6 +4,11 @@
 
 #include "Backup.h"
 #include "backups/BackupsView.h"
+#include "clients/ClientDetailView.h"
+#include "clients/ClientForm.h"
+#include "documents/DocumentDetail.h"
+#include "documents/PaymentView.h"
+#include "services/ServiceForm.h"
 #include "language/L.h"
 #include "settings/BusinessSettingsView.h"
 #include "settings/SetupView.h"
@@ -136,6 +141,9 @@ private slots:
             for (const QString &tab : BusinessSettingsView::tabTitles)
                 QTest::addRow("%s, Settings: %s", code, qPrintable(tab)) << language << QStringLiteral("Settings: ") + tab;
             QTest::addRow("%s, the editor", code) << language << QStringLiteral("editor");
+            for (const char *sheet : {"ClientFormSheet", "ServiceFormSheet", "ClientDetailSheet",
+                                      "DocumentDetailSheet", "PaymentSheet"})
+                QTest::addRow("%s, %s", code, sheet) << language << QString::fromLatin1(sheet);
             QTest::addRow("%s, the first-run setup", code) << language << QStringLiteral("setup");
         }
     }
@@ -171,6 +179,22 @@ private slots:
         } else if (place == QLatin1String("editor")) {
             f.model->setEditor(f.draft);
             Sheet *sheet = InputFixture::activeSheet("EditorSheet");
+            QVERIFY(sheet);
+            QTRY_VERIFY(QApplication::focusWidget());
+            faults = tabThrough(sheet, place);
+        } else if (place.endsWith(QLatin1String("Sheet"))) {
+            QWidget *window = f.window.get();
+            if (place == QLatin1String("ClientFormSheet"))
+                presentClientForm(window, *f.model, f.acme);
+            else if (place == QLatin1String("ServiceFormSheet"))
+                presentServiceForm(window, *f.model, f.logo);
+            else if (place == QLatin1String("ClientDetailSheet"))
+                presentClientDetail(window, *f.model, f.acme.id);
+            else if (place == QLatin1String("DocumentDetailSheet"))
+                presentDocumentDetail(window, *f.model, f.issued.id);
+            else
+                presentPayment(window, *f.model, f.issued);
+            Sheet *sheet = InputFixture::activeSheet(qPrintable(place));
             QVERIFY(sheet);
             QTRY_VERIFY(QApplication::focusWidget());
             faults = tabThrough(sheet, place);
