@@ -296,7 +296,8 @@ private slots:
                          screenClasses.at(int(&section - MainWindow::sections.data())));
                 // The whole window: the screen, and the sidebar and header around it.
                 QVERIFY2(test::unnamedControls(window.get()).isEmpty(),
-                         qPrintable(sectionTitle(section.section) + QStringLiteral(": ") + test::unnamedControls(window.get()).join(u',')));
+                         qPrintable(sectionTitle(section.section) + QStringLiteral(": ")
+                                    + test::unnamedControls(window.get()).join(u',')));
             }
         }
     }

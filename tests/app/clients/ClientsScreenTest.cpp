@@ -772,7 +772,8 @@ private slots:
         // The keys are pressed inside the program's event loop, which ends
         // once the window has answered (or the program has quit).
         QVERIFY(activate(sheet));
-        QTimer::singleShot(0, qApp, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
+        QTimer::singleShot(0, qApp,
+                           [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
         QElapsedTimer waited;
         waited.start();
         QTimer answered;

@@ -102,7 +102,8 @@ QStringList tabThrough(QWidget *window, const QString &place)
         if (isInvisibleKind(now))
             faults.append(place + QStringLiteral(": a stop on %1, which shows no focus").arg(describe(now)));
         else if (gained < 24)
-            faults.append(place + QStringLiteral(": the stop on %1 shows no ring (%2 pixels)").arg(describe(now)).arg(gained));
+            faults.append(place
+                          + QStringLiteral(": the stop on %1 shows no ring (%2 pixels)").arg(describe(now)).arg(gained));
         before = after;
         if (passed.contains(now))
             break;
@@ -137,9 +138,11 @@ private slots:
         for (const Language language : {Language::en, Language::pl}) {
             const char *code = language == Language::pl ? "pl" : "en";
             for (const Section section : allSections)
-                QTest::addRow("%s, %s", code, sectionTitle(section)) << language << QString::fromLatin1(sectionTitle(section));
+                QTest::addRow("%s, %s", code, sectionTitle(section))
+                    << language << QString::fromLatin1(sectionTitle(section));
             for (const QString &tab : BusinessSettingsView::tabTitles)
-                QTest::addRow("%s, Settings: %s", code, qPrintable(tab)) << language << QStringLiteral("Settings: ") + tab;
+                QTest::addRow("%s, Settings: %s", code, qPrintable(tab))
+                    << language << QStringLiteral("Settings: ") + tab;
             QTest::addRow("%s, the editor", code) << language << QStringLiteral("editor");
             for (const char *sheet : {"ClientFormSheet", "ServiceFormSheet", "ClientDetailSheet",
                                       "DocumentDetailSheet", "PaymentSheet"})
@@ -169,7 +172,8 @@ private slots:
                                       QStringLiteral("Halvaren Studio Ltd"));
                     test::setTextAccessibly(sheet->findChild<QPlainTextEdit *>(QStringLiteral("AddressField")),
                                       QStringLiteral("12 Canal Street"));
-                    test::setTextAccessibly(sheet->findChild<QLineEdit *>(QStringLiteral("CountryField")), QStringLiteral("GB"));
+                    test::setTextAccessibly(sheet->findChild<QLineEdit *>(QStringLiteral("CountryField")),
+                                            QStringLiteral("GB"));
                 }
                 if (step + 1 < SetupView::stepCount) {
                     QTest::mouseClick(view->mainButton(), Qt::LeftButton);
@@ -230,9 +234,10 @@ private slots:
                 startOnTheSidebar(f);
                 for (int tab = 1; tab <= 2; ++tab) {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                    QVERIFY(f.window->grab().save(target + QStringLiteral("/Tab%1-%2-%3.png")
-                                                               .arg(tab)
-                                                               .arg(QString::fromLatin1(sectionTitle(section)), suffix)));
+                    const QString name = QStringLiteral("/Tab%1-%2-%3.png")
+                                             .arg(tab)
+                                             .arg(QString::fromLatin1(sectionTitle(section)), suffix);
+                    QVERIFY(f.window->grab().save(target + name));
                 }
             }
         }
