@@ -715,20 +715,25 @@ private slots:
 
     // As a user: the sidebar's Clients and Services show the real screens; a
     // client and a service are created through their sheets.
-    // Ctrl+Q while a client or service sheet is open: untouched, or with
-    // its Save on its way, the program quits (and the save is stored);
-    // holding typing no save has taken, it stays open and says why.
+    // Ctrl+Q, or closing the window, while a client or service sheet is
+    // open: untouched, or with its Save on its way, the program quits (and
+    // the save is stored); holding typing no save has taken, it stays open
+    // and says why.
     void quittingWithAFormOpen_data()
     {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("state");
-        for (const char *form : {"client", "service"})
-            for (const char *state : {"untouched", "saving", "typed"})
-                QTest::addRow("%s, %s", form, state) << QString::fromLatin1(form) << QString::fromLatin1(state);
+        for (const char *way : {"Ctrl+Q", "closing the window"})
+            for (const char *form : {"client", "service"})
+                for (const char *state : {"untouched", "saving", "typed"})
+                    QTest::addRow("%s, %s, %s", way, form, state)
+                        << QString::fromLatin1(way) << QString::fromLatin1(form) << QString::fromLatin1(state);
     }
 
     void quittingWithAFormOpen()
     {
+        QFETCH(QString, way);
         QFETCH(QString, form);
         QFETCH(QString, state);
         const bool client = form == QLatin1String("client");
@@ -769,20 +774,24 @@ private slots:
             QVERIFY(model().changesRunning());
         }
 
-        // The keys are pressed inside the program's event loop, which ends
-        // once the window has answered (or the program has quit).
-        QVERIFY(activate(sheet));
-        QTimer::singleShot(0, qApp,
-                           [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
-        QElapsedTimer waited;
-        waited.start();
-        QTimer answered;
-        connect(&answered, &QTimer::timeout, qApp, [&] {
-            if (model().error() || !window.isVisible() || waited.elapsed() > 10000)
-                QCoreApplication::exit(0);
-        });
-        answered.start(10);
-        QCoreApplication::exec();
+        if (way == QLatin1String("Ctrl+Q")) {
+            // The keys are pressed inside the program's event loop, which
+            // ends once the window has answered (or the program has quit).
+            QVERIFY(activate(sheet));
+            QTimer::singleShot(0, qApp,
+                               [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
+            QElapsedTimer waited;
+            waited.start();
+            QTimer answered;
+            connect(&answered, &QTimer::timeout, qApp, [&] {
+                if (model().error() || !window.isVisible() || waited.elapsed() > 10000)
+                    QCoreApplication::exit(0);
+            });
+            answered.start(10);
+            QCoreApplication::exec();
+        } else {
+            window.close();
+        }
         if (held)
             held->release();
         QVERIFY(test::settle(model()));
