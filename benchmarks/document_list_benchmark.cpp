@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
         measure("EUR, 100 to 2000,50, last year", narrow, QStringLiteral("client"));
 
         // The whole screen: a reload of the data redraws the shown list.
-        model.setSection(QStringLiteral("Invoices"));
+        model.setSection(Section::invoices);
         InvoicesView screen(model);
         screen.resize(1100, 760);
         screen.show();

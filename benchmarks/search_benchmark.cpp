@@ -184,7 +184,7 @@ void typeIntoWindow(const AppData &data, int documents)
     AppModel model;
     model.setData(data);
     model.setShowSetup(false);
-    model.setSection(QStringLiteral("Invoices"));
+    model.setSection(Section::invoices);
     MainWindow window(model);
     window.resize(1360, 870);
     window.show();

@@ -206,7 +206,7 @@ void runOnce(int count, std::mt19937 &random, Results &results)
     Probe probe;
     const auto settled = [&] { return !model.changesRunning(); };
 
-    model.setSection(QStringLiteral("Invoices"));
+    model.setSection(Section::invoices);
     QTest::qWait(200);
     auto *invoices = find<InvoicesView>(&window);
     QListView *list = invoices->list();
@@ -269,7 +269,7 @@ void runOnce(int count, std::mt19937 &random, Results &results)
         [&] { return settled() && !window.editorSheet(); }, listKeys, Qt::Key_Down));
 
     // Save a client from the client form; the keys go into its tags until it closes.
-    model.setSection(QStringLiteral("Clients"));
+    model.setSection(Section::clients);
     QTest::qWait(200);
     Client client = model.data().clients.front();
     presentClientForm(&window, model, client);
@@ -288,7 +288,7 @@ void runOnce(int count, std::mt19937 &random, Results &results)
         Qt::Key_Shift));
 
     // Save the settings; the keys go into one of the settings' fields.
-    model.setSection(QStringLiteral("Settings"));
+    model.setSection(Section::settings);
     QTest::qWait(200);
     QWidget *settings = window.screen();
     QLineEdit *field = find<QLineEdit>(settings);

@@ -2035,5 +2035,13 @@
         <source>This client is no longer stored, so nothing was changed.</source>
         <translation>This client is no longer stored, so nothing was changed.</translation>
     </message>
+    <message>
+        <source>The same change is still being saved. Try again once it is through.</source>
+        <translation>The same change is still being saved. Try again once it is through.</translation>
+    </message>
+    <message>
+        <source>This form holds changes that are not saved. Save or cancel them, then quit.</source>
+        <translation>This form holds changes that are not saved. Save or cancel them, then quit.</translation>
+    </message>
 </context>
 </TS>

@@ -2035,5 +2035,13 @@
         <source>This client is no longer stored, so nothing was changed.</source>
         <translation>Tego klienta nie ma już w danych, więc niczego nie zmieniono.</translation>
     </message>
+    <message>
+        <source>The same change is still being saved. Try again once it is through.</source>
+        <translation>Ta sama zmiana jest jeszcze zapisywana. Spróbuj ponownie, gdy się zakończy.</translation>
+    </message>
+    <message>
+        <source>This form holds changes that are not saved. Save or cancel them, then quit.</source>
+        <translation>Ten formularz zawiera niezapisane zmiany. Zapisz je lub anuluj, a potem zakończ program.</translation>
+    </message>
 </context>
 </TS>

@@ -94,7 +94,8 @@ const char *const sidebarStyle = R"(
 #SectionList::item:hover:!selected { background: rgba(255,255,255,0.05); }
 #SectionList::item:focus { border: 2px solid @focus; padding: 5px 6px; }
 #Privacy { color: #8d9098; }
-#SearchField { background: transparent; border: none; }
+#SearchField { background: transparent; border: 2px solid transparent; border-radius: 6px; padding: 2px 4px; }
+#SearchField:focus { border-color: @focus; }
 #Divider { background: rgba(255,255,255,0.09); }
 )";
 
@@ -107,6 +108,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     setWindowTitle(QStringLiteral("Tavix"));
     // Every form of the window and its sheets: the wheel scrolls, never steps an unfocused field.
     InputGuard::install();
+    // A control reached by Tab is always in sight, in the window and its sheets.
+    Focus::keepTabStopsInView();
     // The preferred size where the screen has room for it; on a smaller screen
     // as large as its free area allows, in the middle of it.
     ScreenFit::resize(this, defaultContentSize, minimumContentSize);
@@ -239,14 +242,14 @@ QWidget *MainWindow::buildSidebar()
     m_sectionList->setFrameShape(QFrame::NoFrame);
     m_sectionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sectionList->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (const Section &section : sections) {
-        auto *item = new QListWidgetItem(Icons::symbol(QString::fromLatin1(section.symbol)), QString());
-        item->setData(Qt::UserRole, QString::fromLatin1(section.title));
+    for (const SectionEntry &entry : sections) {
+        auto *item = new QListWidgetItem(Icons::symbol(QString::fromLatin1(entry.symbol)), QString());
+        item->setData(Qt::UserRole, int(entry.section));
         m_sectionList->addItem(item);
     }
     connect(m_sectionList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         if (item)
-            m_model.setSection(item->data(Qt::UserRole).toString());
+            m_model.setSection(Section(item->data(Qt::UserRole).toInt()));
     });
     // A section opens as its row becomes current; choosing the row, as the
     // accessibility action does too, makes it current.
@@ -338,11 +341,13 @@ void MainWindow::buildMenus()
     m_settings = m_fileMenu->addAction(Icons::symbol(QStringLiteral("slider.horizontal.3")), QString());
     m_settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     m_settings->setMenuRole(QAction::NoRole);
-    connect(m_settings, &QAction::triggered, this, [this] { m_model.setSection(QStringLiteral("Settings")); });
+    connect(m_settings, &QAction::triggered, this, [this] { m_model.setSection(Section::settings); });
     m_fileMenu->addSeparator();
     m_quit = m_fileMenu->addAction(QString());
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     m_quit->setMenuRole(QAction::NoRole);
+    // One of the window's own actions: every sheet over it takes it along.
+    addAction(m_quit);
     // The user cannot dismiss the first-run setup, and a window that refuses
     // to close cancels quitting, so the setup is closed first.
     connect(m_quit, &QAction::triggered, this, [this] {
@@ -352,7 +357,7 @@ void MainWindow::buildMenus()
 
     m_helpMenu = menuBar()->addMenu(QString());
     m_help = m_helpMenu->addAction(Icons::symbol(QStringLiteral("questionmark.circle")), QString());
-    connect(m_help, &QAction::triggered, this, [this] { m_model.setSection(QStringLiteral("Help")); });
+    connect(m_help, &QAction::triggered, this, [this] { m_model.setSection(Section::help); });
 }
 
 void MainWindow::relabel()
@@ -366,10 +371,10 @@ void MainWindow::relabel()
     m_sectionList->setAccessibleName(text("Sections"));
     for (int row = 0; row < m_sectionList->count(); ++row) {
         QListWidgetItem *item = m_sectionList->item(row);
-        item->setText(m_model.text(item->data(Qt::UserRole).toString()));
+        item->setText(text(sectionTitle(Section(item->data(Qt::UserRole).toInt()))));
     }
     m_privacy->setText(text("Private. Local. Yours."));
-    m_title->setText(m_model.text(m_model.section()));
+    m_title->setText(text(sectionTitle(m_model.section())));
     m_search->setPlaceholderText(text("Search clients, invoices and services"));
     m_search->setAccessibleName(text("Search"));
 
@@ -395,7 +400,7 @@ void MainWindow::relabel()
     m_sectionList->setCurrentItem(nullptr);
     m_sectionList->clearSelection();
     for (int row = 0; row < m_sectionList->count(); ++row)
-        if (m_sectionList->item(row)->data(Qt::UserRole).toString() == m_model.section())
+        if (Section(m_sectionList->item(row)->data(Qt::UserRole).toInt()) == m_model.section())
             m_sectionList->setCurrentRow(row);
 }
 
@@ -462,20 +467,23 @@ void MainWindow::followEditor()
     auto *sheet = new Sheet(Screens::editor(m_model, *draft), true, this);
     sheet->setObjectName(QStringLiteral("EditorSheet"));
     sheet->setProperty("documentID", draft->id);
-    sheet->addAction(m_quit);
     sheet->setPreferredSize(InvoiceEditor::sheetSize, InvoiceEditor::minimumSheetSize);
     present(this, sheet, m_editorSheet, [this] { m_model.setEditor(std::nullopt); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing the window ends the program. The editor's sheet is closed
-    // first, as quitting closes it: one holding a value it cannot save
-    // refuses and says why, and the window stays open with it.
-    if (Sheet *sheet = m_editorSheet; sheet && sheet->isVisible() && !sheet->close()) {
-        event->ignore();
-        return;
-    }
+    // Closing the window ends the program. Its open sheets are closed first,
+    // the topmost first, as quitting closes them: one holding what it cannot
+    // save (a date the editor cannot read, a form's unsaved typing) refuses
+    // and says why, and the window stays open with it. The first-run setup,
+    // which the user cannot dismiss, is closed as quitting closes it.
+    closeSetupSheet();
+    for (QWidget *sheet = Sheet::topmost(this); sheet != this; sheet = Sheet::topmost(this))
+        if (!sheet->close()) {
+            event->ignore();
+            return;
+        }
     QMainWindow::closeEvent(event);
 }
 
@@ -489,7 +497,6 @@ void MainWindow::followSetup()
         return;
     auto *sheet = new Sheet(Screens::setup(m_model), false, this);
     sheet->setObjectName(QStringLiteral("SetupSheet"));
-    sheet->addAction(m_quit);
     sheet->setPreferredSize(SetupView::sheetSize);
     present(this, sheet, m_setupSheet, [this] { m_model.setShowSetup(false); });
 }

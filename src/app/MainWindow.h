@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "model/Section.h"
 #include "widgets/Sheet.h"
 
 class QAction;
@@ -36,21 +37,22 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    struct Section
+    // A row of the sidebar: the section and its symbol.
+    struct SectionEntry
     {
-        const char *title; // the stored section value and the English text
+        Section section;
         const char *symbol;
     };
-    static constexpr std::array<Section, 9> sections{{
-        {"Dashboard", "square.grid.2x2"},
-        {"Invoices", "doc.text"},
-        {"Pro formas", "doc.text.magnifyingglass"},
-        {"Clients", "person.2"},
-        {"Services", "square.stack.3d.up"},
-        {"Reports", "chart.bar.xaxis"},
-        {"Backups", "externaldrive"},
-        {"Settings", "slider.horizontal.3"},
-        {"Help", "questionmark.circle"},
+    static constexpr std::array<SectionEntry, 9> sections{{
+        {Section::dashboard, "square.grid.2x2"},
+        {Section::invoices, "doc.text"},
+        {Section::proformas, "doc.text.magnifyingglass"},
+        {Section::clients, "person.2"},
+        {Section::services, "square.stack.3d.up"},
+        {Section::reports, "chart.bar.xaxis"},
+        {Section::backups, "externaldrive"},
+        {Section::settings, "slider.horizontal.3"},
+        {Section::help, "questionmark.circle"},
     }};
 
     static constexpr QSize minimumContentSize{1080, 700};
@@ -120,7 +122,7 @@ private:
     QVBoxLayout *m_content = nullptr;
     QWidget *m_screen = nullptr;
     bool m_showingSearch = false;
-    QString m_screenSection;
+    Section m_screenSection = Section::dashboard;
 
     Toast *m_toast = nullptr;
     QProgressBar *m_changeProgress = nullptr;

@@ -15,27 +15,31 @@
 
 namespace tavix::Screens {
 
-QWidget *section(AppModel &model, const QString &title)
+QWidget *section(AppModel &model, Section section)
 {
-    if (title == QLatin1String("Invoices") || title == QLatin1String("Pro formas"))
+    switch (section) {
+    case Section::invoices:
+    case Section::proformas:
         return new InvoicesView(model);
-    if (title == QLatin1String("Clients")) {
+    case Section::clients: {
         auto *screen = new ClientsScreen(model);
         QObject::connect(screen, &ClientsScreen::openClient, screen,
                          [screen, &model](const QUuid &id) { presentClientDetail(screen->window(), model, id); });
         return screen;
     }
-    if (title == QLatin1String("Services"))
+    case Section::services:
         return new ServicesScreen(model);
-    if (title == QLatin1String("Reports"))
+    case Section::reports:
         return new DashboardView(model, true);
-    if (title == QLatin1String("Backups"))
+    case Section::backups:
         return new BackupsView(model);
-    if (title == QLatin1String("Help"))
+    case Section::help:
         return new HelpView(model);
-    if (title == QLatin1String("Settings"))
+    case Section::settings:
         return new BusinessSettingsView(model);
-    // "Dashboard" and any title without a screen of its own.
+    case Section::dashboard:
+        break;
+    }
     return new DashboardView(model, false);
 }
 

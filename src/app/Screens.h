@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Invoice.h"
+#include "model/Section.h"
 
 #include <QString>
 
@@ -14,9 +15,8 @@ class AppModel;
 // screen; the window discards it when the user leaves it.
 namespace Screens {
 
-// The screen of a sidebar section; a title without a screen of its own,
-// "Dashboard" included, gives the dashboard.
-QWidget *section(AppModel &model, const QString &title);
+// The screen of a sidebar section.
+QWidget *section(AppModel &model, Section section);
 
 // The global search results, shown while the search text is not blank.
 QWidget *searchResults(AppModel &model);

@@ -44,7 +44,8 @@ const std::vector<Render> &renders()
 namespace {
 
 // The seven main-window sections drawn in Polish after the two dashboards.
-const char *const polishSections[] = {"Clients", "Services", "Invoices", "Pro formas", "Backups", "Settings", "Help"};
+const Section polishSections[] = {Section::clients,   Section::services, Section::invoices, Section::proformas,
+                                  Section::backups,   Section::settings, Section::help};
 
 // How long each screen settles (layout, deferred updates, a preview render)
 // before it is drawn.
@@ -201,14 +202,14 @@ void runRenderTest(const QString &folder)
     int index = 0;
     for (const Language language : {Language::en, Language::pl}) {
         model.setLanguage(language);
-        model.setSection(QStringLiteral("Dashboard"));
+        model.setSection(Section::dashboard);
         snapshot(output, RenderTest::renders().at(std::size_t(index)).name, rootView(model), size(index));
         ++index;
     }
 
     model.setLanguage(Language::pl);
-    for (const char *section : polishSections) {
-        model.setSection(QString::fromLatin1(section));
+    for (const Section section : polishSections) {
+        model.setSection(section);
         snapshot(output, RenderTest::renders().at(std::size_t(index)).name, rootView(model), size(index));
         ++index;
     }

@@ -154,7 +154,7 @@ private slots:
     void languageSwitchRelabelsTheWindow()
     {
         open(true);
-        model->setSection(QStringLiteral("Help"));
+        model->setSection(Section::help);
         const QStringList englishTexts = screenTexts(*window);
         QWidget *screen = window->screen();
 
@@ -198,7 +198,7 @@ private slots:
     {
         QFETCH(QString, section);
         open(true);
-        model->setSection(section);
+        model->setSection(test::sectionTitled(section));
         const auto *empty = window->screen()->findChild<EmptyState *>();
         QVERIFY(empty);
         QVERIFY(empty->button());
@@ -310,14 +310,15 @@ private slots:
         open(true);
         for (const Language language : {Language::en, Language::pl}) {
             model->setLanguage(language);
-            for (const MainWindow::Section &section : MainWindow::sections) {
-                model->setSection(QString::fromLatin1(section.title));
+            for (const MainWindow::SectionEntry &section : MainWindow::sections) {
+                model->setSection(section.section);
                 QVERIFY(window->screen());
                 QCOMPARE(QString::fromLatin1(window->screen()->metaObject()->className()),
                          screenClasses.at(int(&section - MainWindow::sections.data())));
                 // The whole window: the screen, and the sidebar and header around it.
                 QVERIFY2(test::unnamedControls(window.get()).isEmpty(),
-                         qPrintable(section.title + QStringLiteral(": ") + test::unnamedControls(window.get()).join(u',')));
+                         qPrintable(sectionTitle(section.section) + QStringLiteral(": ")
+                                    + test::unnamedControls(window.get()).join(u',')));
             }
         }
     }
@@ -325,7 +326,7 @@ private slots:
     void searchRouting()
     {
         open(true);
-        model->setSection(QStringLiteral("Invoices"));
+        model->setSection(Section::invoices);
         QWidget *invoices = window->screen();
 
         QTest::keyClicks(window->searchField(), QStringLiteral("  "));
@@ -346,7 +347,7 @@ private slots:
 
         // Another section clears the search and shows its screen.
         window->sectionList()->setCurrentRow(3);
-        QCOMPARE(model->section(), QStringLiteral("Clients"));
+        QCOMPARE(model->section(), Section::clients);
         QVERIFY(model->search().isEmpty());
         QVERIFY(window->searchField()->text().isEmpty());
         QVERIFY(!window->showsSearchResults());
@@ -376,9 +377,9 @@ private slots:
     void sectionsAreBuiltAfresh()
     {
         open(true);
-        model->setSection(QStringLiteral("Invoices"));
+        model->setSection(Section::invoices);
         const QPointer<QWidget> invoices = window->screen();
-        model->setSection(QStringLiteral("Pro formas"));
+        model->setSection(Section::proformas);
         QVERIFY(window->screen() != invoices.data());
         QTRY_VERIFY(invoices.isNull());
         auto *proformas = qobject_cast<InvoicesView *>(window->screen());
@@ -386,14 +387,25 @@ private slots:
         QCOMPARE(window->sectionList()->currentItem()->text(), QStringLiteral("Pro formas"));
     }
 
-    void unknownSectionShowsTheDashboard()
+    // The chosen section is a value of its own; the header and the sidebar
+    // show its title in the interface language, and follow a switch.
+    void sectionTitlesFollowTheLanguage()
     {
         open(true);
-        model->setSection(QStringLiteral("Nowhere"));
-        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Nowhere"));
-        QCOMPARE(window->screen()->objectName(), QStringLiteral("DashboardView"));
-        QVERIFY(!window->sectionList()->currentItem());
-        QVERIFY(window->sectionList()->selectedItems().isEmpty());
+        for (const Language language : {Language::pl, Language::en}) {
+            model->setLanguage(language);
+            for (const Section section : allSections) {
+                model->setSection(section);
+                const QString title = L::text(QString::fromLatin1(sectionTitle(section)), language);
+                QCOMPARE(window->titleLabel()->text(), title);
+                QVERIFY(window->sectionList()->currentItem());
+                QCOMPARE(window->sectionList()->currentItem()->text(), title);
+                QCOMPARE(window->sectionList()->selectedItems().size(), 1);
+            }
+        }
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Help"));
+        model->setLanguage(Language::pl);
+        QCOMPARE(window->titleLabel()->text(), QStringLiteral("Pomoc"));
     }
 
     void menuShortcuts()
@@ -410,7 +422,7 @@ private slots:
         QVERIFY(window->helpMenu()->actions().contains(window->helpAction()));
 
         QTest::keyClick(window.get(), Qt::Key_Comma, Qt::ControlModifier);
-        QCOMPARE(model->section(), QStringLiteral("Settings"));
+        QCOMPARE(model->section(), Section::settings);
 
         window->sectionList()->setFocus();
         QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
@@ -418,7 +430,7 @@ private slots:
         QVERIFY(window->searchField()->hasFocus());
 
         window->helpAction()->trigger();
-        QCOMPARE(model->section(), QStringLiteral("Help"));
+        QCOMPARE(model->section(), Section::help);
 
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
         // While the draft is stored the commands that start one wait.
@@ -641,7 +653,7 @@ private slots:
             model->setLanguage(language);
             const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
             for (const char *section : {"Dashboard", "Clients"}) {
-                model->setSection(QString::fromLatin1(section));
+                model->setSection(test::sectionTitled(QString::fromLatin1(section)));
                 QTest::qWait(50);
                 QVERIFY(window->grab().save(target + QStringLiteral("/Window-%1-%2.png").arg(section, suffix)));
             }

@@ -4,6 +4,7 @@
 // data, runtime and temporary folders, so no test reads or writes the user's.
 
 #include "desktop/Desktop.h"
+#include "model/Section.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -26,6 +27,16 @@
 #include <memory>
 
 namespace tavix::test {
+
+// The sidebar section of that English title, for tests whose cases name
+// sections as the user reads them.
+inline Section sectionTitled(const QString &title)
+{
+    for (const Section section : allSections)
+        if (title == QLatin1String(sectionTitle(section)))
+            return section;
+    qFatal("No section is titled %s", qPrintable(title));
+}
 
 // Points the XDG folders and TMPDIR into one private folder for the process.
 inline const QString &isolatedHome()

@@ -84,7 +84,7 @@ class WindowFitTest : public QObject
             return openSheet("ServiceFormSheet");
         }
         if (which == QLatin1String("bank account")) {
-            model().setSection(QStringLiteral("Settings"));
+            model().setSection(Section::settings);
             auto *tab = window->screen()->findChild<BankAccountsTab *>();
             if (!tab)
                 return nullptr;
@@ -300,7 +300,7 @@ private slots:
         for (const Language language : {Language::en, Language::pl}) {
             model().setLanguage(language);
             const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
-            model().setSection(QStringLiteral("Invoices"));
+            model().setSection(Section::invoices);
             QTest::qWait(100);
             QVERIFY(window->grab().save(QStringLiteral("%1/laptop-window-%2.png").arg(target, suffix)));
             for (const char *which : {"editor", "pro forma editor", "setup", "document detail", "payment",
@@ -320,7 +320,7 @@ private slots:
                 QTRY_VERIFY(!model().changesRunning());
                 model().setShowSetup(false);
                 model().setEditor(std::nullopt);
-                model().setSection(QStringLiteral("Invoices"));
+                model().setSection(Section::invoices);
             }
             // The two confirmations, over the window.
             const std::pair<const char *, const char *> questions[]{

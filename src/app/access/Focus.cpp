@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,7 +99,40 @@ public:
     QPointer<QWidget> movedTo;
 };
 
+// Scrolls the control that a Tab or Shift+Tab reached into view.
+class TabStopsInView : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *control = qobject_cast<QWidget *>(watched);
+        if (!control || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+            return false;
+        // The innermost area first, so that the outer ones show it there.
+        for (QWidget *owner = control->parentWidget(); owner && !owner->isWindow(); owner = owner->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(owner); area && area->widget()
+                && area->widget()->isAncestorOf(control))
+                area->ensureWidgetVisible(control);
+        return false;
+    }
+};
+
 } // namespace
+
+void Focus::keepTabStopsInView()
+{
+    static TabStopsInView *installed = nullptr;
+    if (installed)
+        return;
+    installed = new TabStopsInView(qApp);
+    qApp->installEventFilter(installed);
+}
 
 QWidget *Focus::firstField(QWidget *root)
 {

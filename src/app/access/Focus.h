@@ -41,6 +41,12 @@ private:
     QPointer<QWidget> m_control;
 };
 
+// Installs, once, what scrolls a control the keyboard reaches by Tab or
+// Shift+Tab into view in every scroll area around it, whichever way the Tab
+// went round (a scroll area scrolls only for a Tab from one of its own
+// controls, not for one that comes in from outside it).
+void keepTabStopsInView();
+
 // Puts the controls under `root` in the Tab order of its layouts, from top to
 // bottom and leading to trailing, right after the control that comes before
 // `root`. Controls created after their window was built otherwise come last.

@@ -227,6 +227,7 @@ bool ClientForm::save()
             *client = *saving;
         },
         [this, client](const std::optional<bool> &saved) {
+            m_submitted.reset();
             if (!saved)
                 return;
             // The callback may close and delete this form: it runs on copies.
@@ -237,13 +238,32 @@ bool ClientForm::save()
             if (self)
                 emit closeRequested();
         });
+    if (started)
+        m_submitted = m_edit.record;
     refresh();
     return started;
 }
 
+bool ClientForm::keepsOpenOnQuit()
+{
+    if (Records::equal(m_edit.record, m_submitted ? *m_submitted : m_edit.base))
+        return false;
+    m_model.setError(m_model.text(QString::fromLatin1(SheetForm::unsavedOnQuit)));
+    return true;
+}
+
+bool ClientForm::clientChangeRunning() const
+{
+    // The list's "Archive" and "Unarchive" have keys of their own, so that
+    // they wait behind this form's save; this form's save waits for them.
+    const QUuid &id = m_edit.record.id;
+    return m_model.changeRunning(changeKey()) || m_model.changeRunning(ChangeKey{ChangeAction::archive, id})
+           || m_model.changeRunning(ChangeKey{ChangeAction::unarchive, id});
+}
+
 void ClientForm::refresh()
 {
-    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !m_model.changeRunning(changeKey()));
+    Focus::setEnabled(m_save, SheetForm::isFilledIn(m_edit.record.name) && !clientChangeRunning());
     m_warningRow->setVisible(duplicate());
     m_notice->setVisible(m_removed);
 }
@@ -278,6 +298,7 @@ void presentClientForm(QWidget *window, AppModel &model, const Client &client,
     sheet->setPreferredSize(QSize(ClientForm::sheetWidth, ClientForm::sheetHeight));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(form, &ClientForm::closeRequested, sheet, &Sheet::dismiss);
+    sheet->setQuitCheck([form] { return form->keepsOpenOnQuit(); });
     sheet->open();
 }
 

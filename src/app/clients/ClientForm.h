@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,11 @@ public:
     // when a save of this client is already on its way.
     bool save();
 
+    // Asked when the program quits with the form open: true, and the alert
+    // says why, while it holds typing that no save has taken (none was
+    // started, or the user typed on after it started).
+    bool keepsOpenOnQuit();
+
 signals:
     // Cancel, or a successful save: the host closes its sheet.
     void closeRequested();
@@ -73,11 +79,15 @@ private:
     void followStore();
     void showRecord();
     ChangeKey changeKey() const;
+    // A change of this client is queued or running: its save, or the list's
+    // archive of it.
+    bool clientChangeRunning() const;
 
     AppModel &m_model;
     EditedRecord<Client> m_edit;
     bool m_stored = false;  // whether the store held the client as the form last looked
     bool m_removed = false; // it did, and no longer does
+    std::optional<Client> m_submitted; // what the running save stores
     mutable std::vector<std::pair<QString, QString>> m_folded; // other clients' names and e-mails
     std::function<void(const Client &)> m_onSave;
 

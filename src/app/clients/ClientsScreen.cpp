@@ -15,6 +15,7 @@
 #include "style/Theme.h"
 #include "clients/ClientForm.h"
 #include "clients/ClientListModel.h"
+#include "widgets/Sheet.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -52,6 +53,12 @@ QString readUtf8File(const QString &path)
 }
 
 const ChangeKey importKey{ChangeAction::importClients};
+
+// "Archive" or "Unarchive" on the client's row.
+ChangeKey archiveKey(const Client &client)
+{
+    return ChangeKey{client.archived ? ChangeAction::unarchive : ChangeAction::archive, client.id};
+}
 
 } // namespace
 
@@ -242,6 +249,10 @@ void ClientsScreen::focusRow(const QUuid &id)
         if (const Client *listed = m_listModel->client(row); listed && listed->id == id) {
             m_list->setCurrentIndex(m_listModel->index(row));
             Focus::giveTo(m_list);
+            // The form's sheet, closing next, would give the keyboard back
+            // to the button that opened it.
+            if (auto *sheet = qobject_cast<Sheet *>(Sheet::topmost(window())))
+                sheet->returnFocusTo(m_list);
             return;
         }
 }
@@ -274,8 +285,12 @@ void ClientsScreen::toggleArchived(const Client &client)
     // form's save) keeps everything else.
     EditedRecord<Client> edited(client);
     Records::edit(edited, &Client::archived, !client.archived);
-    // Shares the client form's key: one change of a client at a time.
-    m_model.runChange(ChangeKey{ChangeAction::saveClient, client.id}, this, [edited](Store &store) {
+    // A key of its own, not the form's: chosen while a save of the client is
+    // still on its way, it runs after that save instead of being refused.
+    const ChangeKey key = archiveKey(client);
+    if (m_model.changeRunning(key))
+        return; // the same change is on its way: chosen again, it has nothing more to do
+    m_model.runChange(key, this, [edited](Store &store) {
         const std::vector<Client> clients = store.load().clients;
         const Client *stored = Records::find(clients, edited.record.id);
         if (!stored)

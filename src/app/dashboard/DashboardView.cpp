@@ -159,7 +159,7 @@ DashboardView::DashboardView(AppModel &model, bool report, QWidget *parent)
         if (m_report)
             exportReport();
         else
-            m_model.setSection(QStringLiteral("Invoices"));
+            m_model.setSection(Section::invoices);
     });
     counts->addWidget(m_modeButton);
     column->addLayout(counts);

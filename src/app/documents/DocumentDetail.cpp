@@ -111,6 +111,8 @@ InvoiceDetailView::InvoiceDetailView(AppModel &model, const QUuid &invoiceID, QW
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMinimumWidth(260);
+    // The panel's controls take the keyboard, and the area follows them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setMaximumWidth(360);
     m_scroll = scroll;
     m_panel = new DocumentSidePanel(m_model, scroll);

@@ -107,7 +107,7 @@ InvoicesView::InvoicesView(AppModel &model, QWidget *parent)
     : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("InvoicesView"));
-    m_filter.proformas = m_model.section() == QLatin1String("Pro formas");
+    m_filter.proformas = m_model.section() == Section::proformas;
     const QDate today = QDate::currentDate();
     m_filter.startDate = QDate(today.year(), 1, 1);
     m_filter.endDate = today;

@@ -195,6 +195,8 @@ QWidget *InvoiceEditor::buildForm()
     m_form->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_form->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_form->setMinimumWidth(520);
+    // The fields take the keyboard, and the form follows them as they do.
+    m_form->setFocusPolicy(Qt::NoFocus);
 
     auto *content = new QWidget(m_form);
     auto *layout = new QVBoxLayout(content);
@@ -676,7 +678,7 @@ void InvoiceEditor::issue()
                 m_draft->edit([&](Invoice &draft) { draft = issued; });
                 m_model.notify(proforma ? QStringLiteral("Pro forma issued") : QStringLiteral("Invoice issued"));
                 emit closeRequested();
-                m_model.setSection(proforma ? QStringLiteral("Pro formas") : QStringLiteral("Invoices"));
+                m_model.setSection(proforma ? Section::proformas : Section::invoices);
                 if (outcome->reload.value) {
                     m_model.setData(std::move(*outcome->reload.value));
                     outcome->reload.value.reset();

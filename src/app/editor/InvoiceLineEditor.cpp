@@ -53,7 +53,9 @@ InvoiceLineEditor::InvoiceLineEditor(AppModel &model, DraftDocument &draft, cons
 
     // Title row.
     m_title = new QLineEdit(this);
-    // Title and description are plain, borderless fields on the card.
+    // Title and description are plain, borderless fields on the card; the
+    // items' style sheet rings the title while it has the keyboard.
+    m_title->setObjectName(QStringLiteral("LineTitle"));
     m_title->setFrame(false);
     QPalette plain = m_title->palette();
     plain.setColor(QPalette::Base, Qt::transparent);

@@ -34,6 +34,8 @@ QPushButton#QuickAddRow { background: rgba(255,255,255,0.04); border: none; bord
                           padding: 8px; text-align: left; }
 QPushButton#QuickAddRow:hover { background: rgba(255,255,255,0.08); }
 QPushButton#QuickAddRow:focus { background: rgba(255,255,255,0.10); border: 2px solid %1; }
+QLineEdit#LineTitle { background: transparent; border: 2px solid transparent; border-radius: 4px; }
+QLineEdit#LineTitle:focus { border-color: %1; }
 )";
 
 // A quick-add row: the service's name at the leading edge, its price at the trailing one.

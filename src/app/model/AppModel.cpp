@@ -48,6 +48,8 @@ QString failureText(std::exception_ptr failure)
 
 } // namespace
 
+const char *const AppModel::alreadyRunning = "The same change is still being saved. Try again once it is through.";
+
 // One change on the worker, from its start until its outcome is applied.
 struct AppModel::ChangeJob
 {
@@ -123,7 +125,7 @@ void AppModel::setData(AppData data)
     QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
 }
 
-void AppModel::setSection(const QString &section)
+void AppModel::setSection(Section section)
 {
     if (section == m_section)
         return;
@@ -227,8 +229,10 @@ bool AppModel::changeRunning(const ChangeKey &key) const
 
 bool AppModel::runInOrder(const std::optional<ChangeKey> &key, std::function<void()> work, std::function<void()> apply)
 {
-    if (key && changeRunning(*key))
+    if (key && changeRunning(*key)) {
+        notify(QString::fromLatin1(alreadyRunning));
         return false;
+    }
     auto job = std::make_unique<ChangeJob>();
     job->key = key;
     job->apply = std::move(apply);

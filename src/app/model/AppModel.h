@@ -7,6 +7,7 @@
 #include "Invoice.h"
 #include "language/L.h"
 #include "model/Outcome.h"
+#include "model/Section.h"
 
 #include <QObject>
 #include <QPointer>
@@ -61,8 +62,9 @@ public:
     const AppData &data() const { return m_data; }
     void setData(AppData data);
 
-    const QString &section() const { return m_section; }
-    void setSection(const QString &section);
+    // The sidebar section whose screen shows.
+    Section section() const { return m_section; }
+    void setSection(Section section);
 
     const QString &search() const { return m_search; }
     void setSearch(const QString &search);
@@ -123,13 +125,20 @@ public:
     // then `done` with the value (nothing after a failure, whose message is
     // already in the alert). `stored` and `done` run only while `context`
     // exists (when one is given); the data and the messages are applied in any
-    // case. A change whose `key` is still queued or running is refused:
-    // false, and nothing runs; a change without a key is never refused.
+    // case. A change whose `key` is still queued or running is refused: false,
+    // nothing runs, and the toast tells the user to try again once it is
+    // through (`alreadyRunning`). A change without a key is never refused.
+    // A screen whose action is a different change of the same record gives
+    // it a key of its own, so that it waits its turn behind the other.
     template<class Operation>
     bool runChange(const std::optional<ChangeKey> &key, QObject *context, Operation operation,
                    std::function<void(const std::optional<ChangeValue<Operation>> &)> done = {},
                    const QString &successMessage = QString(),
                    std::function<void(const ChangeValue<Operation> &)> stored = {});
+
+    // What the toast says when a change is refused because the same change
+    // is still queued or running.
+    static const char *const alreadyRunning;
 
     // Whether that change is queued or running; whether any is.
     bool changeRunning(const ChangeKey &key) const;
@@ -214,7 +223,7 @@ private:
     bool m_draftOpening = false; // a new draft is stored, its editor opens next
 
     AppData m_data;
-    QString m_section = QStringLiteral("Dashboard");
+    Section m_section = Section::dashboard;
     QString m_search;
     int m_searchFocusToken = 0;
     QTimer *m_backupTimer = nullptr;
@@ -233,8 +242,10 @@ bool AppModel::runChange(const std::optional<ChangeKey> &key, QObject *context, 
                          std::function<void(const std::optional<ChangeValue<Operation>> &)> done,
                          const QString &successMessage, std::function<void(const ChangeValue<Operation> &)> stored)
 {
-    if (key && changeRunning(*key))
+    if (key && changeRunning(*key)) {
+        notify(QString::fromLatin1(alreadyRunning));
         return false;
+    }
     const QPointer<QObject> target(context);
     const bool targeted = context != nullptr;
     const auto alive = [target, targeted] { return !targeted || target; };

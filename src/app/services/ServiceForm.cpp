@@ -293,10 +293,20 @@ bool ServiceForm::save()
                                                        "was not saved. Save again to add it back."));
             store.saveService(*saving);
         },
-        {}, QString(),
+        [this](const std::optional<bool> &) { m_submitted.reset(); }, QString(),
         [this](bool) { emit closeRequested(); });
+    if (started)
+        m_submitted = m_edit.record;
     refresh();
     return started;
+}
+
+bool ServiceForm::keepsOpenOnQuit()
+{
+    if (Records::equal(m_edit.record, m_submitted ? *m_submitted : m_edit.base))
+        return false;
+    m_model.setError(m_model.text(QString::fromLatin1(SheetForm::unsavedOnQuit)));
+    return true;
 }
 
 void ServiceForm::retranslate()
@@ -328,6 +338,7 @@ void presentServiceForm(QWidget *window, AppModel &model, const Service &service
     sheet->setPreferredSize(QSize(ServiceForm::sheetWidth, ServiceForm::sheetHeight));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(form, &ServiceForm::closeRequested, sheet, &Sheet::dismiss);
+    sheet->setQuitCheck([form] { return form->keepsOpenOnQuit(); });
     sheet->open();
 }
 

@@ -59,6 +59,11 @@ public:
     // Starts storing the working copy; a refusal goes to the alert and keeps
     // the form open. False when a save of this service is already on its way.
     bool save();
+
+    // Asked when the program quits with the form open: true, and the alert
+    // says why, while it holds typing that no save has taken (none was
+    // started, or the user typed on after it started).
+    bool keepsOpenOnQuit();
     void saveClientPrice();
 
 signals:
@@ -78,6 +83,7 @@ private:
     EditedRecord<Service> m_edit;
     bool m_stored = false;  // whether the store held the service as the form last looked
     bool m_removed = false; // it did, and no longer does
+    std::optional<Service> m_submitted; // what the running save stores
     std::optional<QUuid> m_priceClient;
     Decimal m_specialPrice;
 

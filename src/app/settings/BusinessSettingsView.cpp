@@ -318,8 +318,8 @@ QWidget *BusinessSettingsView::generalSection()
     path->setObjectName(QStringLiteral("DataFolderPath"));
     path->setTextFormat(Qt::PlainText);
     path->setForegroundRole(QPalette::WindowText);
-    path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    path->setFocusPolicy(Qt::StrongFocus);
+    // Selectable to copy, but no Tab stop: a label shows no focus.
+    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     path->setWordWrap(true);
     m_labels.name(path, QStringLiteral("Data folder"));
     yourData->addRow(path);
@@ -334,7 +334,7 @@ QWidget *BusinessSettingsView::generalSection()
     m_backup = new QPushButton;
     m_backup->setObjectName(QStringLiteral("ExportFullBackupButton"));
     m_labels.text(m_backup, QStringLiteral("Export Full Backup"));
-    connect(m_backup, &QPushButton::clicked, this, [this] { m_model.setSection(QStringLiteral("Backups")); });
+    connect(m_backup, &QPushButton::clicked, this, [this] { m_model.setSection(Section::backups); });
     buttons->addWidget(m_backup);
     buttons->addStretch(1);
     yourData->addRow(buttons);

@@ -423,7 +423,7 @@ void SetupView::back()
 void SetupView::restoreFromBackup()
 {
     m_model.setShowSetup(false);
-    m_model.setSection(QStringLiteral("Backups"));
+    m_model.setSection(Section::backups);
 }
 
 void SetupView::pickLogo()

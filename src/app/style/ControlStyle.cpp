@@ -116,6 +116,17 @@ int ControlStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, co
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
+void ControlStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                               const QWidget *widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // Fusion marks a tab list's focus on no tab at all: the current tab
+    // wears the ring while the list has the keyboard.
+    if (element == CE_TabBarTabShape && (option->state & State_Selected) && widget && widget->hasFocus()
+        && (option->state & State_Enabled))
+        FocusRing::draw(painter, QRectF(option->rect).adjusted(1, 1, -1, -1), 4);
+}
+
 void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                                       const QWidget *widget) const
 {

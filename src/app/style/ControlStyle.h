@@ -10,9 +10,9 @@ namespace tavix {
 // leaves a dark field on a dark panel without an edge; this style draws the
 // edge in Theme::controlEdge(). The control with the keyboard focus wears a
 // ring of Theme::focusRing() instead: fields and pickers on their edge,
-// buttons around their face, a slider around its handle, and the rest (a
-// check box's label, a list's current row, a tab) where Qt asks for a focus
-// frame.
+// buttons around their face, a slider around its handle, a tab list around
+// its current tab, and the rest (a check box's label, a list's current row)
+// where Qt asks for a focus frame.
 class ControlStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -22,6 +22,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,

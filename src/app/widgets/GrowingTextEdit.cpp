@@ -1,6 +1,9 @@
 #include "GrowingTextEdit.h"
 
+#include "style/FocusRing.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -51,6 +54,31 @@ void GrowingTextEdit::fitHeight()
         setFixedHeight(height);
         updateGeometry();
     }
+}
+
+void GrowingTextEdit::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // A field shown without a frame (a description on a card) has no edge
+    // for the style to ring: the ring goes just inside its text area.
+    if (frameShape() == QFrame::NoFrame && hasFocus() && isEnabled() && !isReadOnly()) {
+        QPainter painter(viewport());
+        FocusRing::draw(&painter, viewport()->rect(), 3);
+    }
+}
+
+// The ring comes and goes with the focus all around, not only where the
+// caret blinks.
+void GrowingTextEdit::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void GrowingTextEdit::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
 }
 
 } // namespace tavix

@@ -70,6 +70,9 @@ PDFPreview::PDFPreview(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // A picture of the document, not a control: the keyboard goes from
+    // control to control, and a stop here would show nothing.
+    setFocusPolicy(Qt::NoFocus);
 
     QPalette ground = palette();
     ground.setColor(QPalette::Window, QColor::fromRgbF(0.16f, 0.16f, 0.16f));

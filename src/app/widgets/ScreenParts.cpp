@@ -18,6 +18,9 @@ ScrollColumn scrollColumn(QWidget *screen, int spacing, int padding, int maximum
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->viewport()->setAutoFillBackground(false);
+    // The controls take the keyboard, and the area follows them as they do:
+    // a stop on the area itself would show nothing and take the next keys.
+    area->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(area);
 
     auto *content = new QWidget;

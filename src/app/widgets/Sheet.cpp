@@ -48,8 +48,10 @@ Sheet::Sheet(QWidget *content, bool dismissable, QWidget *parent)
     setWindowTitle(content->windowTitle());
     content->installEventFilter(this);
     // Made by the control the user worked: the focus goes back there.
-    if (parent)
+    if (parent) {
         m_opener = parent->window()->focusWidget();
+        addActions(parent->window()->actions());
+    }
 }
 
 void Sheet::setPreferredSize(QSize preferred, QSize minimum)
@@ -167,6 +169,12 @@ void Sheet::done(int result)
 
 void Sheet::closeEvent(QCloseEvent *event)
 {
+    // The user's own close button acts as Cancel; the program closing the
+    // sheet asks whether what it holds lets it go.
+    if (!event->spontaneous() && !m_dismissing && m_quitCheck && m_quitCheck()) {
+        event->ignore();
+        return;
+    }
     if (m_dismissable || m_dismissing)
         QDialog::closeEvent(event);
     else

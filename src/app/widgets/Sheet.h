@@ -19,6 +19,9 @@ namespace tavix {
 // A sheet that cannot be dismissed ignores Escape and has no close button;
 // it closes only when its owner says so.
 //
+// The commands the window offers everywhere (its own actions: Quit) work
+// in its sheets too, which otherwise block the window's shortcuts.
+//
 // A sheet has no default button: Return presses the focused button and
 // nothing else, so Return in a field never cancels the sheet or opens
 // another one. It opens with the focus on its first field.
@@ -47,6 +50,14 @@ public:
     // sheet's work hid that control, it goes to what `instead` names then
     // (the row the work changed), when there is one.
     void setFocusAfterClosing(std::function<QWidget *()> instead) { m_focusInstead = std::move(instead); }
+    // The sheet's work names the control the keyboard goes to when the sheet
+    // closes, in place of the opener (the row of the record it added).
+    void returnFocusTo(QWidget *control) { m_opener = control; }
+
+    // Asked when the program closes the sheet (quitting, or the main window
+    // closing): true keeps the sheet open, and so the program; the check has
+    // told the user why. Closing the sheet itself is not asked.
+    void setQuitCheck(std::function<bool()> keepsOpen) { m_quitCheck = std::move(keepsOpen); }
 
     // The sheet over `window` that is open on top of any other (a sheet
     // opened from a sheet belongs to it), or `window` when none is open;
@@ -66,6 +77,7 @@ protected:
 private:
     QPointer<QWidget> m_opener;
     std::function<QWidget *()> m_focusInstead;
+    std::function<bool()> m_quitCheck;
     QWidget *m_content;
     QScrollArea *m_scroll;
     bool m_dismissable;

@@ -170,6 +170,9 @@ void SheetForm::finish()
     });
 }
 
+const char *const SheetForm::unsavedOnQuit =
+    "This form holds changes that are not saved. Save or cancel them, then quit.";
+
 bool SheetForm::isFilledIn(const QString &name)
 {
     for (qsizetype i = 0; i < name.size(); ++i) {

@@ -64,6 +64,9 @@ public:
     // "Save". Line breaks count as text here; the store has the last word.
     static bool isFilledIn(const QString &name);
 
+    // What a form says when quitting would drop typing that no save has taken.
+    static const char *const unsavedOnQuit;
+
 private:
     QLabel *m_title = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -13,6 +13,8 @@
 #include "services/ServicesScreen.h"
 
 #include <QCheckBox>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,19 @@ class ClientsScreenTest : public QObject
     {
         pick(screen, row, entry);
         QVERIFY(test::settle(model()));
+    }
+
+    // Makes `window` the active window, as it is for the user: the offscreen
+    // platform may hand the activation back to the window under a sheet
+    // that has just opened.
+    static bool activate(QWidget *window)
+    {
+        return QTest::qWaitFor([window] {
+            if (QApplication::activeWindow() == window && QApplication::focusWidget())
+                return true;
+            window->activateWindow();
+            return false;
+        });
     }
 
     QStringList menuEntries(ClientsScreen &screen, int row)
@@ -694,6 +709,53 @@ private slots:
         QCOMPARE(stored().at(0).phone, QStringLiteral("+48 600 100 200"));
     }
 
+    // Edit, a new phone, Save, Cancel; then at once "Archive" (or
+    // "Unarchive") on the same row, while the save is still on its way: the
+    // archive runs after the save, and both are stored.
+    void archiveChosenWhileTheFormsSaveIsQueued_data()
+    {
+        QTest::addColumn<bool>("archived");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("Archive") << false << QStringLiteral("Archive");
+        QTest::newRow("Unarchive") << true << QStringLiteral("Unarchive");
+    }
+
+    void archiveChosenWhileTheFormsSaveIsQueued()
+    {
+        QFETCH(bool, archived);
+        QFETCH(QString, entry);
+        fixture->start({client(QStringLiteral("Acme"), QString(), archived)});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ClientsScreen(model(), &window);
+        screen->showArchivedBox()->setChecked(archived);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        test::HeldChanges held(model());
+        pick(*screen, 0, QStringLiteral("Edit"));
+        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+        QVERIFY(sheet);
+        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        QLineEdit *phone = form->findChild<QLineEdit *>(QStringLiteral("phone"));
+        QTest::mouseClick(phone, Qt::LeftButton);
+        QTest::keyClicks(phone, QStringLiteral("+48 600 100 200"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        pick(*screen, 0, entry);
+
+        held.release();
+        QVERIFY(test::settle(model()));
+        QCOMPARE(fixture->error(), QString());
+        QCOMPARE(stored().size(), std::size_t(1));
+        QCOMPARE(stored()[0].phone, QStringLiteral("+48 600 100 200"));
+        QCOMPARE(stored()[0].archived, !archived);
+        screen->showArchivedBox()->setChecked(false);
+        QCOMPARE(shownNames(*screen), archived ? QStringList{"Acme"} : QStringList{});
+    }
+
     void rowsOpenTheirClientByMouseAndKeyboard()
     {
         fixture->start({client(QStringLiteral("Beta")), client(QStringLiteral("Acme"))});
@@ -739,13 +801,143 @@ private slots:
 
     // As a user: the sidebar's Clients and Services show the real screens; a
     // client and a service are created through their sheets.
+    // Ctrl+Q, or closing the window, while a client or service sheet is
+    // open: untouched, or with its Save on its way, the program quits (and
+    // the save is stored); holding typing no save has taken, it stays open
+    // and says why.
+    void quittingWithAFormOpen_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("state");
+        for (const char *way : {"Ctrl+Q", "closing the window"})
+            for (const char *form : {"client", "service"})
+                for (const char *state : {"untouched", "saving", "typed"})
+                    QTest::addRow("%s, %s, %s", way, form, state)
+                        << QString::fromLatin1(way) << QString::fromLatin1(form) << QString::fromLatin1(state);
+    }
+
+    void quittingWithAFormOpen()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, form);
+        QFETCH(QString, state);
+        const bool client = form == QLatin1String("client");
+        Service audit;
+        audit.name = QStringLiteral("Audit");
+        fixture->start({test::client(QStringLiteral("Acme"))}, {audit});
+        MainWindow window(model());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        model().setSection(client ? Section::clients : Section::services);
+        if (client) {
+            pick(*qobject_cast<ClientsScreen *>(window.screen()), 0, QStringLiteral("Edit"));
+        } else {
+            // Return on a service's row opens its form.
+            QListView *list = window.screen()->findChild<QListView *>();
+            QVERIFY(list);
+            list->setCurrentIndex(list->model()->index(0, 0));
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        const char *sheetName = client ? "ClientFormSheet" : "ServiceFormSheet";
+        QTRY_VERIFY(test::openSheet(&window, sheetName));
+        Sheet *sheet = test::openSheet(&window, sheetName);
+        QVERIFY(activate(sheet));
+        QLineEdit *name = sheet->content()->findChild<QLineEdit *>(QStringLiteral("name"));
+        auto *save = sheet->content()->findChild<QPushButton *>(QStringLiteral("save"));
+        std::unique_ptr<test::HeldChanges<AppModel>> held;
+        if (state != QLatin1String("untouched")) {
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClick(name, Qt::Key_End);
+            QTest::keyClicks(name, QStringLiteral(" Ltd"));
+        }
+        if (state == QLatin1String("saving")) {
+            held = std::make_unique<test::HeldChanges<AppModel>>(model());
+            QVERIFY(save);
+            QTest::mouseClick(save, Qt::LeftButton);
+            QVERIFY(model().changesRunning());
+        }
+
+        if (way == QLatin1String("Ctrl+Q")) {
+            // The keys are pressed inside the program's event loop, which
+            // ends once the window has answered (or the program has quit).
+            QVERIFY(activate(sheet));
+            QTimer::singleShot(0, qApp,
+                               [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
+            QElapsedTimer waited;
+            waited.start();
+            QTimer answered;
+            connect(&answered, &QTimer::timeout, qApp, [&] {
+                if (model().error() || !window.isVisible() || waited.elapsed() > 10000)
+                    QCoreApplication::exit(0);
+            });
+            answered.start(10);
+            QCoreApplication::exec();
+        } else {
+            window.close();
+        }
+        if (held)
+            held->release();
+        QVERIFY(test::settle(model()));
+
+        const QString stored = client ? this->stored().at(0).name : model().store()->load().services.at(0).name;
+        if (state == QLatin1String("typed")) {
+            QCOMPARE(fixture->error(),
+                     QStringLiteral("This form holds changes that are not saved. Save or cancel them, then quit."));
+            QVERIFY(window.isVisible());
+            QVERIFY(sheet->isVisible());
+            QCOMPARE(name->text(), client ? QStringLiteral("Acme Ltd") : QStringLiteral("Audit Ltd"));
+            QCOMPARE(stored, client ? QStringLiteral("Acme") : QStringLiteral("Audit"));
+            return;
+        }
+        QCOMPARE(fixture->error(), QString());
+        QVERIFY(!window.isVisible());
+        const QString suffix = state == QLatin1String("saving") ? QStringLiteral(" Ltd") : QString();
+        QCOMPARE(stored, (client ? QStringLiteral("Acme") : QStringLiteral("Audit")) + suffix);
+    }
+
+    // New client, a name, Save: the keyboard lands on the new client's row,
+    // not on the "New client" button that opened the form.
+    void aNewClientSavedTakesTheFocusToItsRow()
+    {
+        fixture->start({client(QStringLiteral("Acme")), client(QStringLiteral("Zeta"))});
+        QWidget window;
+        window.resize(900, 700);
+        auto *screen = new ClientsScreen(model(), &window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *opener = screen->findChild<QPushButton *>(QStringLiteral("newClient"));
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+        QVERIFY(sheet);
+        QVERIFY(activate(sheet));
+        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        QCOMPARE(QApplication::focusWidget(), form->findChild<QLineEdit *>(QStringLiteral("name")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nova"));
+        QCOMPARE(form->client().name, QStringLiteral("Nova"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
+        QVERIFY(opener->isVisible());
+        auto *list = screen->findChild<QListView *>(QStringLiteral("clientList"));
+        QTRY_COMPARE(window.focusWidget(), list);
+        QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("Nova"));
+        QCOMPARE(shownNames(*screen), QStringList({"Acme", "Nova", "Zeta"}));
+        // It stays there once the events have settled.
+        QTest::qWait(50);
+        QCOMPARE(window.focusWidget(), list);
+    }
+
     void throughTheMainWindow()
     {
         fixture->start();
         MainWindow window(model());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        model().setSection(QStringLiteral("Clients"));
+        model().setSection(Section::clients);
         auto *clients = qobject_cast<ClientsScreen *>(window.screen());
         QVERIFY(clients);
         QTest::mouseClick(clients->findChild<QPushButton *>(QStringLiteral("newClient")), Qt::LeftButton);
@@ -757,7 +949,7 @@ private slots:
         QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
         QCOMPARE(shownNames(*clients), QStringList{"Żółć Design"});
 
-        model().setSection(QStringLiteral("Services"));
+        model().setSection(Section::services);
         auto *services = qobject_cast<ServicesScreen *>(window.screen());
         QVERIFY(services);
         QTest::mouseClick(services->findChild<QPushButton *>(QStringLiteral("newService")), Qt::LeftButton);

@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(view.periodPicker()->currentText(), QStringLiteral("Ten rok"));
 
         QTest::mouseClick(view.modeButton(), Qt::LeftButton);
-        QCOMPARE(model->section(), QStringLiteral("Invoices"));
+        QCOMPARE(model->section(), Section::invoices);
     }
 
     // The custom period's dates read a typed date whole; a refused text

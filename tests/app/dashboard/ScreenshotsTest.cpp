@@ -47,7 +47,7 @@ private slots:
             model.setLanguage(language);
             const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
             for (const char *section : {"Dashboard", "Reports", "Backups", "Help"}) {
-                model.setSection(QString::fromLatin1(section));
+                model.setSection(test::sectionTitled(QString::fromLatin1(section)));
                 QCoreApplication::processEvents(); // the new screen's layout
                 const QString name = QStringLiteral("%1/%2-%3-%4").arg(target, QString::fromLatin1(section), kind, suffix);
                 QVERIFY(window.grab().save(name + QStringLiteral(".png")));
@@ -64,7 +64,7 @@ private slots:
             Backup::create(*model.store(), file);
             const test::DesktopRestorer restorer;
             desktop().chooseOpenFile = [file](const QString &, const QStringList &, const QString &) { return file; };
-            model.setSection(QStringLiteral("Backups"));
+            model.setSection(Section::backups);
             auto *view = qobject_cast<BackupsView *>(window.screen());
             QVERIFY(view);
             view->inspect();

@@ -47,9 +47,9 @@ class InvoicesViewTest : public QObject
     std::unique_ptr<DocumentsFixture> fixture;
     std::unique_ptr<InvoicesView> view;
 
-    void openView(const char *section)
+    void openView(Section section)
     {
-        fixture->model->setSection(QString::fromLatin1(section));
+        fixture->model->setSection(section);
         view = std::make_unique<InvoicesView>(*fixture->model);
         view->resize(1100, 700);
         view->show();
@@ -179,7 +179,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QStringList, expected);
         const Invoice document = setup(*fixture);
-        openView(qPrintable(section));
+        openView(test::sectionTitled(section));
         view->findChild<QCheckBox *>(QStringLiteral("ShowArchived"))->setChecked(true);
         QMenu *menu = contextMenu(document.id);
         QVERIFY(menu);
@@ -194,7 +194,7 @@ private slots:
     {
         const Invoice issued = fixture->issued();
         const Invoice draft = fixture->draft("50");
-        openView("Invoices");
+        openView(Section::invoices);
         QCOMPARE(listedNumbers(), (QStringList{QStringLiteral("(draft)"), issued.number}));
 
         // While the change runs the entry is offered disabled; the list keeps
@@ -233,7 +233,7 @@ private slots:
     {
         const Invoice issued = fixture->issued();
         const Invoice draft = fixture->draft("50");
-        openView("Invoices");
+        openView(Section::invoices);
         clickRow(draft.id);
         QVERIFY(fixture->model->editor());
         QCOMPARE(fixture->model->editor()->id, draft.id);
@@ -268,7 +268,7 @@ private slots:
     {
         const Invoice issued = fixture->issued();
         const Invoice draft = fixture->draft("50");
-        openView("Invoices");
+        openView(Section::invoices);
         view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(issued.id)));
         QTest::keyClick(view->list(), Qt::Key_F10, Qt::ShiftModifier);
         QMenu *menu = view->findChild<QMenu *>(QStringLiteral("DocumentMenu"));
@@ -292,7 +292,7 @@ private slots:
     {
         fixture->issued();
         const Invoice draft = fixture->draft("50"); // the newest: an edit keeps the order
-        openView("Invoices");
+        openView(Section::invoices);
         const QModelIndex current = view->rows()->index(view->rows()->indexOf(draft.id));
         view->list()->setCurrentIndex(current);
         QSignalSpy resets(view->rows(), &QAbstractItemModel::modelReset);
@@ -311,7 +311,7 @@ private slots:
     void conversionOpensTheLinkedInvoiceOnce()
     {
         const Invoice proforma = fixture->issued("80", true);
-        openView("Pro formas");
+        openView(Section::proformas);
         choose(proforma.id, "Create or open linked invoice");
         QVERIFY(fixture->model->editor());
         const Invoice linked = *fixture->model->editor();
@@ -328,7 +328,7 @@ private slots:
     void recordPaymentOpensThePaymentSheet()
     {
         const Invoice issued = fixture->issued("250");
-        openView("Invoices");
+        openView(Section::invoices);
         choose(issued.id, "Record payment");
         Sheet *sheet = openSheet("PaymentSheet");
         QVERIFY(sheet);
@@ -357,7 +357,7 @@ private slots:
         const Invoice issued = fixture->issued();
         if (paid)
             fixture->pay(issued, "10");
-        openView("Invoices");
+        openView(Section::invoices);
         const std::size_t documents = fixture->model->data().invoices.size();
         choose(issued.id, "Create credit note");
         QMessageBox *dialog = view->creditConfirmation();
@@ -393,7 +393,7 @@ private slots:
     {
         const Invoice first = fixture->issued("100");
         fixture->issued("250");
-        openView("Invoices");
+        openView(Section::invoices);
         QTest::keyClicks(view->findChild<QLineEdit *>(QStringLiteral("MaximumAmount")), QStringLiteral("100"));
         QCOMPARE(listedNumbers(), QStringList{first.number});
 
@@ -418,7 +418,7 @@ private slots:
     {
         fixture->issued("100");
         fixture->issued("250");
-        openView("Invoices");
+        openView(Section::invoices);
         auto *sort = view->findChild<QComboBox *>(QStringLiteral("SortPicker"));
         sort->setCurrentIndex(sort->findData(QStringLiteral("amount")));
         view->findChild<QComboBox *>(QStringLiteral("CurrencyFilter"))->setCurrentIndex(2); // EUR
@@ -426,8 +426,8 @@ private slots:
         QCOMPARE(QSettings(QStringLiteral("Halvaren"), QStringLiteral("Tavix")).value("invoiceSort").toString(),
                  QStringLiteral("amount"));
 
-        openView("Pro formas");
-        openView("Invoices");
+        openView(Section::proformas);
+        openView(Section::invoices);
         QCOMPARE(view->sort(), QStringLiteral("amount"));
         QCOMPARE(view->filter().currency, QStringLiteral("all"));
         QCOMPARE(view->rows()->row(0).total, Decimal(250));
@@ -469,7 +469,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(int, width);
         fixture->issued("100", section == QLatin1String("Pro formas"));
-        openView(qPrintable(section));
+        openView(test::sectionTitled(section));
         view->resize(width, 700);
         QTRY_COMPARE(view->list()->viewport()->width() + view->list()->verticalScrollBar()->width(),
                      view->list()->width());
@@ -517,7 +517,7 @@ private slots:
     {
         QFETCH(Language, language);
         QFETCH(QStringList, labels);
-        openView("Invoices");
+        openView(Section::invoices);
         fixture->model->setLanguage(language);
         auto *sort = view->findChild<QComboBox *>(QStringLiteral("SortPicker"));
         QStringList shown, keys;
@@ -534,7 +534,7 @@ private slots:
     void statusesFollowTheDayWithoutAChange()
     {
         const Invoice issued = fixture->issued();
-        openView("Invoices");
+        openView(Section::invoices);
         // The test's clock stands half a second before the end of the due day
         // and moves past midnight only when the test moves it: the view's own
         // timer must then wake and find the new day, however slowly the view
@@ -552,7 +552,7 @@ private slots:
 
     void emptyListOffersANewDocument()
     {
-        openView("Pro formas");
+        openView(Section::proformas);
         auto *button = view->findChild<QPushButton *>(QStringLiteral("EmptyStateButton"));
         QVERIFY(button && button->isVisible());
         QCOMPARE(button->text(), QStringLiteral("New pro forma"));
@@ -565,7 +565,7 @@ private slots:
     void everyControlIsNamedInBothLanguages()
     {
         fixture->issued();
-        openView("Invoices");
+        openView(Section::invoices);
         view->findChild<QPushButton *>(QStringLiteral("FiltersButton"))->click();
         QCOMPARE(unnamedControls(view.get()), QStringList());
         auto *status = view->findChild<QComboBox *>(QStringLiteral("StatusFilter"));
@@ -650,9 +650,9 @@ private slots:
         for (const Language language : {Language::en, Language::pl}) {
             fixture->model->setLanguage(language);
             const QString suffix = language == Language::pl ? QStringLiteral("-pl") : QStringLiteral("-en");
-            openView("Pro formas");
+            openView(Section::proformas);
             save(view.get(), QStringLiteral("list-empty") + suffix);
-            openView("Invoices");
+            openView(Section::invoices);
             view->resize(1100, 760);
             save(view.get(), QStringLiteral("list-long") + suffix);
             view->findChild<QPushButton *>(QStringLiteral("FiltersButton"))->click();
@@ -683,7 +683,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QDate, date);
         fixture->model->setLanguage(language);
-        openView("Invoices");
+        openView(Section::invoices);
         auto *byDate = view->findChild<QCheckBox *>(QStringLiteral("FilterByIssueDate"));
         byDate->setFocus();
         QTest::keyClick(byDate, Qt::Key_Space);

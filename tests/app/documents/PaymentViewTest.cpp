@@ -119,11 +119,16 @@ private slots:
         connect(fixture->model.get(), &AppModel::dataChanged, this, [&] { events << QStringLiteral("data"); });
         QTest::mouseClick(view->recordButton(), Qt::LeftButton);
         // While the store works the sheet stays open with "Record payment"
-        // busy; pressing it again stores nothing more.
+        // busy; pressing it again stores nothing more, and a second start
+        // by another way is refused with the reason.
         QVERIFY(sheet && sheet->isVisible());
         QVERIFY(!view->recordButton()->isEnabled());
         QTest::mouseClick(view->recordButton(), Qt::LeftButton);
+        QVERIFY(events.isEmpty());
         QVERIFY(!view->record());
+        const std::optional<QString> refused = QString::fromLatin1(AppModel::alreadyRunning);
+        QCOMPARE(fixture->model->toast(), refused);
+        events.clear();
         QVERIFY(settle(*fixture->model));
 
         const std::vector<Payment> payments = paymentsOf(invoice);
@@ -132,7 +137,7 @@ private slots:
             QCOMPARE(fixture->model->error().value_or(QString()),
                      QStringLiteral(
                          "Enter a positive payment no greater than the remaining balance, using two decimal places."));
-            QVERIFY(!fixture->model->toast());
+            QCOMPARE(fixture->model->toast(), refused); // no "Payment recorded"
             QVERIFY(sheet && sheet->isVisible()); // stays open with what was typed
             QCOMPARE(view->amountField()->text(), typed);
             QVERIFY(view->recordButton()->isEnabled());

@@ -486,7 +486,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(closing.count() == 1 || model->error(), settleMs);
         QVERIFY2(!model->error(), qPrintable(model->error().value_or(QString())));
         QCOMPARE(model->toast(), std::optional<QString>(toast));
-        QCOMPARE(model->section(), section);
+        QCOMPARE(model->section(), test::sectionTitled(section));
         const Invoice issued = storedDraft();
         QCOMPARE(issued.state, DocumentState::issued);
         QVERIFY(!issued.number.isEmpty());

@@ -159,9 +159,9 @@ struct InputFixture
     }
 
     template<class Screen>
-    Screen *section(const QString &title)
+    Screen *section(Section shown)
     {
-        model->setSection(title);
+        model->setSection(shown);
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             return nullptr;

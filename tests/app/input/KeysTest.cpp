@@ -69,7 +69,7 @@ void openEditor(InputFixture &f)
 
 void openBankForm(InputFixture &f)
 {
-    f.section<BusinessSettingsView>(QStringLiteral("Settings"))->setTab(QStringLiteral("Payment Details"));
+    f.section<BusinessSettingsView>(Section::settings)->setTab(QStringLiteral("Payment Details"));
     auto *tab = qobject_cast<BusinessSettingsView *>(f.window->screen())->bankTab();
     QTest::mouseClick(tab->rows().at(0)->findChild<QPushButton *>(QStringLiteral("EditButton")), Qt::LeftButton);
 }
@@ -241,7 +241,7 @@ private slots:
                 target = view->restoreButton();
                 pressed = [&] {
                     QTRY_VERIFY(!f.window->setupSheet());
-                    QCOMPARE(f.model->section(), QStringLiteral("Backups"));
+                    QCOMPARE(f.model->section(), Section::backups);
                 };
             } else {
                 QTest::mouseClick(view->mainButton(), Qt::LeftButton);
@@ -331,7 +331,7 @@ private slots:
             junk.write("not a backup");
         }
         f.openAnswer = path;
-        auto *view = f.section<BackupsView>(QStringLiteral("Backups"));
+        auto *view = f.section<BackupsView>(Section::backups);
         QVERIFY(view);
         view->inspectButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(view->inspectButton(), Qt::Key_Space);
@@ -424,7 +424,7 @@ private slots:
     void aDoubleClickOnADraftRow()
     {
         InputFixture f;
-        auto *view = f.section<InvoicesView>(QStringLiteral("Invoices"));
+        auto *view = f.section<InvoicesView>(Section::invoices);
         QVERIFY(view);
         QListView *list = view->list();
         QModelIndex row;

@@ -91,7 +91,7 @@ bool isSearchRow(const QModelIndex &index, SearchRow::Kind kind, const QUuid &id
 
 QMap<QString, ListCase> lists()
 {
-    const auto invoices = [](InputFixture &f) { return f.section<InvoicesView>(QStringLiteral("Invoices"))->list(); };
+    const auto invoices = [](InputFixture &f) { return f.section<InvoicesView>(Section::invoices)->list(); };
     return {
         {QStringLiteral("invoices, a draft"),
          {invoices, [](InputFixture &f, const QModelIndex &i) { return isDocument(i, f.draft.id); },
@@ -100,14 +100,14 @@ QMap<QString, ListCase> lists()
          {invoices, [](InputFixture &f, const QModelIndex &i) { return isDocument(i, f.issued.id); },
           [](InputFixture &f) { return sheetShowing("DocumentDetailSheet", f.issued.id); }}},
         {QStringLiteral("clients"),
-         {[](InputFixture &f) { return f.section<ClientsScreen>(QStringLiteral("Clients"))->list(); },
+         {[](InputFixture &f) { return f.section<ClientsScreen>(Section::clients)->list(); },
           [](InputFixture &f, const QModelIndex &i) {
               const Client *client = qobject_cast<const ClientListModel *>(i.model())->client(i.row());
               return client && client->id == f.nowak.id;
           },
           [](InputFixture &f) { return sheetShowing("ClientDetailSheet", f.nowak.id); }}},
         {QStringLiteral("services"),
-         {[](InputFixture &f) { return f.section<ServicesScreen>(QStringLiteral("Services"))->list(); },
+         {[](InputFixture &f) { return f.section<ServicesScreen>(Section::services)->list(); },
           [](InputFixture &f, const QModelIndex &i) {
               const Service *service = qobject_cast<const ServiceListModel *>(i.model())->service(i.row());
               return service && service->id == f.logo.id;
@@ -218,14 +218,14 @@ private slots:
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(sidebar);
         QVERIFY(list);
         QVERIFY(!list->text(QAccessible::Name).isEmpty());
-        QCOMPARE(f.model->section(), QStringLiteral("Dashboard"));
+        QCOMPARE(f.model->section(), Section::dashboard);
         QAccessibleInterface *clients = list->child(3);
         QVERIFY(clients && clients->actionInterface());
         QCOMPARE(clients->text(QAccessible::Name), QStringLiteral("Clients"));
         clients->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        QCOMPARE(f.model->section(), QStringLiteral("Dashboard"));
+        QCOMPARE(f.model->section(), Section::dashboard);
         clients->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(f.model->section(), QStringLiteral("Clients"));
+        QCOMPARE(f.model->section(), Section::clients);
         QCOMPARE(sidebar->currentRow(), 3);
     }
 
@@ -248,7 +248,7 @@ private slots:
     void aRowInterfaceFollowsTheList()
     {
         InputFixture f;
-        QListView *list = f.section<ServicesScreen>(QStringLiteral("Services"))->list();
+        QListView *list = f.section<ServicesScreen>(Section::services)->list();
         QVERIFY(list);
         QAccessibleInterface *listInterface = QAccessible::queryAccessibleInterface(list);
         QCOMPARE(listInterface->childCount(), 1);

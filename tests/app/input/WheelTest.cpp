@@ -44,7 +44,7 @@ void press(QAbstractButton *button)
 
 QWidget *settingsTab(InputFixture &f, const char *tab)
 {
-    auto *view = f.section<BusinessSettingsView>(QStringLiteral("Settings"));
+    auto *view = f.section<BusinessSettingsView>(Section::settings);
     if (!view)
         return nullptr;
     view->setTab(QString::fromLatin1(tab));
@@ -127,11 +127,11 @@ QMap<QString, Screen> screens()
               press(view->recordButton());
           }}},
         {QStringLiteral("backups schedule"),
-         {[](InputFixture &f) -> QWidget * { return f.section<BackupsView>(QStringLiteral("Backups")); },
+         {[](InputFixture &f) -> QWidget * { return f.section<BackupsView>(Section::backups); },
           [](InputFixture &, QWidget *view) { press(qobject_cast<BackupsView *>(view)->saveScheduleButton()); }}},
         {QStringLiteral("invoice filters"),
-         {[](InputFixture &f) { return f.section<QWidget>(QStringLiteral("Invoices")); }}},
-        {QStringLiteral("dashboard"), {[](InputFixture &f) { return f.section<QWidget>(QStringLiteral("Dashboard")); }}},
+         {[](InputFixture &f) { return f.section<QWidget>(Section::invoices); }}},
+        {QStringLiteral("dashboard"), {[](InputFixture &f) { return f.section<QWidget>(Section::dashboard); }}},
         {QStringLiteral("client detail"),
          {[](InputFixture &f) -> QWidget * {
               presentClientDetail(f.window.get(), *f.model, f.acme.id);

@@ -110,7 +110,7 @@ QStringList composedKeys()
 {
     QStringList keys;
     for (const auto &section : MainWindow::sections)
-        keys.append(QString::fromLatin1(section.title));
+        keys.append(QString::fromLatin1(sectionTitle(section.section)));
     for (const char *status : {"draft", "cancelled", "issued", "sent", "credit", "corrected", "paid", "overdue",
                                "partiallyPaid"})
         keys.append(QString::fromLatin1(status));

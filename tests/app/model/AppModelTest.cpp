@@ -172,7 +172,7 @@ private slots:
         QVERIFY(model->store());
         QCOMPARE(model->directory(), dataFolder());
         QVERIFY(model->showSetup());
-        QCOMPARE(model->section(), QStringLiteral("Dashboard"));
+        QCOMPARE(model->section(), Section::dashboard);
         QVERIFY(model->search().isEmpty());
         QCOMPARE(model->searchFocusToken(), 0);
         QVERIFY(!model->toast());
@@ -315,6 +315,8 @@ private slots:
         const ChangeKey key{ChangeAction::saveService};
         QVERIFY(model->runChange(key, this, addService));
         QVERIFY(!model->runChange(key, this, addService));
+        // The user learns why nothing happened.
+        QCOMPARE(model->toast(), std::optional<QString>(QString::fromLatin1(AppModel::alreadyRunning)));
         QVERIFY(!model->runInOrder(key, [] {}, [] {}));
         // Another action, or the same action on a record, runs meanwhile.
         QVERIFY(model->runChange(ChangeKey{ChangeAction::saveSettings}, this, [](Store &) {}));

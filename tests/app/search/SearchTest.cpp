@@ -282,7 +282,7 @@ private slots:
         draft.customer = client;
         fixture.model->requireStore().saveDraft(draft);
         fixture.model->reload();
-        fixture.model->setSection(QStringLiteral("Clients"));
+        fixture.model->setSection(Section::clients);
 
         MainWindow window(*fixture.model);
         window.show();
@@ -336,7 +336,7 @@ private slots:
         QTest::mouseClick(results->clearButton(), Qt::LeftButton);
         QVERIFY(window.searchField()->text().isEmpty());
         QVERIFY(!qobject_cast<GlobalSearchView *>(window.screen()));
-        QCOMPARE(fixture.model->section(), QStringLiteral("Clients"));
+        QCOMPARE(fixture.model->section(), Section::clients);
         Q_UNUSED(section);
     }
 };

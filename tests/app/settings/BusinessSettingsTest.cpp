@@ -674,7 +674,7 @@ private slots:
         model = std::make_unique<AppModel>();
         MainWindow window(*model);
         window.show();
-        model->setSection(QStringLiteral("Settings"));
+        model->setSection(Section::settings);
         auto *screen = qobject_cast<BusinessSettingsView *>(window.screen());
         QVERIFY(screen);
         retype(named<QLineEdit>(screen, QStringLiteral("Legal business name")), QStringLiteral("Unsaved"));
@@ -693,11 +693,11 @@ private slots:
 
         screen->setTab(QStringLiteral("General"));
         QTest::mouseClick(screen->backupButton(), Qt::LeftButton);
-        QCOMPARE(model->section(), QStringLiteral("Backups"));
+        QCOMPARE(model->section(), Section::backups);
         QVERIFY(stored().banks.empty());
         QCOMPARE(stored().legalName, profile().legalName);
 
-        model->setSection(QStringLiteral("Settings"));
+        model->setSection(Section::settings);
         auto *again = qobject_cast<BusinessSettingsView *>(window.screen());
         QVERIFY(again && again != screen);
         QCOMPARE(again->business(), stored());

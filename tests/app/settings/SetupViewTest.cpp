@@ -283,7 +283,7 @@ private slots:
         QTest::mouseClick(setup()->restoreButton(), Qt::LeftButton);
         QTRY_VERIFY(!window->setupSheet());
         QVERIFY(!model->showSetup());
-        QCOMPARE(model->section(), QStringLiteral("Backups"));
+        QCOMPARE(model->section(), Section::backups);
         QVERIFY(!stored().setupComplete);
 
         // The shell brings it back, from the start.
@@ -326,7 +326,7 @@ private slots:
         open();
         QTest::mouseClick(setup()->restoreButton(), Qt::LeftButton); // the file dialog is cancelled
         QTRY_VERIFY(!window->setupSheet());
-        model->setSection(QStringLiteral("Settings"));
+        model->setSection(Section::settings);
         auto *settings = window->findChild<BusinessSettingsView *>();
         QVERIFY(settings);
         if (!tradingName.isEmpty())
@@ -389,7 +389,7 @@ private slots:
         open();
         QTest::mouseClick(setup()->restoreButton(), Qt::LeftButton); // the file dialog is cancelled
         QTRY_VERIFY(!window->setupSheet());
-        model->setSection(QStringLiteral("Settings"));
+        model->setSection(Section::settings);
         auto *settings = window->findChild<BusinessSettingsView *>();
         QVERIFY(settings);
         retype(named<QLineEdit>(settings, QStringLiteral("Trading name")), QStringLiteral("Studio"));

@@ -46,7 +46,7 @@ private slots:
         for (const Language language : {Language::en, Language::pl}) {
             model.setLanguage(language);
             const QString suffix = language == Language::pl ? QStringLiteral("pl") : QStringLiteral("en");
-            model.setSection(QStringLiteral("Backups"));
+            model.setSection(Section::backups);
             QCoreApplication::processEvents();
             auto *backups = qobject_cast<BackupsView *>(window.screen());
             QVERIFY(backups);
