@@ -455,7 +455,7 @@ private slots:
         release.release();
         QTRY_VERIFY(print->isEnabled());
         QCOMPARE(sent, chosen);
-        QCOMPARE(sheet->focusWidget(), static_cast<QWidget *>(print));
+        QTRY_COMPARE(sheet->focusWidget(), static_cast<QWidget *>(print));
         QCOMPARE(fixture->model->error().has_value(), !failure.isEmpty());
     }
 
