@@ -1,5 +1,6 @@
 #include "AppModel.h"
 #include "AppModelBackground.h"
+#include "model/Priority.h"
 
 #include "Json.h"
 #include "Store.h"
@@ -70,8 +71,9 @@ AppModel::AppModel(QObject *parent)
 AppModel::~AppModel()
 {
     // A change that is still running finishes before the store closes: quitting
-    // never loses what the user saved.
+    // never loses what the user saved. So does a backup or an export.
     waitForChanges();
+    m_background.waitForDone();
 }
 
 QString AppModel::defaultDirectory()
@@ -115,12 +117,12 @@ void AppModel::start()
 void AppModel::setData(AppData data)
 {
     // Freeing the previous state (tens of thousands of records on a large
-    // folder) takes tens of milliseconds: it is freed on a pool thread so the
-    // window goes on answering. Nothing refers to it once it is replaced, and
-    // its shared parts are reference counted atomically.
+    // folder) takes tens of milliseconds: it is freed on a background thread
+    // so the window goes on answering. Nothing refers to it once it is
+    // replaced, and its shared parts are reference counted atomically.
     auto previous = std::make_shared<AppData>(std::exchange(m_data, std::move(data)));
     emit dataChanged();
-    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
+    m_background.start([previous = std::move(previous)]() mutable { previous.reset(); });
 }
 
 void AppModel::setSection(const QString &section)
@@ -232,7 +234,10 @@ bool AppModel::runInOrder(const std::optional<ChangeKey> &key, std::function<voi
     auto job = std::make_unique<ChangeJob>();
     job->key = key;
     job->apply = std::move(apply);
-    job->future = QtConcurrent::run(&m_worker, std::move(work));
+    job->future = QtConcurrent::run(&m_worker, [work = std::move(work)] {
+        Priority::giveWayToTheWindow();
+        work();
+    });
     auto *watcher = new QFutureWatcher<void>(this);
     ChangeJob *raw = job.get();
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, raw] {

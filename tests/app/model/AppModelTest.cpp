@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "model/AppModel.h"
+#include "model/AppModelBackground.h"
 #include "Store.h"
 #include "TavError.h"
 
@@ -15,10 +16,21 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace tavix;
 
 namespace {
+
+// The scheduling niceness of the calling thread.
+int niceness()
+{
+    return ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
+}
 
 QSettings settings()
 {
@@ -300,6 +312,48 @@ private slots:
                                       QStringLiteral("done 1")}));
         QCOMPARE(model->store()->load().clients.size(), std::size_t(2));
         QVERIFY(!model->changeRunning(ChangeKey{ChangeAction::saveClient, first.id}));
+    }
+
+    // The window's painting spreads its larger fills over Qt's global thread
+    // pool and waits for them: no work of the controller takes those threads,
+    // and a change's threads (also those it starts, as reading a large
+    // document does) give way to the window's when the processors are busy.
+    void theWindowsPaintingHelpersAreLeftFree()
+    {
+        seed(setUpBusiness());
+        const auto model = start();
+        QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 20000);
+        std::atomic<bool> changeOnThePaintingPool = true;
+        std::atomic<bool> backgroundOnThePaintingPool = true;
+        std::atomic<int> changeNiceness = 0;
+        std::atomic<int> startedNiceness = 0;
+        Client client;
+        client.name = QStringLiteral("Acme");
+        QVERIFY(model->runChange(std::nullopt, this, [&, client](Store &store) {
+            changeOnThePaintingPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
+            changeNiceness = niceness();
+            std::thread([&] { startedNiceness = niceness(); }).join();
+            store.saveClient(client);
+        }));
+        bool finished = false;
+        model->runInBackground<bool>(
+            [&] {
+                backgroundOnThePaintingPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
+                return true;
+            },
+            [&](const Outcome<bool> &) { finished = true; });
+        QVERIFY(test::settle(*model));
+        QTRY_VERIFY(finished);
+        QVERIFY(!model->error());
+        QCOMPARE(model->store()->load().clients.size(), std::size_t(1));
+
+        QVERIFY(!changeOnThePaintingPool);
+        QVERIFY(!backgroundOnThePaintingPool);
+        QVERIFY2(changeNiceness > niceness() && startedNiceness > niceness(),
+                 qPrintable(QStringLiteral("window %1, change %2, started by it %3")
+                                .arg(niceness())
+                                .arg(changeNiceness.load())
+                                .arg(startedNiceness.load())));
     }
 
     void aChangeStartedTwiceWhileRunningStoresOnce()
