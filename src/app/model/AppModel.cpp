@@ -1,6 +1,5 @@
 #include "AppModel.h"
 #include "AppModelBackground.h"
-#include "model/Priority.h"
 
 #include "Json.h"
 #include "Store.h"
@@ -234,10 +233,7 @@ bool AppModel::runInOrder(const std::optional<ChangeKey> &key, std::function<voi
     auto job = std::make_unique<ChangeJob>();
     job->key = key;
     job->apply = std::move(apply);
-    job->future = QtConcurrent::run(&m_worker, [work = std::move(work)] {
-        Priority::giveWayToTheWindow();
-        work();
-    });
+    job->future = QtConcurrent::run(&m_worker, std::move(work));
     auto *watcher = new QFutureWatcher<void>(this);
     ChangeJob *raw = job.get();
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, raw] {

@@ -16,21 +16,10 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
-
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace tavix;
 
 namespace {
-
-// The scheduling niceness of the calling thread.
-int niceness()
-{
-    return ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
-}
 
 QSettings settings()
 {
@@ -315,9 +304,8 @@ private slots:
     }
 
     // The window's painting spreads its larger fills over Qt's global thread
-    // pool and waits for them: no work of the controller takes those threads,
-    // and a change's threads (also those it starts, as reading a large
-    // document does) give way to the window's when the processors are busy.
+    // pool and waits for them: no work of the controller takes those
+    // threads, neither a change nor a background run (a backup, an export).
     void theWindowsPaintingHelpersAreLeftFree()
     {
         seed(setUpBusiness());
@@ -325,14 +313,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 20000);
         std::atomic<bool> changeOnThePaintingPool = true;
         std::atomic<bool> backgroundOnThePaintingPool = true;
-        std::atomic<int> changeNiceness = 0;
-        std::atomic<int> startedNiceness = 0;
         Client client;
         client.name = QStringLiteral("Acme");
         QVERIFY(model->runChange(std::nullopt, this, [&, client](Store &store) {
             changeOnThePaintingPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
-            changeNiceness = niceness();
-            std::thread([&] { startedNiceness = niceness(); }).join();
             store.saveClient(client);
         }));
         bool finished = false;
@@ -346,14 +330,8 @@ private slots:
         QTRY_VERIFY(finished);
         QVERIFY(!model->error());
         QCOMPARE(model->store()->load().clients.size(), std::size_t(1));
-
         QVERIFY(!changeOnThePaintingPool);
         QVERIFY(!backgroundOnThePaintingPool);
-        QVERIFY2(changeNiceness > niceness() && startedNiceness > niceness(),
-                 qPrintable(QStringLiteral("window %1, change %2, started by it %3")
-                                .arg(niceness())
-                                .arg(changeNiceness.load())
-                                .arg(startedNiceness.load())));
     }
 
     void aChangeStartedTwiceWhileRunningStoresOnce()
