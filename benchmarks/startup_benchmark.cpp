@@ -9,12 +9,10 @@
 // Usage: startup_benchmark [sizes...]   (default: 1000 5000)
 
 #include "BenchmarkData.h"
+#include "ProgramRuns.h"
 #include "Store.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -24,49 +22,16 @@
 #include <vector>
 
 using namespace tavix;
+using BenchmarkData::loadAverage;
 
 namespace {
 
-// Milliseconds from starting the program until it reports its window shown.
-double startupMs(const QString &dataFolder, const QString &settingsFolder)
-{
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TAVIX_DATA_DIR"), dataFolder);
-    environment.insert(QStringLiteral("TAVIX_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder); // leaves the user's settings alone
-    program.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    program.start(QStringLiteral(TAVIX_PROGRAM), {});
-    QByteArray output;
-    while (!output.contains("shown\n")) {
-        if (!program.waitForReadyRead(60'000))
-            throw std::runtime_error("the program did not show its window: "
-                                     + program.readAllStandardError().toStdString());
-        output += program.readAllStandardOutput();
-    }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    // Its shutdown is not part of the start-up (and a sheet shown over the
-    // window may keep it from quitting), so end it.
-    program.kill();
-    program.waitForFinished(-1);
-    return ms;
-}
+const QString program = QStringLiteral(TAVIX_PROGRAM);
 
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
 } // namespace
@@ -87,15 +52,17 @@ int main(int argc, char **argv)
             folders.append(folder.path() + QStringLiteral("/data-%1").arg(count));
             Store(folders.back()).replaceWithValidatedData(BenchmarkData::buildState(count, random));
         }
-        for (const QString &dataFolder : folders)
-            startupMs(dataFolder, settings); // warms the file cache, as for a user who started it before
+        for (const QString &dataFolder : folders) {
+            // Warms the file cache, as for a user who started it before.
+            BenchmarkData::startupMs(program, dataFolder, settings);
+        }
 
         const int rounds = 11;
         const QString loadBefore = loadAverage();
         std::vector<std::vector<double>> times(folders.size());
         for (int round = 0; round < rounds; ++round)
             for (qsizetype i = 0; i < folders.size(); ++i)
-                times[std::size_t(i)].push_back(startupMs(folders[i], settings));
+                times[std::size_t(i)].push_back(BenchmarkData::startupMs(program, folders[i], settings));
 
         std::printf("start-up to a shown window, %d rounds (load average %s before, %s after)\n", rounds,
                     qPrintable(loadBefore), qPrintable(loadAverage()));

@@ -14,7 +14,16 @@
 //   - the longest wait of a typed key before the window handled it;
 //   - how long the change took until its outcome showed (the user's wait).
 //
-// Usage: window_benchmark [runs] [sizes...]   (default: 3 runs of 1000 5000)
+// Usage: window_benchmark [--load N] [--previous BUILD] [runs] [sizes...]
+//        (default: 3 runs of 1000 5000)
+//   --load N        N busy loops keep processors busy during the runs, as
+//                   other programs do on a busy machine.
+//   --previous BUILD  compares with another build (a build folder of an
+//                   earlier version): each run of this version and one of
+//                   that build's window_benchmark take turns, both as
+//                   programs of their own, and each round also times the
+//                   start-up of both real programs on the same folder (until
+//                   the window shows). The report puts them side by side.
 
 #include "desktop/Desktop.h"
 #include "model/AppModel.h"
@@ -22,6 +31,7 @@
 #include "widgets/DecimalInput.h"
 #include "MainWindow.h"
 #include "ProcessMemory.h"
+#include "ProgramRuns.h"
 #include "ScreenBenchmark.h"
 #include "widgets/Sheet.h"
 #include "Store.h"
@@ -37,6 +47,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -341,6 +352,84 @@ void report(int count, int runs, const Results &results)
     std::fflush(stdout);
 }
 
+// The figures of one size that a report printed: action -> (stall, done).
+using Printed = std::map<std::string, std::pair<double, double>>;
+
+Printed printedFigures(const QString &report)
+{
+    static const QRegularExpression row(
+        QStringLiteral("^  (.+?)\\s+stall\\s+(\\d+) .*done\\s+(\\d+) "), QRegularExpression::MultilineOption);
+    Printed figures;
+    for (auto match = row.globalMatch(report); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        figures[found.captured(1).toStdString()] = {found.captured(2).toDouble(), found.captured(3).toDouble()};
+    }
+    if (figures.empty())
+        throw std::runtime_error("no figures in a report");
+    return figures;
+}
+
+QString spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    const double median = values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return QStringLiteral("%1 (%2-%3)").arg(median, 0, 'f', 0).arg(values.front(), 0, 'f', 0).arg(values.back(), 0, 'f', 0);
+}
+
+// This version against the build in `previous`, run after run, as programs of
+// their own; the start-up of each real program on the same folder as well.
+void compareWithPrevious(const QString &previous, int runs, const std::vector<int> &sizes)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString previousBenchmark = previous + QStringLiteral("/benchmarks/window_benchmark");
+    const QString previousProgram = previous + QStringLiteral("/src/app/tavix");
+    const QString startUp = QStringLiteral("start-up (real program, until shown)");
+    std::mt19937 random(20261218);
+    for (int count : sizes) {
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            throw std::runtime_error("no temporary folder");
+        const QString dataFolder = folder.path() + QStringLiteral("/data");
+        const QString settings = folder.path() + QStringLiteral("/settings");
+        Store(dataFolder).replaceWithValidatedData(buildState(count, random));
+        // Warms the file cache for both.
+        startupMs(QStringLiteral(TAVIX_PROGRAM), dataFolder, settings);
+        startupMs(previousProgram, dataFolder, settings);
+
+        const QString loadBefore = loadAverage();
+        std::map<std::string, std::vector<double>> stalls[2], dones[2]; // [0] this version, [1] previous
+        std::vector<double> startups[2];
+        for (int run = 0; run < runs; ++run) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const int which = (run + turn) % 2; // who goes first changes every run
+                const QString benchmark = which == 0 ? self : previousBenchmark;
+                for (const auto &[action, figures] :
+                     printedFigures(outputOf(benchmark, {QStringLiteral("1"), QString::number(count)}))) {
+                    stalls[which][action].push_back(figures.first);
+                    dones[which][action].push_back(figures.second);
+                }
+                startups[which].push_back(
+                    startupMs(which == 0 ? QStringLiteral(TAVIX_PROGRAM) : previousProgram, dataFolder, settings));
+            }
+        }
+        std::printf("\n%d issued documents, %d runs each, taking turns with %s (load average %s before, %s after)\n"
+                    "longest stall of the window / time until the change showed (ms), median (min-max) over the runs\n",
+                    count, runs, qPrintable(previous), qPrintable(loadBefore), qPrintable(loadAverage()));
+        std::printf("  %-38s %-18s %-18s %-18s %s\n", "action", "stall", "previous stall", "done", "previous done");
+        for (const auto &[action, values] : stalls[0]) {
+            if (!stalls[1].count(action))
+                continue;
+            std::printf("  %-38s %-18s %-18s %-18s %s\n", action.c_str(), qPrintable(spread(values)),
+                        qPrintable(spread(stalls[1][action])), qPrintable(spread(dones[0][action])),
+                        qPrintable(spread(dones[1][action])));
+        }
+        std::printf("  %-38s %-18s %-18s\n", qPrintable(startUp), qPrintable(spread(startups[0])),
+                    qPrintable(spread(startups[1])));
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -350,16 +439,35 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Tavix"));
     ProcessMemory::configure();
 
+    int load = 0;
+    QString previous;
+    std::vector<char *> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument = argv[i];
+        if (argument == "--load" && i + 1 < argc)
+            load = std::max(0, std::atoi(argv[++i]));
+        else if (argument == "--previous" && i + 1 < argc)
+            previous = QFile::decodeName(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
     int runs = 3;
     std::vector<int> sizes = {1000, 5000};
-    if (argc > 1) {
-        runs = std::max(1, std::atoi(argv[1]));
-        if (argc > 2)
-            sizes = BenchmarkData::sizesFrom(argc - 1, argv + 1, sizes);
+    if (rest.size() > 1) {
+        runs = std::max(1, std::atoi(rest[1]));
+        if (rest.size() > 2)
+            sizes = BenchmarkData::sizesFrom(int(rest.size()) - 1, rest.data() + 1, sizes);
     }
 
     std::mt19937 random(20261217);
     try {
+        const BenchmarkData::BusyLoops loops(load);
+        if (load > 0)
+            std::printf("%d busy loops running beside the benchmark\n", load);
+        if (!previous.isEmpty()) {
+            compareWithPrevious(previous, runs, sizes);
+            return 0;
+        }
         for (int count : sizes) {
             Results results;
             for (int run = 0; run < runs; ++run)

@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 #include "CommandLine.h"
 #include "MainWindow.h"
+#include "desktop/GnomeAnimations.h"
 #include "style/Motion.h"
 #include "ProcessMemory.h"
 #include "style/Theme.h"
@@ -45,7 +46,9 @@ int main(int argc, char *argv[])
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavix.png")));
 
     // Animations follow the desktop's reduce-motion setting; it is read while the window opens.
-    tavix::Motion::followDesktop();
+    tavix::Motion::followDesktop([&application](std::function<void(tavix::DesktopMotion::GnomeAnswer)> answered) {
+        tavix::askGnomeAnimations(&application, std::move(answered));
+    });
     tavix::AppModel model;
     tavix::MainWindow window(model);
     window.show();

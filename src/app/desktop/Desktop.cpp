@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 namespace tavix {
@@ -62,6 +63,28 @@ std::optional<QString> savedPath(QFileDialog &dialog, Desktop::FileKind kind)
     if (path)
         userSettings().setValue(saveFolderKey(kind), QFileInfo(*path).absolutePath());
     return path;
+}
+
+void readProgram(const QString &program, const QStringList &arguments, int patienceMilliseconds, QObject *context,
+                 std::function<void(const ProgramRun &)> finished)
+{
+    auto *process = new QProcess(context);
+    process->setStandardErrorFile(QProcess::nullDevice()); // its warnings are no concern of ours
+    QObject::connect(process, &QProcess::finished, context,
+                     [process, finished](int exitCode, QProcess::ExitStatus status) {
+                         finished(ProgramRun{true, status, exitCode, process->readAllStandardOutput()});
+                         process->deleteLater();
+                     });
+    // A program that never started never finishes.
+    QObject::connect(process, &QProcess::errorOccurred, context, [process, finished](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        finished(ProgramRun{});
+        process->deleteLater();
+    });
+    // A hung program is killed; it then finishes as crashed.
+    QTimer::singleShot(patienceMilliseconds, process, [process] { process->kill(); });
+    process->start(program, arguments);
 }
 
 } // namespace
@@ -133,6 +156,7 @@ Desktop systemDesktop()
     desktop.startProgram = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    desktop.readProgram = readProgram;
     desktop.findProgram = [](const QString &name) { return QStandardPaths::findExecutable(name); };
     return desktop;
 }

@@ -1,12 +1,25 @@
 #pragma once
 
+#include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace tavix {
+
+// How a program run for what it prints ended.
+struct ProgramRun
+{
+    bool started = false; // false: missing, not executable, or it could not start
+    QProcess::ExitStatus exitStatus = QProcess::NormalExit; // CrashExit also when it was killed
+    int exitCode = 0;
+    QByteArray output; // its standard output; what it prints on its standard error is dropped
+};
 
 // The few things the screens ask of the desktop: file dialogs, opening a file
 // with its application, starting a program. Replaceable so that tests can
@@ -36,15 +49,22 @@ struct Desktop
     std::function<void(const QString &path)> open;
     // Starts a program detached, with an argument list (never a shell).
     std::function<bool(const QString &program, const QStringList &arguments)> startProgram;
+    // Runs a program with an argument list (never a shell) without waiting
+    // for it. `finished` gets how it ended, once, later, in `context`'s
+    // thread, while `context` exists; one still running after
+    // `patienceMilliseconds` is killed.
+    std::function<void(const QString &program, const QStringList &arguments, int patienceMilliseconds,
+                       QObject *context, std::function<void(const ProgramRun &run)> finished)>
+        readProgram;
     // Finds a program on the PATH; empty when there is none.
     std::function<QString(const QString &name)> findProgram;
 };
 
 // The desktop of the running system: Qt's file dialogs over the active window
 // (the focus goes back where it was when one closes), the desktop's default
-// applications, detached processes. A save dialog starts in the folder a
-// file of its kind was last saved in (kept in the user's settings), else in
-// the user's Documents folder.
+// applications, detached processes and programs read through QProcess. A
+// save dialog starts in the folder a file of its kind was last saved in (kept
+// in the user's settings), else in the user's Documents folder.
 Desktop systemDesktop();
 
 // The desktop the program uses, one for the process: the system's until a

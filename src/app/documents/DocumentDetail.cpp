@@ -283,7 +283,7 @@ void InvoiceDetailView::print()
         m_model.setError(message);
     });
     watcher->setFuture(QtConcurrent::run(
-        [sender = m_sender, pdf, job = DocumentPrinting::jobFor(printer, title, pages)] { return sender(pdf, job); }));
+        &m_model.backgroundPool(), [sender = m_sender, pdf, job = DocumentPrinting::jobFor(printer, title, pages)] { return sender(pdf, job); }));
 }
 
 void presentDocumentDetail(QWidget *window, AppModel &model, const QUuid &invoiceID)

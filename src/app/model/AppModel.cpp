@@ -72,8 +72,9 @@ AppModel::AppModel(QObject *parent)
 AppModel::~AppModel()
 {
     // A change that is still running finishes before the store closes: quitting
-    // never loses what the user saved.
+    // never loses what the user saved. So does a backup or an export.
     waitForChanges();
+    m_background.waitForDone();
 }
 
 QString AppModel::defaultDirectory()
@@ -117,12 +118,12 @@ void AppModel::start()
 void AppModel::setData(AppData data)
 {
     // Freeing the previous state (tens of thousands of records on a large
-    // folder) takes tens of milliseconds: it is freed on a pool thread so the
-    // window goes on answering. Nothing refers to it once it is replaced, and
-    // its shared parts are reference counted atomically.
+    // folder) takes tens of milliseconds: it is freed on a background thread
+    // so the window goes on answering. Nothing refers to it once it is
+    // replaced, and its shared parts are reference counted atomically.
     auto previous = std::make_shared<AppData>(std::exchange(m_data, std::move(data)));
     emit dataChanged();
-    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
+    m_background.start([previous = std::move(previous)]() mutable { previous.reset(); });
 }
 
 void AppModel::setSection(Section section)

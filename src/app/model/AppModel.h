@@ -110,11 +110,16 @@ public:
     // Puts a failure caught elsewhere, translated, into `error`.
     void reportFailure(std::exception_ptr failure);
 
-    // Runs `work` on a pool thread and hands its outcome to `finish` on the
-    // main thread, while the controller exists (model/AppModelBackground.h
-    // has the definition). Quitting waits for the pool.
+    // Runs `work` on a background thread and hands its outcome to `finish` on
+    // the main thread, while the controller exists (model/AppModelBackground.h
+    // has the definition). Quitting waits for it.
     template<class Result, class Work, class Finish>
     void runInBackground(Work work, Finish finish);
+    // The threads of the work above, for other work off the main thread that
+    // is no store change. Not Qt's global pool: the window's painting spreads
+    // its larger fills over that one and waits for them, so no long work of
+    // ours may hold its threads.
+    QThreadPool &backgroundPool() { return m_background; }
 
     // Store changes started from the window run off the main thread, so the
     // window keeps answering while the whole business state is rewritten.
@@ -219,6 +224,7 @@ private:
 
     struct ChangeJob;
     QThreadPool m_worker; // one thread: changes run in the order they started
+    QThreadPool m_background;
     std::deque<std::unique_ptr<ChangeJob>> m_changes;
     bool m_draftOpening = false; // a new draft is stored, its editor opens next
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The definition of AppModel::runInBackground, for the source files that run
-// work through it: work on a pool thread, its outcome handed to `finish` on
-// the main thread. Quitting waits for the pool.
+// work through it: work on a background thread, its outcome handed to
+// `finish` on the main thread. Quitting waits for it.
 
 #include "model/AppModel.h"
 #include "model/Outcome.h"
@@ -21,7 +21,8 @@ void AppModel::runInBackground(Work work, Finish finish)
         watcher->deleteLater();
         finish(outcome);
     });
-    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() mutable { return attempt(work); }));
+    watcher->setFuture(
+        QtConcurrent::run(&m_background, [work = std::move(work)]() mutable { return attempt(work); }));
 }
 
 } // namespace tavix

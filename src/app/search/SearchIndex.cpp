@@ -31,7 +31,7 @@ void SearchIndex::rebuild()
     m_index.reset();
     // The worker gets its own copy of the texts; the controller's data may be
     // replaced while it folds.
-    m_folding = QtConcurrent::run([texts = Search::texts(m_model.data())]() mutable {
+    m_folding = QtConcurrent::run(&m_model.backgroundPool(), [texts = Search::texts(m_model.data())]() mutable {
         return std::make_shared<const Search::Index>(std::move(texts));
     });
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTimer>
 
 namespace tavix::DesktopMotion {
 
@@ -45,29 +44,6 @@ QString kdeglobalsPath()
     if (!QDir::isAbsolutePath(folder)) // unset, empty or relative: the default
         folder = QDir::homePath() + QStringLiteral("/.config");
     return folder + QStringLiteral("/kdeglobals");
-}
-
-void askGnome(QObject *context, std::function<void(GnomeAnswer)> answered, int patienceMilliseconds)
-{
-    auto *gsettings = new QProcess(context);
-    gsettings->setStandardErrorFile(QProcess::nullDevice()); // its warnings are no concern of ours
-    QObject::connect(gsettings, &QProcess::finished, context,
-                     [gsettings, answered](int exitCode, QProcess::ExitStatus status) {
-                         answered(gnomeAnswerFrom(status, exitCode, gsettings->readAllStandardOutput()));
-                         gsettings->deleteLater();
-                     });
-    // A program that never started never finishes.
-    QObject::connect(gsettings, &QProcess::errorOccurred, context, [gsettings, answered](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        answered(GnomeAnswer::Unknown);
-        gsettings->deleteLater();
-    });
-    // A hung gsettings is killed; it then finishes as crashed, which says nothing.
-    QTimer::singleShot(patienceMilliseconds, gsettings, [gsettings] { gsettings->kill(); });
-    gsettings->start(QStringLiteral("gsettings"),
-                     {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"),
-                      QStringLiteral("enable-animations")});
 }
 
 } // namespace tavix::DesktopMotion

@@ -4,17 +4,16 @@
 #include <QProcess>
 #include <QString>
 
-#include <functional>
 #include <optional>
-
-class QObject;
 
 namespace tavix {
 
 // What a Linux desktop says about animations. GNOME and the GTK-based
 // desktops keep the wish in `org.gnome.desktop.interface enable-animations`,
 // KDE Plasma as `AnimationDurationFactor` in the [KDE] group of kdeglobals
-// (0: no animations). Qt reads neither, so we read them ourselves.
+// (0: no animations). Qt reads neither, so we read them ourselves: the file
+// here, GNOME's setting through gsettings, which desktop/GnomeAnimations.h
+// starts (the desktop folder starts the programs).
 namespace DesktopMotion {
 
 // GNOME's setting, as far as we know it.
@@ -41,11 +40,6 @@ std::optional<double> kdeFactorFrom(const QString &path);
 
 // $XDG_CONFIG_HOME/kdeglobals, by default ~/.config/kdeglobals.
 QString kdeglobalsPath();
-
-// Runs gsettings without waiting for it; `answered` gets the answer once,
-// later, in `context`'s thread (Unknown if gsettings is missing, fails or
-// takes longer than `patienceMilliseconds`).
-void askGnome(QObject *context, std::function<void(GnomeAnswer)> answered, int patienceMilliseconds = 3000);
 
 } // namespace DesktopMotion
 

@@ -160,12 +160,14 @@ bool reduced()
 #endif
 }
 
-void followDesktop()
+void followDesktop(const std::function<void(std::function<void(DesktopMotion::GnomeAnswer)> answered)> &askGnome)
 {
 #ifdef Q_OS_LINUX
     kdeFactor = DesktopMotion::kdeFactorFrom(DesktopMotion::kdeglobalsPath());
     gnome = DesktopMotion::GnomeAnswer::Waiting; // before asking: a missing gsettings may answer at once
-    DesktopMotion::askGnome(qApp, [](DesktopMotion::GnomeAnswer answer) { gnome = answer; });
+    askGnome([](DesktopMotion::GnomeAnswer answer) { gnome = answer; });
+#else
+    Q_UNUSED(askGnome);
 #endif
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "style/DesktopMotion.h"
+
 #include <QAbstractAnimation>
 #include <QEasingCurve>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -24,9 +27,10 @@ namespace Motion {
 bool reduced();
 
 // Reads the desktop's setting, once, at start: KDE's file at once, GNOME's
-// through gsettings without waiting for it (until it answers, motion counts
-// as reduced). Call it after the application object exists.
-void followDesktop();
+// through `askGnome` (desktop/GnomeAnimations.h asks gsettings), which hands
+// its answer on later; until it answers, motion counts as reduced. Call it
+// after the application object exists.
+void followDesktop(const std::function<void(std::function<void(DesktopMotion::GnomeAnswer)> answered)> &askGnome);
 
 // Decides instead of the desktop (tests, pictures); no value follows the desktop again.
 void forceReduced(std::optional<bool> reduced);

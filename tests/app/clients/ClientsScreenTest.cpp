@@ -517,7 +517,7 @@ private slots:
         QTRY_VERIFY(!test::openSheet(&window, "ClientFormSheet"));
         QVERIFY(!opener->isVisible());
         auto *list = screen->findChild<QListView *>(QStringLiteral("clientList"));
-        QCOMPARE(window.focusWidget(), list);
+        QTRY_COMPARE(window.focusWidget(), list); // handed back on a later turn of the event loop
         QCOMPARE(list->currentIndex().row(), 0);
         QCOMPARE(shownNames(*screen), QStringList{"Acme"});
     }

@@ -107,11 +107,15 @@ private slots:
         QTest::keyClicks(payment->amountField(), amount);
         QTest::mouseClick(payment->findChild<QPushButton *>(QStringLiteral("RecordPaymentButton")), Qt::LeftButton);
         QTRY_VERIFY(!openSheet("PaymentSheet"));
+        // The sheet hands the focus back on a later turn of the event loop,
+        // and the panel follows the stored payment: both are waited for.
+        QVERIFY(settle(*fixture->model));
         const bool settled = amount == QStringLiteral("100");
-        QCOMPARE(pay->isVisible(), !settled);
+        QTRY_COMPARE(pay->isVisible(), !settled);
+        QTRY_VERIFY(view->sidePanel()->newestPaymentRow());
+        QTRY_COMPARE(detail->focusWidget(),
+                     settled ? view->sidePanel()->newestPaymentRow() : static_cast<QWidget *>(pay));
         QWidget *row = view->sidePanel()->newestPaymentRow();
-        QVERIFY(row);
-        QCOMPARE(detail->focusWidget(), settled ? row : static_cast<QWidget *>(pay));
         QVERIFY(row->accessibleName().startsWith(QStringLiteral("£") + amount + QStringLiteral(".00, ")));
     }
 
@@ -463,7 +467,7 @@ private slots:
         release.release();
         QTRY_VERIFY(print->isEnabled());
         QCOMPARE(sent, chosen);
-        QCOMPARE(sheet->focusWidget(), static_cast<QWidget *>(print));
+        QTRY_COMPARE(sheet->focusWidget(), static_cast<QWidget *>(print));
         QCOMPARE(fixture->model->error().has_value(), !failure.isEmpty());
     }
 

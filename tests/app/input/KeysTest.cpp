@@ -131,7 +131,7 @@ private slots:
         entry.open(f);
         Sheet *sheet = InputFixture::activeSheet(entry.sheet);
         QVERIFY(sheet);
-        QCOMPARE(QApplication::focusWidget(), entry.field(sheet));
+        QTRY_COMPARE(QApplication::focusWidget(), entry.field(sheet));
     }
 
     // Return and Enter in any one-line field neither close the sheet nor
@@ -181,7 +181,7 @@ private slots:
         Sheet *sheet = InputFixture::activeSheet("ClientFormSheet");
         QVERIFY(sheet);
         auto *name = sheet->findChild<QLineEdit *>(QStringLiteral("name"));
-        QCOMPARE(QApplication::focusWidget(), name);
+        QTRY_COMPARE(QApplication::focusWidget(), name);
         QTest::keyClicks(name, QStringLiteral("Baltic Ltd"));
         QTest::keyClick(name, Qt::Key_Return);
         QVERIFY(sheet->isVisible());

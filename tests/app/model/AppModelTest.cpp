@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "model/AppModel.h"
+#include "model/AppModelBackground.h"
 #include "Store.h"
 #include "TavError.h"
 
@@ -300,6 +301,37 @@ private slots:
                                       QStringLiteral("done 1")}));
         QCOMPARE(model->store()->load().clients.size(), std::size_t(2));
         QVERIFY(!model->changeRunning(ChangeKey{ChangeAction::saveClient, first.id}));
+    }
+
+    // The window's painting spreads its larger fills over Qt's global thread
+    // pool and waits for them: no work of the controller takes those
+    // threads, neither a change nor a background run (a backup, an export).
+    void theWindowsPaintingHelpersAreLeftFree()
+    {
+        seed(setUpBusiness());
+        const auto model = start();
+        QTRY_VERIFY_WITH_TIMEOUT(!model->backupRunning(), 20000);
+        std::atomic<bool> changeOnThePaintingPool = true;
+        std::atomic<bool> backgroundOnThePaintingPool = true;
+        Client client;
+        client.name = QStringLiteral("Acme");
+        QVERIFY(model->runChange(std::nullopt, this, [&, client](Store &store) {
+            changeOnThePaintingPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
+            store.saveClient(client);
+        }));
+        bool finished = false;
+        model->runInBackground<bool>(
+            [&] {
+                backgroundOnThePaintingPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
+                return true;
+            },
+            [&](const Outcome<bool> &) { finished = true; });
+        QVERIFY(test::settle(*model));
+        QTRY_VERIFY(finished);
+        QVERIFY(!model->error());
+        QCOMPARE(model->store()->load().clients.size(), std::size_t(1));
+        QVERIFY(!changeOnThePaintingPool);
+        QVERIFY(!backgroundOnThePaintingPool);
     }
 
     void aChangeStartedTwiceWhileRunningStoresOnce()

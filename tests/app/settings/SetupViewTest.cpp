@@ -116,7 +116,7 @@ private slots:
 
         next();
         QCOMPARE(view->counter()->text(), QStringLiteral("2 / 5"));
-        QCOMPARE(view->window()->focusWidget(), field("Legal business name")); // typing starts at once
+        QTRY_COMPARE(view->window()->focusWidget(), field("Legal business name")); // typing starts at once
         QVERIFY(!view->mainButton()->isEnabled());
         retype(field("Legal business name"), QStringLiteral("  Example Creative Studio Ltd "));
         QVERIFY(!view->mainButton()->isEnabled());

@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 
+#include "desktop/Desktop.h"
+#include "desktop/GnomeAnimations.h"
 #include "style/DesktopMotion.h"
 
 #include <QFile>
+#include <QTimer>
 
 using namespace tavix;
 using DesktopMotion::GnomeAnswer;
@@ -179,12 +182,50 @@ private slots:
 
         QObject context;
         QList<GnomeAnswer> answers;
-        DesktopMotion::askGnome(&context, [&](GnomeAnswer a) { answers.append(a); }, 500);
+        askGnomeAnimations(&context, [&](GnomeAnswer a) { answers.append(a); }, 500);
         qputenv("PATH", kept);
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 5000);
         QCOMPARE(answers.front(), answer);
         QTest::qWait(100); // nothing more arrives
         QCOMPARE(answers.size(), 1);
+    }
+
+    // The question goes through the desktop's replaceable way of running a
+    // program, and how that run ended is the answer.
+    void askingThroughTheDesktop_data()
+    {
+        QTest::addColumn<ProgramRun>("run");
+        QTest::addColumn<GnomeAnswer>("answer");
+        QTest::newRow("true") << ProgramRun{true, QProcess::NormalExit, 0, "true\n"} << GnomeAnswer::Animations;
+        QTest::newRow("false") << ProgramRun{true, QProcess::NormalExit, 0, "false\n"} << GnomeAnswer::NoAnimations;
+        QTest::newRow("killed") << ProgramRun{true, QProcess::CrashExit, 0, "false\n"} << GnomeAnswer::Unknown;
+        QTest::newRow("not started") << ProgramRun{} << GnomeAnswer::Unknown;
+    }
+
+    void askingThroughTheDesktop()
+    {
+        QFETCH(ProgramRun, run);
+        QFETCH(GnomeAnswer, answer);
+        const test::DesktopRestorer restorer;
+        QObject context;
+        QStringList asked;
+        int patience = 0;
+        desktop().readProgram = [&](const QString &program, const QStringList &arguments, int patienceMilliseconds,
+                                    QObject *runContext, std::function<void(const ProgramRun &)> finished) {
+            asked = QStringList{program} + arguments;
+            patience = patienceMilliseconds;
+            QVERIFY(runContext == &context);
+            QTimer::singleShot(0, runContext, [run, finished] { finished(run); });
+        };
+        QList<GnomeAnswer> answers;
+        askGnomeAnimations(&context, [&](GnomeAnswer a) { answers.append(a); }, 700);
+        QCOMPARE(asked, QStringList({QStringLiteral("gsettings"), QStringLiteral("get"),
+                                     QStringLiteral("org.gnome.desktop.interface"),
+                                     QStringLiteral("enable-animations")}));
+        QCOMPARE(patience, 700);
+        QVERIFY(answers.isEmpty()); // later, never at once
+        QTRY_COMPARE(answers.size(), 1);
+        QCOMPARE(answers.front(), answer);
     }
 };
 
