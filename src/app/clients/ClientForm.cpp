@@ -215,7 +215,10 @@ bool ClientForm::save()
     // The form stays open, busy, until the store has answered: it closes
     // after a success, and a refusal leaves every edit in place. What is
     // stored is worked out as the save runs, from the client as stored then.
+    // Typing after "Save" is not in that save: the form then stays open with
+    // it, rather than closing over it.
     auto client = std::make_shared<Client>();
+    auto typedSince = std::make_shared<bool>(false);
     const bool started = m_model.runChange(
         changeKey(), this,
         [client, edited = m_edit, wasStored = m_stored](Store &store) {
@@ -226,7 +229,7 @@ bool ClientForm::save()
             store.saveClient(*saving);
             *client = *saving;
         },
-        [this, client](const std::optional<bool> &saved) {
+        [this, client, typedSince](const std::optional<bool> &saved) {
             m_submitted.reset();
             if (!saved)
                 return;
@@ -235,13 +238,19 @@ bool ClientForm::save()
             const QPointer<ClientForm> self(this);
             if (onSave)
                 onSave(*client);
-            if (self)
+            if (self && !*typedSince)
                 emit closeRequested();
-        });
+        },
+        QString(), [this, typedSince](bool) { *typedSince = typedSinceSave(); });
     if (started)
         m_submitted = m_edit.record;
     refresh();
     return started;
+}
+
+bool ClientForm::typedSinceSave() const
+{
+    return m_submitted && !Records::equal(m_edit.record, *m_submitted);
 }
 
 bool ClientForm::keepsOpenOnQuit()

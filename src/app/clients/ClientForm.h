@@ -70,7 +70,7 @@ public:
     bool keepsOpenOnQuit();
 
 signals:
-    // Cancel, or a successful save: the host closes its sheet.
+    // Cancel, or a successful save of everything typed: the host closes its sheet.
     void closeRequested();
 
 private:
@@ -87,6 +87,8 @@ private:
     EditedRecord<Client> m_edit;
     bool m_stored = false;  // whether the store held the client as the form last looked
     bool m_removed = false; // it did, and no longer does
+    // The user typed on after the running save took its copy.
+    bool typedSinceSave() const;
     std::optional<Client> m_submitted; // what the running save stores
     mutable std::vector<std::pair<QString, QString>> m_folded; // other clients' names and e-mails
     std::function<void(const Client &)> m_onSave;

@@ -283,7 +283,9 @@ bool ServiceForm::save()
     // The sheet closes once the write succeeded, even when the reload after
     // it fails: the service is stored by then. Until the store has answered
     // "Save" is busy; a refusal leaves every edit in place. What is stored is
-    // worked out as the save runs, from the service as stored then.
+    // worked out as the save runs, from the service as stored then. Typing
+    // after "Save" is not in that save: the sheet then stays open with it,
+    // rather than closing over it.
     const bool started = m_model.runChange(
         changeKey(), this,
         [edited = m_edit, wasStored = m_stored](Store &store) {
@@ -294,11 +296,19 @@ bool ServiceForm::save()
             store.saveService(*saving);
         },
         [this](const std::optional<bool> &) { m_submitted.reset(); }, QString(),
-        [this](bool) { emit closeRequested(); });
+        [this](bool) {
+            if (!typedSinceSave())
+                emit closeRequested();
+        });
     if (started)
         m_submitted = m_edit.record;
     refresh();
     return started;
+}
+
+bool ServiceForm::typedSinceSave() const
+{
+    return m_submitted && !Records::equal(m_edit.record, *m_submitted);
 }
 
 bool ServiceForm::keepsOpenOnQuit()

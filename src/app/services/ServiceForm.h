@@ -67,7 +67,7 @@ public:
     void saveClientPrice();
 
 signals:
-    // Cancel, or a successful write: the host closes its sheet.
+    // Cancel, or a successful write of everything typed: the host closes its sheet.
     void closeRequested();
 
 private:
@@ -83,6 +83,8 @@ private:
     EditedRecord<Service> m_edit;
     bool m_stored = false;  // whether the store held the service as the form last looked
     bool m_removed = false; // it did, and no longer does
+    // The user typed on after the running save took its copy.
+    bool typedSinceSave() const;
     std::optional<Service> m_submitted; // what the running save stores
     std::optional<QUuid> m_priceClient;
     Decimal m_specialPrice;

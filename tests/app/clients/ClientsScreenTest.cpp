@@ -898,6 +898,83 @@ private slots:
         QCOMPARE(stored, (client ? QStringLiteral("Acme") : QStringLiteral("Audit")) + suffix);
     }
 
+    // A client or service form: a new name, Save while the store is slow,
+    // then more typing in another field before the save lands. The save
+    // stores what it took; the form stays open with the later typing, which
+    // the next Save stores.
+    void typingAfterSaveKeepsTheFormOpen_data()
+    {
+        QTest::addColumn<bool>("client");
+        QTest::newRow("client") << true;
+        QTest::newRow("service") << false;
+    }
+
+    void typingAfterSaveKeepsTheFormOpen()
+    {
+        QFETCH(bool, client);
+        Service audit;
+        audit.name = QStringLiteral("Audit");
+        fixture->start({test::client(QStringLiteral("Acme"))}, {audit});
+        MainWindow window(model());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        model().setSection(client ? Section::clients : Section::services);
+        if (client) {
+            pick(*qobject_cast<ClientsScreen *>(window.screen()), 0, QStringLiteral("Edit"));
+        } else {
+            QListView *list = window.screen()->findChild<QListView *>();
+            QVERIFY(list);
+            list->setCurrentIndex(list->model()->index(0, 0));
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        const char *sheetName = client ? "ClientFormSheet" : "ServiceFormSheet";
+        QTRY_VERIFY(test::openSheet(&window, sheetName));
+        Sheet *sheet = test::openSheet(&window, sheetName);
+        QVERIFY(activate(sheet));
+        QLineEdit *name = sheet->content()->findChild<QLineEdit *>(QStringLiteral("name"));
+        auto *later = sheet->content()->findChild<QWidget *>(client ? QStringLiteral("contact")
+                                                                     : QStringLiteral("unit"));
+        auto *laterField = qobject_cast<QLineEdit *>(later);
+        QVERIFY(laterField);
+        auto *save = sheet->content()->findChild<QPushButton *>(QStringLiteral("save"));
+        QVERIFY(name && save);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, QStringLiteral(" Ltd"));
+
+        auto held = std::make_unique<test::HeldChanges<AppModel>>(model());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(model().changesRunning());
+        QTest::mouseClick(laterField, Qt::LeftButton);
+        QTest::keyClick(laterField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(laterField, QStringLiteral("later"));
+        held->release();
+        QVERIFY(test::settle(model()));
+
+        const auto storedName = [&] {
+            return client ? stored().at(0).name : model().store()->load().services.at(0).name;
+        };
+        const auto storedLater = [&] {
+            return client ? stored().at(0).contact : model().store()->load().services.at(0).unit;
+        };
+        QCOMPARE(fixture->error(), QString());
+        QCOMPARE(storedName(), client ? QStringLiteral("Acme Ltd") : QStringLiteral("Audit Ltd"));
+        QVERIFY(storedLater() != QStringLiteral("later"));
+        QTest::qWait(50);
+        QVERIFY(test::openSheet(&window, sheetName));
+        QCOMPARE(laterField->text(), QStringLiteral("later"));
+        QCOMPARE(name->text(), client ? QStringLiteral("Acme Ltd") : QStringLiteral("Audit Ltd"));
+
+        QTRY_VERIFY(save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(test::settle(model()));
+        QTRY_VERIFY(!test::openSheet(&window, sheetName));
+        QCOMPARE(storedLater(), QStringLiteral("later"));
+        QCOMPARE(storedName(), client ? QStringLiteral("Acme Ltd") : QStringLiteral("Audit Ltd"));
+    }
+
     // New client, a name, Save: the keyboard lands on the new client's row,
     // not on the "New client" button that opened the form.
     void aNewClientSavedTakesTheFocusToItsRow()
