@@ -1066,9 +1066,15 @@ TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
     // A fault of the database's Base64 deep in the manifest.
     QByteArray deepFault = manifestJson;
     deepFault[deepFault.size() * 3 / 4] = '*';
-    // Members beyond what the pass holds: it cannot tell, and the whole
-    // file is read to decide.
+    // Members no field reads, larger than all that the pass holds: checked as
+    // they pass, before or after the large strings.
     const QByteArray largeMember = "{\"note\":\"" + QByteArray(2 << 20, 'n') + "\",";
+    const QByteArray largeNestedMember = "{\"notes\":[" + QByteArray("{\"n\":[1,2.5,\"x\",null]},").repeated(1 << 16) + "[]],";
+    const auto withLargeMemberAtTheEnd = [](QByteArray file) {
+        file.chop(1);
+        return file + ",\"more notes\":\"" + QByteArray(2 << 20, 'n') + "\"}";
+    };
+    const QByteArray otherManifestJson = QByteArray(manifestJson).replace("\"version\":1", "\"version\":2");
     const QByteArray sealedFile = sealed();
     const QByteArray plainFileBytes = plain();
 
@@ -1090,7 +1096,7 @@ TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
         {"sealed, no password", sealedFile, std::nullopt, true},
         {"sealed with other settings, cut", cut(sealed(fewerIterations)), password, true},
         {"sealed with other settings", sealed(fewerIterations), password, true},
-        {"sealed, wrong password", sealedFile, QStringLiteral("not the right password"), false},
+        {"sealed, wrong password", sealedFile, QStringLiteral("not the right password"), true},
         {"in the clear, cut", cut(plainFileBytes), std::nullopt, true},
         {"in the clear, a quote in its payload", damagedAt(plainFileBytes, 0.6, '"'), std::nullopt, true},
         {"another format, cut", cut(plain(otherFormat)), std::nullopt, true},
@@ -1105,11 +1111,21 @@ TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
         {"manifest damaged deep in its database", withManifestText(deepFault), std::nullopt, true},
         {"manifest cut", withManifestText(cut(manifestJson)), std::nullopt, true},
         {"database changed, digest kept", withManifestText(QByteArray(manifestJson).replace("AAAA", "AAAB")),
-         std::nullopt, false},
+         std::nullopt, true},
         {"another format after a large member", QByteArray(plain(otherFormat)).replace("{", largeMember),
-         std::nullopt, false},
+         std::nullopt, true},
         {"another format after a large member, cut", cut(QByteArray(plain(otherFormat)).replace("{", largeMember)),
          std::nullopt, true},
+        {"another format before a large member", withLargeMemberAtTheEnd(plain(otherFormat)), std::nullopt, true},
+        {"sound, in the clear, with large members", withLargeMemberAtTheEnd(QByteArray(plainFileBytes).replace("{", largeMember)),
+         std::nullopt, false},
+        {"sealed, no password, a large nested member", QByteArray(sealedFile).replace("{", largeNestedMember),
+         std::nullopt, true},
+        {"manifest of another version after a large member",
+         withManifestText(QByteArray(otherManifestJson).replace("{", largeMember)), std::nullopt, true},
+        {"sound manifest after a large member, its database changed",
+         withManifestText(QByteArray(manifestJson).replace("AAAA", "AAAB").replace("{", largeMember)), std::nullopt,
+         true},
     };
     const QString path = file(QStringLiteral("case.tavixbackup"));
     for (const auto &c : cases) {
@@ -1130,9 +1146,13 @@ TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
 
 // Crafted files whose fault shows only far in, or only at their end, are
 // refused after one read of the file and with memory that does not grow
-// with it: an opening brace followed by nothing but white space, and a
-// manifest whose fault lies 20 MB into the payload (in its database, or
-// after a member too large to hold) while the envelope around it reads.
+// with it: an opening brace followed by nothing but white space, a manifest
+// whose fault lies 20 MB into the payload (in its database, or after a
+// member too large to hold) while the envelope around it reads, and records
+// of another version beside members that no field reads, of any size and
+// shape, before or after the large string. Such members are checked as they
+// pass, never held; a field's own member is held, so one larger than any
+// record of ours needs is not a backup.
 TEST_F(BackupTest, RefusesLargeCraftedFilesInOneReadWithLittleMemory)
 {
     const qsizetype size = 64 << 20;
@@ -1148,6 +1168,21 @@ TEST_F(BackupTest, RefusesLargeCraftedFilesInOneReadWithLittleMemory)
     };
     const QByteArray manifestStart = "{\"format\":\"Tavix Backup\",\"version\":1,\"schemaVersion\":2,\"createdAt\":0,"
                                      "\"sha256\":\"\",\"clients\":0,\"invoices\":0,\"payments\":0,\"database\":\"";
+    // An envelope of another version in the clear, `before` its members and
+    // `after` its payload, filled up to `size` with a payload of zeros.
+    const auto envelopeOfVersion2 = [&](const QByteArray &before, const QByteArray &after) {
+        const QByteArray members = QByteArray(header).replace("\"version\":1", "\"version\":2").mid(1);
+        const qsizetype fill = (size - before.size() - members.size() - after.size() - 2) / 4 * 4;
+        return before + members + QByteArray(fill, 'A') + "\"" + after + "}";
+    };
+    // About `bytes` of JSON values of every kind, nested in arrays and objects.
+    const auto nestedValues = [](qsizetype bytes) {
+        const QByteArray element = "[0,-1.5e3,\"x\\u00e9\\n\",true,false,null,{\"a\":{\"b\":[]},\"c\":2}],";
+        QByteArray values = "[" + element.repeated(bytes / element.size());
+        values.back() = ']';
+        return values;
+    };
+    const QString otherVersion = QStringLiteral("This backup requires a different version of Tavix.");
     const struct
     {
         const char *name;
@@ -1160,6 +1195,23 @@ TEST_F(BackupTest, RefusesLargeCraftedFilesInOneReadWithLittleMemory)
          QStringLiteral("The backup manifest is damaged.")},
         {"a fault after a member of 20 MB", [&] { return manifestFaultAt20MB("{\"note\":\"", "\" \"format\":\""); },
          QStringLiteral("The backup manifest is damaged.")},
+        {"another version after an unknown member of 20 MB",
+         [&] { return envelopeOfVersion2("{\"note\":\"" + QByteArray(20 << 20, 'n') + "\",", ""); }, otherVersion},
+        {"another version before an unknown member of 20 MB",
+         [&] { return envelopeOfVersion2("{", ",\"note\":\"" + QByteArray(20 << 20, 'n') + "\""); }, otherVersion},
+        {"another version after an unknown member nesting 20 MB of values",
+         [&] { return envelopeOfVersion2("{\"note\":" + nestedValues(20 << 20) + ",", ""); }, otherVersion},
+        {"another manifest version after an unknown member of 20 MB",
+         [&] {
+             QByteArray manifest = "{\"note\":\"" + QByteArray(20 << 20, 'n') + "\","
+                                   + QByteArray(manifestStart).replace("\"version\":1", "\"version\":2").mid(1);
+             manifest += QByteArray(((size - header.size() - 2) / 4 * 3 - manifest.size() - 2) / 4 * 4, 'A') + "\"}";
+             return header + Base64::encode(manifest) + "\"}";
+         },
+         QStringLiteral("The backup failed its integrity or version check.")},
+        {"a member of a field larger than the members of a record may be",
+         [&] { return envelopeOfVersion2("{\"format\":\"" + QByteArray(2 << 20, 'f') + "\",", ""); },
+         QStringLiteral("This file is not a valid Tavix backup.")},
     };
     const QString path = file(QStringLiteral("crafted.tavixbackup"));
     for (const auto &c : cases) {
