@@ -788,19 +788,50 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
 
 void restore(Store &store, const QString &path, const std::optional<QString> &password)
 {
-    const AppData data = inspect(path, password);
-
+    // The safety backup needs nothing of the file, so it is written while
+    // the file is inspected; each takes about as long as the other. It is
+    // complete and on the disk before anything is replaced. Should the file
+    // be refused, the safety backup goes again, and so does its folder when
+    // this restore made it: a refused restore leaves everything as it was.
     const QString folder = store.directory() + QLatin1Char('/') + QLatin1String(safetyFolderName);
-    FileSystem::createPrivateFolders(folder);
-    // Safety backups are never replaced: a name already taken gets another suffix.
+    const bool folderExisted = QFileInfo(folder).isDir();
     QString safety;
-    do {
-        safety = folder + QStringLiteral("/Before-Restore-") + fileStamp(Clock::now()) + QLatin1Char('-')
-                 + UuidText::format(QUuid::createUuid()).left(6) + QStringLiteral(".tavixbackup");
-    } while (QFileInfo::exists(safety) || QFileInfo(safety).isSymLink());
-    create(store, safety, password);
+    std::future<void> safetyBackup = std::async(std::launch::async, [&] {
+        FileSystem::createPrivateFolders(folder);
+        // Safety backups are never replaced: a name already taken gets another suffix.
+        QString name;
+        do {
+            name = folder + QStringLiteral("/Before-Restore-") + fileStamp(Clock::now()) + QLatin1Char('-')
+                   + UuidText::format(QUuid::createUuid()).left(6) + QStringLiteral(".tavixbackup");
+        } while (QFileInfo::exists(name) || QFileInfo(name).isSymLink());
+        create(store, name, password);
+        safety = name;
+    });
 
-    store.replaceWithValidatedData(data);
+    std::optional<AppData> data;
+    std::exception_ptr refusal;
+    try {
+        data = inspect(path, password);
+    } catch (...) {
+        refusal = std::current_exception();
+    }
+    std::exception_ptr safetyFailure;
+    try {
+        safetyBackup.get();
+    } catch (...) {
+        safetyFailure = std::current_exception();
+    }
+    if (refusal) {
+        if (!safety.isEmpty())
+            ::unlink(nativePath(safety).constData());
+        if (!folderExisted)
+            ::rmdir(nativePath(folder).constData()); // only when empty
+        std::rethrow_exception(refusal);
+    }
+    if (safetyFailure)
+        std::rethrow_exception(safetyFailure);
+
+    store.replaceWithValidatedData(*data);
 }
 
 } // namespace tavix::Backup

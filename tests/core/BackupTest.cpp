@@ -417,6 +417,14 @@ TEST_F(BackupTest, RestoreWithAShortPasswordForItsSafetyCopyReplacesNothing)
     EXPECT_EQ(store->load(), before);
     EXPECT_EQ(raw().reservations(), reservations);
     EXPECT_TRUE(entries(safetyFolder()).isEmpty());
+
+    // The safety backup is written while the file is inspected, but the
+    // file's checks come first: a refused file is what the user learns.
+    writeAll(path, "invalid");
+    expectInvalid([&] { Backup::restore(*store, path, QStringLiteral("8chars!!")); },
+                  QStringLiteral("This file is not a valid Tavix backup."));
+    EXPECT_EQ(store->load(), before);
+    EXPECT_TRUE(entries(safetyFolder()).isEmpty());
 }
 
 TEST_F(BackupTest, RestoreOfAnUnencryptedBackupWithAPasswordSealsTheSafetyCopy)
@@ -593,7 +601,8 @@ TEST_F(BackupTest, RefusesDamagedAndForeignFiles)
         expectInvalid([&] { Backup::restore(*store, path, c.password); }, c.message);
         EXPECT_EQ(store->load(), before);
         EXPECT_EQ(raw().reservations(), reservations);
-        EXPECT_TRUE(entries(safetyFolder()).isEmpty());
+        // Neither the safety backup written meanwhile nor its folder stays.
+        EXPECT_FALSE(QFileInfo::exists(safetyFolder()));
         EXPECT_TRUE(entries(temp()).isEmpty());
     }
 }
