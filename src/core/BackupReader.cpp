@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <cstring>
 #include <optional>
@@ -703,9 +704,11 @@ void checkUnreadMember(std::string_view name, std::string_view value)
 
 // Reads every member of a record but the last from the outline of its text
 // into `record`, and returns where the last member's value lies, if present.
-// The members of the record's fields are parsed together as a small
-// document, at most `smallLimit` bytes of names and values; any other member
-// is checked and passed over, whatever its size.
+// The members are parsed together as a small document, as the plain record
+// decoder parses them, as long as their names and values take at most
+// `smallLimit` bytes. Beyond that only the members of the record's fields
+// are parsed, which must still fit; any other member is checked and passed
+// over, whatever its size. Every member no field reads is checked either way.
 template<FieldRecord R>
 std::optional<Span> readSmallMembers(std::string_view text, const std::vector<Member> &members, R &record)
 {
@@ -714,26 +717,41 @@ std::optional<Span> readSmallMembers(std::string_view text, const std::vector<Me
     const char *lastName = std::get<lastIndex>(fields).name;
     static const std::vector<const char *> smallNames = smallFieldNames<R>();
 
+    const auto textOf = [&](Span span) { return text.substr(span.begin, span.end - span.begin); };
+    enum class Kind : std::uint8_t { last, field, other };
     std::optional<Span> bulk;
-    QByteArray rest;
-    rest.append('{');
-    std::size_t kept = 0;
-    for (const Member &member : members) {
-        const std::string_view name = text.substr(member.name.begin, member.name.end - member.name.begin);
-        const std::string_view value = text.substr(member.value.begin, member.value.end - member.value.begin);
+    std::vector<Kind> kinds(members.size(), Kind::other);
+    std::size_t fieldBytes = 0;
+    std::size_t allBytes = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::string_view name = textOf(members[i].name);
+        const std::string_view value = textOf(members[i].value);
         if (name.size() <= longestName && hasName(name, lastName)) {
             if (bulk)
                 fail("duplicate member name");
-            bulk = member.value;
+            bulk = members[i].value;
+            kinds[i] = Kind::last;
             continue;
         }
-        if (!isOneOf(name, smallNames)) {
+        if (isOneOf(name, smallNames)) {
+            kinds[i] = Kind::field;
+            fieldBytes += name.size() + value.size();
+        } else {
             checkUnreadMember(name, value);
-            continue;
         }
-        kept += name.size() + value.size();
-        if (kept > EnvelopeScan::smallLimit)
-            fail("members too large");
+        allBytes += name.size() + value.size();
+    }
+    if (fieldBytes > EnvelopeScan::smallLimit)
+        fail("members too large");
+    const bool parseAll = allBytes <= EnvelopeScan::smallLimit;
+
+    QByteArray rest;
+    rest.append('{');
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (kinds[i] == Kind::last || (kinds[i] == Kind::other && !parseAll))
+            continue;
+        const std::string_view name = textOf(members[i].name);
+        const std::string_view value = textOf(members[i].value);
         if (rest.size() > 1)
             rest.append(',');
         rest.append(name.data(), qsizetype(name.size()));
@@ -778,10 +796,11 @@ QByteArray readRecord(QByteArray bytes, R &record, const MembersRead &membersRea
 } // namespace
 
 // One record's text, piece by piece, judged as readRecord() judges the whole
-// text: the outline as Outline reads it, the members of the record's fields
-// but the last kept for the parser, any other member checked as it passes,
-// the last member's escapes and Base64 as takeBytes() reads them. Only
-// faults reading the whole text meets too are thrown.
+// text: the outline as Outline reads it, the members but the last kept for
+// the parser while they fit (then only those of the record's fields), any
+// other member checked as it passes, the last member's escapes and Base64 as
+// takeBytes() reads them. Only faults reading the whole text meets too are
+// thrown.
 class EnvelopeScan::RecordScan
 {
 public:
@@ -851,6 +870,8 @@ private:
             if (*p != '"')
                 fail("expected a member name");
             m_name.clear();
+            m_fullName.clear();
+            m_fullNameKept = !m_othersDropped;
             m_check.emplace(0);
             m_state = State::name;
             return p;
@@ -859,6 +880,12 @@ private:
             const char *q = m_check->put(p, end);
             if (m_name.size() <= longestName)
                 m_name.append(p, std::min(std::size_t(q - p), longestName + 1 - m_name.size()));
+            if (m_fullNameKept) {
+                if (std::size_t(m_small.size()) + m_fullName.size() + std::size_t(q - p) <= smallLimit)
+                    m_fullName.append(p, std::size_t(q - p));
+                else
+                    m_fullNameKept = false;
+            }
             if (m_check->done())
                 m_state = State::afterName;
             return q;
@@ -890,8 +917,21 @@ private:
                 return p + 1;
             }
             if (!m_isKept) {
+                // Kept too while all members together fit, to be parsed as
+                // reading the whole text parses them.
                 m_check.emplace(Json::maxDepth - 1);
                 m_state = State::unread;
+                m_keepingOther = false;
+                if (!m_othersDropped) {
+                    if (m_fullNameKept && std::size_t(m_small.size()) + m_fullName.size() <= smallLimit) {
+                        m_member.name.begin = std::size_t(m_small.size());
+                        m_small.append(m_fullName.data(), qsizetype(m_fullName.size()));
+                        m_member.name.end = m_member.value.begin = std::size_t(m_small.size());
+                        m_keepingOther = true;
+                    } else {
+                        dropOthers(false);
+                    }
+                }
                 return p;
             }
             m_member.name.begin = std::size_t(m_small.size());
@@ -968,8 +1008,19 @@ private:
         }
         case State::unread: {
             const char *q = m_check->put(p, end);
-            if (m_check->done())
+            if (m_keepingOther) {
+                if (std::size_t(m_small.size()) + std::size_t(q - p) <= smallLimit) {
+                    m_small.append(p, qsizetype(q - p));
+                } else {
+                    m_keepingOther = false;
+                    dropOthers(false);
+                }
+            }
+            if (m_check->done()) {
                 m_state = State::afterValue;
+                if (m_keepingOther)
+                    valueEnded();
+            }
             return q;
         }
         case State::last: {
@@ -1017,13 +1068,46 @@ private:
         return end;
     }
 
-    // The names and values of the members kept, as readSmallMembers() counts
-    // them, go beyond what it reads: the whole text fails there as well.
+    // Keeps text of a member of the record's fields. Once all members kept
+    // no longer fit, the others go; when the fields' members alone do not
+    // fit, readSmallMembers() fails for the whole text as well.
     void keep(const char *from, const char *to)
     {
+        if (std::size_t(m_small.size()) + std::size_t(to - from) > smallLimit && !m_othersDropped)
+            dropOthers(true);
         if (std::size_t(m_small.size()) + std::size_t(to - from) > smallLimit)
             fail("members too large");
         m_small.append(from, qsizetype(to - from));
+    }
+
+    // Keeps only the members of the record's fields from now on, with the
+    // one being kept (`current`), as readSmallMembers() parses only those
+    // when all members do not fit.
+    void dropOthers(bool current)
+    {
+        QByteArray kept;
+        std::vector<Member> members;
+        const auto move = [&](Span span) {
+            const Span moved{std::size_t(kept.size()), 0};
+            kept.append(m_small.constData() + span.begin, qsizetype(span.end - span.begin));
+            return Span{moved.begin, std::size_t(kept.size())};
+        };
+        for (const Member &member : m_members) {
+            const std::string_view name(m_small.constData() + member.name.begin, member.name.end - member.name.begin);
+            if (isOneOf(name, m_smallNames))
+                members.push_back({move(member.name), move(member.value)});
+        }
+        if (current) {
+            const std::size_t shift = m_member.name.begin - std::size_t(kept.size());
+            kept.append(m_small.constData() + m_member.name.begin, m_small.size() - qsizetype(m_member.name.begin));
+            m_member.name.begin -= shift;
+            m_member.name.end -= shift;
+            m_member.value.begin -= shift;
+        }
+        m_small = kept;
+        m_members = std::move(members);
+        m_othersDropped = true;
+        m_fullNameKept = false;
     }
 
     void valueEnded()
@@ -1110,11 +1194,15 @@ private:
     Bytes m_lastBytes;
     State m_state = State::start;
 
-    QByteArray m_small; // the members of the fields but the last, as written
+    QByteArray m_small; // the members but the last, as written (see dropOthers())
     std::vector<Member> m_members;
     Member m_member;
     std::string m_name;
     std::optional<ValueCheck> m_check; // of the name or the unread value passing
+    std::string m_fullName;            // the name, while other members are still kept
+    bool m_fullNameKept = false;
+    bool m_keepingOther = false;       // the value of a member no field reads
+    bool m_othersDropped = false;      // all members no longer fit: only the fields' are kept
     std::size_t m_depth = 0;
 
     bool m_isLast = false;

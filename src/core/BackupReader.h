@@ -8,13 +8,14 @@
 // where it lies, to the start of the buffer, which is handed back holding
 // just those bytes (with its capacity, so it can be parsed again in place).
 //
-// The members of the record's other fields are read exactly as Json::decode()
-// reads them, together at most EnvelopeScan::smallLimit bytes as written;
-// keys may come in any order, and a duplicate of a field's key or any other
-// breach of JSON fails. Members no field reads are checked as JSON (grammar,
-// escapes, UTF-8, nesting) and skipped whatever their size, without
-// comparing their names or the size of their numbers: nothing reads them.
-// Every failure is a JsonError.
+// The other members are read exactly as Json::decode() reads them while all
+// of them take at most EnvelopeScan::smallLimit bytes as written (a file of
+// ours has a few hundred): keys may come in any order, unknown ones are
+// skipped, a duplicate key or any other breach of JSON fails. Beyond that,
+// the members of the record's fields, which must still fit, are read so;
+// any other member is checked as JSON (grammar, escapes, UTF-8, nesting) and
+// skipped whatever its size, without comparing its names or the size of its
+// numbers, as nothing reads them. Every failure is a JsonError.
 
 #include "BackupFormat.h"
 
@@ -34,15 +35,14 @@ QByteArray readEnvelope(QByteArray bytes, Envelope &envelope,
 
 QByteArray readManifest(QByteArray bytes, Manifest &manifest);
 
-// A backup's text read piece by piece, holding no more than the members of
-// the two records' fields other than their large strings, to learn in one
-// pass over the file what reading it whole would tell: whether readEnvelope()
-// reads the whole text, the envelope's members but its payload, and for a
-// payload that would be a manifest in the clear, whether readManifest() reads
-// it and its members but its database. Members no field reads are checked
-// as they pass and not kept, whatever their size; the members that are kept
-// may take at most `smallLimit` bytes (a file of ours has a few hundred), as
-// reading the whole text takes no more either.
+// A backup's text read piece by piece, holding no more than `smallLimit`
+// bytes of the two records' members other than their large strings, to learn
+// in one pass over the file what reading it whole would tell: whether
+// readEnvelope() reads the whole text, the envelope's members but its
+// payload, and for a payload that would be a manifest in the clear, whether
+// readManifest() reads it and its members but its database. Members no field
+// reads are checked as they pass and kept only while all members fit, as
+// reading the whole text parses them, whatever their size.
 //
 // Its answers are those of reading the whole text: a fault is reported only
 // when reading the whole text fails too, and a record is given only when
