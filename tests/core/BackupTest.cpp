@@ -4,6 +4,7 @@
 
 #include "BackupCrypto.h"
 #include "BackupFormat.h"
+#include "BackupReader.h"
 #include "Base64.h"
 #include "Json.h"
 #include "PeakMemory.h"
@@ -1151,6 +1152,71 @@ TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
         }
     }
     EXPECT_TRUE(entries(temp()).isEmpty());
+}
+
+// The first pass over a backup answers as reading the whole text does, also
+// where the members no field reads no longer fit in what the pass holds:
+// from there on both parse only the fields' members and check the others as
+// they pass, so a name given twice among those is no longer compared, while
+// a field's member given twice still fails. The text is handed to the pass
+// in pieces of several sizes.
+TEST(BackupReaderTest, FirstPassAgreesWithTheWholeReadBesideLargeMembers)
+{
+    const QByteArray fields = "\"format\":\"Tavix Backup\",\"version\":1,\"encrypted\":false,\"cipher\":\"none\","
+                              "\"kdf\":\"none\",\"iterations\":0,\"salt\":\"\"";
+    const QByteArray payload = "\"payload\":\"" + Base64::encode("{\"format\":\"Tavix Backup\"}") + "\"";
+    const QByteArray half = "\"" + QByteArray(600 << 10, 'n') + "\""; // two of them do not fit
+    const QByteArray numbers = "[" + QByteArray("1e999,").repeated(200 << 10) + "0]";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        bool reads;
+    } cases[] = {
+        {"small members", "{\"a\":1," + fields + ",\"b\":[true]," + payload + "}", true},
+        {"a small name twice", "{\"a\":1," + fields + ",\"a\":2," + payload + "}", false},
+        {"a large member", "{\"a\":" + half + "," + fields + "," + payload + "}", true},
+        {"two large members", "{\"a\":" + half + "," + fields + ",\"b\":" + half + "," + payload + "}", true},
+        {"two large members of one name", "{\"a\":" + half + "," + fields + ",\"a\":" + half + "," + payload + "}",
+         true},
+        {"a field twice beside large members",
+         "{\"a\":" + half + ",\"b\":" + half + "," + fields + ",\"version\":1," + payload + "}", false},
+        {"a field after the payload beside large members",
+         "{\"a\":" + half + "," + payload + ",\"b\":" + half + "," + fields + "}", true},
+        {"numbers of any size beside large members", "{\"a\":" + half + ",\"b\":" + numbers + "," + fields + "," + payload + "}",
+         true},
+        {"a large member not JSON", "{\"a\":" + half + ",\"b\":[" + half + ":1]," + fields + "," + payload + "}", false},
+        {"a field larger than a megabyte",
+         "{\"format\":\"" + QByteArray(1100 << 10, 'f') + "\"," + QByteArray(fields).mid(24) + "," + payload + "}", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Backup::Envelope> whole;
+        try {
+            Backup::Envelope read;
+            Backup::readEnvelope(c.text, read);
+            whole = read;
+        } catch (const JsonError &) {
+        }
+        EXPECT_EQ(whole.has_value(), c.reads);
+        for (const std::size_t piece : {std::size_t(7), std::size_t(4096), std::size_t(1) << 20}) {
+            SCOPED_TRACE(piece);
+            Backup::EnvelopeScan scan;
+            std::optional<Backup::EnvelopeScan::Result> result;
+            try {
+                for (qsizetype at = 0; at < c.text.size(); at += qsizetype(piece))
+                    scan.put(c.text.constData() + at, std::min<std::size_t>(piece, std::size_t(c.text.size() - at)));
+                result = scan.finish();
+            } catch (const JsonError &) {
+            }
+            ASSERT_EQ(result.has_value(), whole.has_value());
+            if (result) {
+                Backup::Envelope members = *whole;
+                members.payload.clear();
+                EXPECT_EQ(result->envelope, members);
+            }
+        }
+    }
 }
 
 // Crafted files whose fault shows only far in, or only at their end, are
