@@ -1266,6 +1266,10 @@ EnvelopeScan::EnvelopeScan(Hooks hooks, qsizetype payloadCapacity)
         }
         m_sealed = read.encrypted;
         m_canPass = m_hooks.payloadBegins(read);
+        // Refused by the envelope's members once it reads whole: what the
+        // payload holds no longer counts, and it is only checked as Base64.
+        if (!m_canPass)
+            m_manifestFailed = true;
         if (m_canPass && m_sealed) {
             m_keeping = true;
             m_payload = ProcessMemory::largeBuffer(m_payloadCapacity);

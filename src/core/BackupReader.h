@@ -61,7 +61,8 @@ public:
         // The envelope without its payload.
         Envelope envelope;
         // The payload read as a manifest: its members without the database;
-        // nothing when reading it fails.
+        // nothing when reading it fails, or when Hooks::payloadBegins
+        // answered that the file cannot pass.
         std::optional<Manifest> manifest;
         // The decoded payload of a sealed envelope, when it was kept.
         std::optional<QByteArray> payload;
