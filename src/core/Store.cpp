@@ -163,26 +163,15 @@ QByteArray Store::write(const AppData &data)
 {
     data.checkBounds(); // what could not be read back is never written
     QByteArray payload = data.toJson();
-    // The row is made as long as the document, then filled through blob I/O
-    // straight into its pages: bound as a value, the document would first be
-    // copied whole into a record, a second document-sized block at once.
-    const Statement statement = prepare(m_db.get(),
-                                        "INSERT INTO app_state(id,payload) VALUES(1,zeroblob(?)) "
-                                        "ON CONFLICT(id) DO UPDATE SET payload=excluded.payload");
+    const Statement statement = prepare(
+        m_db.get(), "INSERT INTO app_state(id,payload) VALUES(1,?) ON CONFLICT(id) DO UPDATE SET payload=excluded.payload");
     if (!statement)
         throw TavError::storage(QStringLiteral("Cannot prepare database update."));
-    const int bound = sqlite3_bind_int64(statement.get(), 1, sqlite3_int64(payload.size()));
-    if (bound == SQLITE_OK && sqlite3_step(statement.get()) == SQLITE_DONE) {
-        sqlite3_blob *raw = nullptr;
-        const int opened = sqlite3_blob_open(m_db.get(), "main", "app_state", "payload", 1, 1, &raw);
-        // Closing the handle finishes the write: its result counts too.
-        const int written = opened == SQLITE_OK ? sqlite3_blob_write(raw, payload.constData(), int(payload.size()), 0)
-                                                : opened;
-        const int closed = sqlite3_blob_close(raw);
-        if (written == SQLITE_OK && closed == SQLITE_OK)
-            return payload;
-        throw TavError::storage(QStringLiteral("Could not save business data."));
-    }
+    // The payload outlives the statement, so SQLite need not copy the whole document.
+    const int bound =
+        sqlite3_bind_blob64(statement.get(), 1, payload.constData(), sqlite3_uint64(payload.size()), SQLITE_STATIC);
+    if (bound == SQLITE_OK && sqlite3_step(statement.get()) == SQLITE_DONE)
+        return payload;
     // SQLite stores no value longer than its length limit (1,000,000,000 bytes
     // unless lowered): the user must learn that the data has outgrown it.
     if (bound == SQLITE_TOOBIG || sqlite3_errcode(m_db.get()) == SQLITE_TOOBIG)
