@@ -1,11 +1,12 @@
 // Times full backups of a data folder whose database is about 100 MB (the
 // store benchmark's data, 1,900 issued documents by default): creating and
 // inspecting an encrypted and an unencrypted backup, and restoring the
-// encrypted one, against copying the database file and flushing the copy to
-// disk (what `cp` and `fsync` do) and the key derivation alone. A backup is
-// fair when it costs little more than that copy plus the derivation; a
-// restore inspects the file, writes a safety backup and stores the state, so
-// it is compared with creating a backup as well.
+// encrypted one into the folder it was made from, into an empty folder and
+// into the folder with every PDF copy changed, against copying the database
+// file and flushing the copy to disk (what `cp` and `fsync` do) and the key
+// derivation alone. A backup is fair when it costs little more than that copy
+// plus the derivation; a restore inspects the file, writes a safety backup
+// and stores the state, so it is compared with creating a backup as well.
 //
 // Every operation runs in a fresh process (the benchmark started again as
 // `backup_benchmark --run <operation> <warm|fresh> <data folder> <file>`), which reports
@@ -263,9 +264,16 @@ void run(int documents, const Programs &programs)
     rows.push_back({"inspect, unencrypted", measure("inspect", dataFolder, plain, programs), false});
     rows.push_back({"create, encrypted", measure("create-encrypted", dataFolder, sealed, programs), true});
     rows.push_back({"inspect, encrypted", measure("inspect-encrypted", dataFolder, sealed, programs), true});
-    // Both builds restore the file this build wrote last: the same bytes.
+    // Both builds restore the file this build wrote last: the same bytes,
+    // into the folder the backup was made from (its safety backup as large
+    // as the file) and into a new, empty data folder.
     const double backupMegabytes = double(QFileInfo(sealed).size()) / (1024.0 * 1024.0);
-    rows.push_back({"restore, encrypted", measure("restore-encrypted", dataFolder, sealed, programs), true});
+    rows.push_back({"restore into the same folder", measure("restore-encrypted", dataFolder, sealed, programs), true});
+    const QString emptyFolder = folder.path() + QStringLiteral("/empty");
+    const auto removeEmptyFolder = [&] { QDir(emptyFolder).removeRecursively(); };
+    rows.push_back({"restore into an empty folder",
+                    measure("restore-encrypted", emptyFolder, sealed, programs, removeEmptyFolder), true});
+    removeEmptyFolder();
     // A restore into a folder whose PDF copies all differ from the backup's
     // (the copies of another data folder, say): each one is written anew.
     const auto changeCopies = [&] {

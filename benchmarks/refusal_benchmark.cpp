@@ -12,8 +12,11 @@
 //   brace followed by nothing but spaces (refused at its end), and an
 //   envelope that reads around a manifest whose database is not Base64
 //   20 MB into the payload (refused once the envelope has been read whole);
-// - the same file without the fault, whose digest is wrong: read whole,
-//   for what the first pass over the file costs one that passes it.
+// - the same file without the fault, whose digest is wrong: decoded once,
+//   for what the first pass over the file costs one that passes it;
+// - the same file with a member no field reads, of 2 MB, before an
+//   envelope of another version (refused once the envelope has been read
+//   whole, the member checked as it passed).
 //
 // Each case runs in a child process of its own, `runs` times; it prints the
 // median and the range of the times and the largest rise of the peak
@@ -301,7 +304,7 @@ int main(int argc, char **argv)
     // Base64 holds a "*" 15 MB into the manifest, 20 MB into the payload
     // (or, without `fault`, nothing but "A"s, whose digest is not the one
     // given, so that the file is read whole).
-    const auto writeLargeManifest = [&](bool fault) {
+    const auto writeLargeManifest = [&](bool fault, const QByteArray &head) {
         const int pieceSize = 3 << 20;
         QByteArray first = "{\"format\":\"Tavix Backup\",\"version\":1,\"schemaVersion\":2,\"createdAt\":0,"
                            "\"sha256\":\"\",\"clients\":0,\"invoices\":0,\"payments\":0,\"database\":\"";
@@ -312,7 +315,7 @@ int main(int argc, char **argv)
         const QByteArray plainPiece(pieceSize, 'A');
         int piece = 0;
         const int pieces = 511; // the file stays under 2 GB
-        streamFile(large, header, [&]() -> QByteArray {
+        streamFile(large, head, [&]() -> QByteArray {
             const int at = piece++;
             if (at == 0)
                 return first.toBase64();
@@ -326,15 +329,19 @@ int main(int argc, char **argv)
             return {};
         });
     };
-    writeLargeManifest(true);
+    writeLargeManifest(true, header);
     std::printf("manifest fault 20 MB in: %.0f MB\n", double(QFile(large).size()) / (1 << 20));
     measure("2 GB, manifest fault 20 MB in: reading the file (the floor)", [&] { readWhole(large); });
     measure("2 GB: a manifest fault 20 MB into the payload", [&] { Backup::inspect(large); });
 
     // What the first pass costs a file it passes: read whole and decoded
     // after it, until the digest is found wrong.
-    writeLargeManifest(false);
-    measure("2 GB, read whole: refused for its digest", [&] { Backup::inspect(large); });
+    writeLargeManifest(false, header);
+    measure("2 GB, passed by the first pass: refused for its digest", [&] { Backup::inspect(large); });
+
+    writeLargeManifest(false, "{\"note\":\"" + QByteArray(2 << 20, 'n') + "\","
+                                  + QByteArray(header).replace("\"version\":1", "\"version\":2").mid(1));
+    measure("2 GB: another version after an unknown member of 2 MB", [&] { Backup::inspect(large); });
     QFile::remove(large);
     return 0;
 }

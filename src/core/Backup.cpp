@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -125,20 +126,52 @@ void readPieces(const QString &path, const std::function<void(const char *, std:
     readPieces(file.fd, path, use);
 }
 
-// A new file in a work folder, read back at once and removed with the
-// folder: no other process looks at it, so it is neither renamed into place
-// nor flushed to disk. A file that could not be written whole goes with the
-// folder too, which is removed through its open descriptor.
-void writeWorkFile(const QString &path, const char *data, std::size_t size)
+// A new file in a work folder, written piece by piece, read back at once and
+// removed with the folder: no other process looks at it, so it is neither
+// renamed into place nor flushed to disk. A file that could not be written
+// whole goes with the folder too, which is removed through its open
+// descriptor.
+class WorkFile
 {
-    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        FileSystem::throwError("Cannot write file", path);
-    const bool written = FileSystem::writeAll(fd, data, size);
-    const int error = errno;
-    if (::close(fd) != 0 || !written)
-        FileSystem::throwError("Cannot write file", path, written ? errno : error);
-}
+public:
+    explicit WorkFile(const QString &path)
+        : m_path(path), m_native(nativePath(path)),
+          m_fd(::open(m_native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))
+    {
+        if (m_fd < 0)
+            FileSystem::throwError("Cannot write file", path);
+    }
+    ~WorkFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WorkFile(const WorkFile &) = delete;
+    WorkFile &operator=(const WorkFile &) = delete;
+
+    void put(const char *data, std::size_t size)
+    {
+        if (!FileSystem::writeAll(m_fd, data, size))
+            fail(errno);
+    }
+
+    void close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        if (::close(fd) != 0)
+            fail(errno);
+    }
+
+private:
+    [[noreturn]] void fail(int error)
+    {
+        FileSystem::throwError("Cannot write file", m_path, error);
+    }
+
+    QString m_path;
+    QByteArray m_native;
+    int m_fd;
+};
 
 // The path made absolute, without "." and ".." and with symbolic links
 // resolved as far as the path exists.
@@ -557,6 +590,37 @@ void create(Store &store, const QString &destination, const std::optional<QStrin
 
 // Inspection ------------------------------------------------------------------
 
+namespace {
+
+// The checks of a backup's database written to `snapshotPath`, after the
+// manifest's, in their order.
+AppData checkedState(const QString &snapshotPath, const Manifest &manifest)
+{
+    AppData data = readSnapshot(snapshotPath);
+    if (data.schemaVersion != manifest.schemaVersion)
+        invalid("The backup failed its integrity or version check.");
+    data.schemaVersion = AppData::currentSchemaVersion;
+
+    if (qint64(data.clients.size()) != manifest.clients || qint64(data.invoices.size()) != manifest.invoices
+        || qint64(data.payments.size()) != manifest.payments) {
+        invalid("The backup record counts do not match the manifest.");
+    }
+    validate(data);
+    return data;
+}
+
+bool passes(const std::function<void()> &check)
+{
+    try {
+        check();
+    } catch (const TavError &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 AppData inspect(const QString &path, const std::optional<QString> &password)
 {
     // Only a regular file has a size to go by. A folder, a FIFO or a device
@@ -589,16 +653,56 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
             key = std::async(std::launch::async, derive, *secret, read.salt);
     };
 
+    // The database in a work folder, written while the file is read when its
+    // manifest is in the clear. A failure to write it counts only once the
+    // checks before it have passed.
+    std::optional<WorkFolder> work;
+    std::optional<WorkFile> snapshot;
+    std::exception_ptr snapshotFailure;
+    BackupCrypto::Sha256Digest databaseDigest;
+    const auto startSnapshot = [&] {
+        try {
+            work.emplace(inspectWorkPrefix);
+            snapshot.emplace(work->file(snapshotFileName));
+        } catch (...) {
+            snapshotFailure = std::current_exception();
+        }
+    };
+
     // A first pass over the file in pieces, holding hardly more than a piece,
     // decides what it can of the checks up to the manifest's database in
     // their order. The envelope must read whole before any of its members is
     // judged, so a file cut or damaged anywhere is refused as not a backup,
     // at the byte that shows it; the later checks follow once the pass has
     // shown that it reads. Crafted files of any shape are thus refused after
-    // one read with little memory; only a file that passes is read whole.
+    // one read with little memory. While nothing seen refuses the file, the
+    // pass keeps a sealed payload and writes the database of one in the
+    // clear to the work folder, hashing it on the way: a file of ours is read
+    // and decoded once.
+    EnvelopeScan::Hooks hooks;
+    hooks.payloadBegins = [&](const Envelope &read) {
+        deriveKey(read);
+        return passes([&] { checkEnvelope(read, secret.has_value()); });
+    };
+    hooks.databaseBegins = [&](const Manifest &read) {
+        if (!passes([&] { checkManifestStart(read); }))
+            return false;
+        startSnapshot();
+        return true;
+    };
+    hooks.databaseBytes = [&](const char *bytes, std::size_t size) {
+        databaseDigest.put(bytes, size);
+        if (snapshotFailure)
+            return;
+        try {
+            snapshot->put(bytes, size);
+        } catch (...) {
+            snapshotFailure = std::current_exception();
+        }
+    };
+    EnvelopeScan::Result scanned;
     {
-        EnvelopeScan scan(deriveKey);
-        EnvelopeScan::Result scanned;
+        EnvelopeScan scan(hooks, qsizetype(info.st_size / 4 * 3));
         try {
             readPieces(file.fd, path, [&](const char *piece, std::size_t size) { scan.put(piece, size); });
             scanned = scan.finish();
@@ -607,21 +711,37 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
         } catch (const fs::filesystem_error &) {
             invalid("This file is not a valid Tavix backup.");
         }
-        if (scanned.envelope) {
-            checkEnvelope(*scanned.envelope, secret.has_value());
-            if (!scanned.envelope->encrypted) {
-                if (scanned.manifestDamaged)
-                    invalid("The backup manifest is damaged.");
-                if (scanned.manifest)
-                    checkManifestStart(*scanned.manifest);
-            }
-        }
+    }
+    checkEnvelope(scanned.envelope, secret.has_value());
+    if (!scanned.envelope.encrypted) {
+        if (!scanned.manifest)
+            invalid("The backup manifest is damaged.");
+        checkManifestStart(*scanned.manifest);
     }
 
-    // One buffer holds the file, then the payload decoded from its Base64
-    // in place, then the manifest opened from it, then the database.
+    if (scanned.databaseHandedOn) {
+        const Manifest &manifest = *scanned.manifest;
+        if (databaseDigest.hex() != manifest.sha256)
+            invalid("The backup failed its integrity or version check.");
+        if (snapshotFailure)
+            std::rethrow_exception(snapshotFailure);
+        snapshot->close();
+        return checkedState(work->file(snapshotFileName), manifest);
+    }
+    // Only a manifest in the clear that is not ours in the order of its
+    // members gets here with a work folder.
+    snapshot.reset();
+    work.reset();
+
+    // One buffer holds the payload, then the manifest opened from it in
+    // place, then the database. A sealed payload of ours was kept by the
+    // pass; a file whose members come in another order is read again,
+    // whole, once the pass has let it through.
     QByteArray buffer;
-    {
+    if (scanned.payload) {
+        envelope = scanned.envelope;
+        buffer = std::move(*scanned.payload);
+    } else {
         std::optional<QByteArray> bytes;
         try {
             bytes = readWhole(file.fd, path, maxFileBytes);
@@ -663,41 +783,65 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
     if (BackupCrypto::sha256Hex(buffer.constData(), std::size_t(buffer.size())) != manifest.sha256)
         invalid("The backup failed its integrity or version check.");
 
-    const WorkFolder work(inspectWorkPrefix);
-    const QString snapshotPath = work.file(snapshotFileName);
-    writeWorkFile(snapshotPath, buffer.constData(), std::size_t(buffer.size()));
-    buffer = QByteArray();
-
-    AppData data = readSnapshot(snapshotPath);
-    if (data.schemaVersion != manifest.schemaVersion)
-        invalid("The backup failed its integrity or version check.");
-    data.schemaVersion = AppData::currentSchemaVersion;
-
-    if (qint64(data.clients.size()) != manifest.clients || qint64(data.invoices.size()) != manifest.invoices
-        || qint64(data.payments.size()) != manifest.payments) {
-        invalid("The backup record counts do not match the manifest.");
+    work.emplace(inspectWorkPrefix);
+    const QString snapshotPath = work->file(snapshotFileName);
+    {
+        WorkFile written(snapshotPath);
+        written.put(buffer.constData(), std::size_t(buffer.size()));
+        written.close();
     }
-    validate(data);
-    return data;
+    buffer = QByteArray();
+    return checkedState(snapshotPath, manifest);
 }
 
 // Restore ---------------------------------------------------------------------
 
 void restore(Store &store, const QString &path, const std::optional<QString> &password)
 {
-    const AppData data = inspect(path, password);
-
+    // The safety backup needs nothing of the file, so it is written while
+    // the file is inspected; each takes about as long as the other. It is
+    // complete and on the disk before anything is replaced. Should the file
+    // be refused, the safety backup goes again, and so does its folder when
+    // this restore made it: a refused restore leaves everything as it was.
     const QString folder = store.directory() + QLatin1Char('/') + QLatin1String(safetyFolderName);
-    FileSystem::createPrivateFolders(folder);
-    // Safety backups are never replaced: a name already taken gets another suffix.
+    const bool folderExisted = QFileInfo(folder).isDir();
     QString safety;
-    do {
-        safety = folder + QStringLiteral("/Before-Restore-") + fileStamp(Clock::now()) + QLatin1Char('-')
-                 + UuidText::format(QUuid::createUuid()).left(6) + QStringLiteral(".tavixbackup");
-    } while (QFileInfo::exists(safety) || QFileInfo(safety).isSymLink());
-    create(store, safety, password);
+    std::future<void> safetyBackup = std::async(std::launch::async, [&] {
+        FileSystem::createPrivateFolders(folder);
+        // Safety backups are never replaced: a name already taken gets another suffix.
+        QString name;
+        do {
+            name = folder + QStringLiteral("/Before-Restore-") + fileStamp(Clock::now()) + QLatin1Char('-')
+                   + UuidText::format(QUuid::createUuid()).left(6) + QStringLiteral(".tavixbackup");
+        } while (QFileInfo::exists(name) || QFileInfo(name).isSymLink());
+        create(store, name, password);
+        safety = name;
+    });
 
-    store.replaceWithValidatedData(data);
+    std::optional<AppData> data;
+    std::exception_ptr refusal;
+    try {
+        data = inspect(path, password);
+    } catch (...) {
+        refusal = std::current_exception();
+    }
+    std::exception_ptr safetyFailure;
+    try {
+        safetyBackup.get();
+    } catch (...) {
+        safetyFailure = std::current_exception();
+    }
+    if (refusal) {
+        if (!safety.isEmpty())
+            ::unlink(nativePath(safety).constData());
+        if (!folderExisted)
+            ::rmdir(nativePath(folder).constData()); // only when empty
+        std::rethrow_exception(refusal);
+    }
+    if (safetyFailure)
+        std::rethrow_exception(safetyFailure);
+
+    store.replaceWithValidatedData(*data);
 }
 
 } // namespace tavix::Backup

@@ -33,10 +33,11 @@ void create(Store &store, const QString &destination, const std::optional<QStrin
 // only for an encrypted backup.
 AppData inspect(const QString &path, const std::optional<QString> &password = std::nullopt);
 
-// Inspects the backup again, writes a safety backup of the current data to
-// "Safety Backups" in the data folder (with the same password), then
+// Inspects the backup again while it writes a safety backup of the current
+// data to "Safety Backups" in the data folder (with the same password), then
 // replaces the stored business state with the backup's in one transaction.
-// Any refusal before the replacement leaves the live data unchanged.
+// Any refusal before the replacement leaves the live data unchanged; a
+// refused file leaves no safety backup either.
 void restore(Store &store, const QString &path, const std::optional<QString> &password = std::nullopt);
 
 } // namespace Backup

@@ -122,22 +122,50 @@ QString sha256Hex(const char *input, std::size_t size)
 
 QString sha256Hex(const std::function<void(const std::function<void(const char *, std::size_t)> &)> &read)
 {
-    struct DigestContextFree
+    Sha256Digest digest;
+    read([&](const char *piece, std::size_t size) { digest.put(piece, size); });
+    return digest.hex();
+}
+
+struct Sha256Digest::Context
+{
+    struct Free
     {
         void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
     };
-    const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
-    const auto failed = [] { throw TavError::storage(QStringLiteral("Could not compute the backup digest.")); };
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        failed();
-    read([&](const char *piece, std::size_t size) {
-        if (EVP_DigestUpdate(context.get(), piece, size) != 1)
-            failed();
-    });
+    std::unique_ptr<EVP_MD_CTX, Free> digest;
+};
+
+namespace {
+
+[[noreturn]] void digestFailed()
+{
+    throw TavError::storage(QStringLiteral("Could not compute the backup digest."));
+}
+
+} // namespace
+
+Sha256Digest::Sha256Digest()
+    : m_context(new Context{std::unique_ptr<EVP_MD_CTX, Context::Free>(EVP_MD_CTX_new())})
+{
+    if (!m_context->digest || EVP_DigestInit_ex(m_context->digest.get(), EVP_sha256(), nullptr) != 1)
+        digestFailed();
+}
+
+Sha256Digest::~Sha256Digest() = default;
+
+void Sha256Digest::put(const char *bytes, std::size_t size)
+{
+    if (EVP_DigestUpdate(m_context->digest.get(), bytes, size) != 1)
+        digestFailed();
+}
+
+QString Sha256Digest::hex()
+{
     QByteArray digest(SHA256_DIGEST_LENGTH, '\0');
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), bytes(digest), &length) != 1 || length != SHA256_DIGEST_LENGTH)
-        failed();
+    if (EVP_DigestFinal_ex(m_context->digest.get(), bytes(digest), &length) != 1 || length != SHA256_DIGEST_LENGTH)
+        digestFailed();
     return QString::fromLatin1(digest.toHex());
 }
 

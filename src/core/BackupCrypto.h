@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,24 @@ QString sha256Hex(const char *bytes, std::size_t size);
 // The same of bytes read piece by piece by `read`, which hands each piece to
 // the function it is given.
 QString sha256Hex(const std::function<void(const std::function<void(const char *, std::size_t)> &)> &read);
+
+// The same of bytes handed over piece by piece, where they come from
+// elsewhere: put() each piece, then hex() once.
+class Sha256Digest
+{
+public:
+    Sha256Digest();
+    ~Sha256Digest();
+    Sha256Digest(const Sha256Digest &) = delete;
+    Sha256Digest &operator=(const Sha256Digest &) = delete;
+
+    void put(const char *bytes, std::size_t size);
+    QString hex();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> m_context;
+};
 
 // PBKDF2 with HMAC-SHA-256. Throws TavError::storage
 // "Backup key derivation failed.".

@@ -1,11 +1,13 @@
 #include "BackupReader.h"
 
 #include "Base64.h"
+#include "ProcessMemory.h"
 #include "RecordJson.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <cstring>
 #include <optional>
@@ -41,6 +43,415 @@ struct Member
 {
     throw JsonError(std::string("The data is not valid JSON: ") + what);
 }
+
+// The letters of Base64 text other than its padding, as a table: the whole
+// payload of a sound file goes through it.
+const std::array<bool, 256> base64Letters = [] {
+    std::array<bool, 256> letters{};
+    for (const unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+        letters[c] = true;
+    return letters;
+}();
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The two runs a crafted file can make as long as the file (white space
+// and Base64 letters) are skipped sixteen bytes at a time where the
+// processor allows it: a byte at a time, they cost several times reading
+// the file.
+#ifdef __SSE2__
+// A mask of the bytes of `v` from `low` to `high`.
+__m128i inRange(__m128i v, char low, char high)
+{
+    // Shifted so that the range starts at the smallest signed byte, where a
+    // signed comparison tells it.
+    const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(char(-128 - low)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(-128 + (high - low) + 1)));
+}
+
+// The first of the sixteen bytes at `p` that does not pass, given the mask
+// of those that do; past them all when all pass.
+const char *firstFailing(const char *p, __m128i passing, bool &allPass)
+{
+    const unsigned mask = unsigned(_mm_movemask_epi8(passing));
+    allPass = mask == 0xFFFF;
+    return allPass ? p + 16 : p + __builtin_ctz(~mask);
+}
+#endif
+
+const char *skipSpace(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    bool allPass = true;
+    while (allPass && end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        p = firstFailing(p, space, allPass);
+    }
+#endif
+    while (p < end && isSpace(*p))
+        ++p;
+    return p;
+}
+
+const char *skipBase64Letters(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    bool allPass = true;
+    while (allPass && end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i letter =
+            _mm_or_si128(_mm_or_si128(inRange(v, 'A', 'Z'), inRange(v, 'a', 'z')),
+                         _mm_or_si128(inRange(v, '0', '9'), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')),
+                                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('/')))));
+        p = firstFailing(p, letter, allPass);
+    }
+#endif
+    while (p < end && base64Letters[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+// The characters a string may hold as they stand: ASCII from the space on,
+// but the quote and the backslash. Long strings are skipped sixteen of them at a time.
+const char *skipPlainText(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    bool allPass = true;
+    while (allPass && end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+        p = firstFailing(p, _mm_andnot_si128(special, inRange(v, 0x20, 0x7F)), allPass);
+    }
+#endif
+    while (p < end && static_cast<unsigned char>(*p) >= 0x20 && static_cast<unsigned char>(*p) < 0x80 && *p != '"'
+           && *p != '\\')
+        ++p;
+    return p;
+}
+
+// Checks the text of one JSON value as it comes, piece by piece, holding
+// nothing of it but where it stands: the values' grammar, the strings'
+// escapes (a high surrogate only with its low half, never a lone low one)
+// and UTF-8 as the parser checks them, and nesting up to `deepest`
+// containers. It is how members no record field reads are passed over,
+// whatever their size: their names are not compared with each other and
+// their numbers are checked by their form, not their size, as nothing reads
+// them.
+class ValueCheck
+{
+public:
+    explicit ValueCheck(int deepest)
+        : m_deepest(deepest)
+    {}
+
+    bool done() const { return m_state == State::done; }
+
+    // Reads on from `p` and returns where it stopped: just past the value
+    // once it is complete, else `end`. A number ends at the first character
+    // that cannot continue it, which is left for the caller.
+    const char *put(const char *p, const char *end)
+    {
+        while (p < end && m_state != State::done)
+            p = step(p, end);
+        return p;
+    }
+
+    // The end of the text: a number there is complete, anything else unfinished.
+    void finish()
+    {
+        if (m_state == State::number && numberMayEnd()) {
+            m_state = State::done;
+            return;
+        }
+        if (m_state != State::done)
+            fail("unfinished value");
+    }
+
+private:
+    enum class State : std::uint8_t {
+        value, firstElement, firstName, nextName, colon, afterValue, string, escape, unicode, utf8, literal,
+        number, done
+    };
+    enum class Number : std::uint8_t { minus, zero, integer, point, fraction, exponent, exponentSign, exponentDigits };
+
+    const char *step(const char *p, const char *end)
+    {
+        switch (m_state) {
+        case State::value:
+        case State::firstElement:
+        case State::firstName:
+        case State::nextName:
+        case State::colon:
+        case State::afterValue:
+            p = skipSpace(p, end);
+            if (p == end)
+                return p;
+            structural(*p);
+            return p + 1;
+        case State::string: {
+            if (!m_lowSurrogateDue)
+                p = skipPlainText(p, end);
+            if (p == end)
+                return p;
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (m_lowSurrogateDue && c != '\\')
+                fail("lone surrogate escape in a string");
+            if (c == '"')
+                stringEnded();
+            else if (c == '\\')
+                m_state = State::escape;
+            else
+                utf8Lead(c);
+            return p + 1;
+        }
+        case State::escape:
+            if (*p == 'u') {
+                m_state = State::unicode;
+                m_hexDigits = 0;
+                m_code = 0;
+            } else if (std::strchr("\"\\/bfnrt", *p) && *p != '\0' && !m_lowSurrogateDue) {
+                m_state = State::string;
+            } else {
+                fail("invalid escape");
+            }
+            return p + 1;
+        case State::unicode:
+            hexDigit(*p);
+            return p + 1;
+        case State::utf8: {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (c < m_low || c > m_high)
+                fail("invalid UTF-8 text");
+            m_low = 0x80;
+            m_high = 0xBF;
+            if (--m_continuations == 0)
+                m_state = State::string;
+            return p + 1;
+        }
+        case State::literal:
+            if (*p != *m_literal)
+                fail("invalid literal");
+            if (*++m_literal == '\0')
+                valueEnded();
+            return p + 1;
+        case State::number:
+            return numberStep(p);
+        case State::done:
+            return p;
+        }
+        return end;
+    }
+
+    // A character outside strings, where the grammar expects one of a few.
+    void structural(char c)
+    {
+        switch (m_state) {
+        case State::firstElement:
+            if (c == ']')
+                return close();
+            [[fallthrough]];
+        case State::value:
+            return startValue(c);
+        case State::firstName:
+            if (c == '}')
+                return close();
+            [[fallthrough]];
+        case State::nextName:
+            if (c != '"')
+                fail("expected a member name");
+            m_inName = true;
+            m_state = State::string;
+            return;
+        case State::colon:
+            if (c != ':')
+                fail("expected a colon");
+            m_state = State::value;
+            return;
+        case State::afterValue: {
+            const bool inObject = m_objects >> (m_depth - 1) & 1;
+            if (c == ',')
+                m_state = inObject ? State::nextName : State::value;
+            else if (c == (inObject ? '}' : ']'))
+                close();
+            else
+                fail("unexpected character");
+            return;
+        }
+        default:
+            return;
+        }
+    }
+
+    void startValue(char c)
+    {
+        if (c == '"') {
+            m_inName = false;
+            m_state = State::string;
+        } else if (c == '{' || c == '[') {
+            if (m_depth == m_deepest)
+                fail("nesting too deep");
+            m_objects = (m_objects & ~(std::uint64_t(1) << m_depth)) | (std::uint64_t(c == '{') << m_depth);
+            ++m_depth;
+            m_state = c == '{' ? State::firstName : State::firstElement;
+        } else if (c == 't' || c == 'f' || c == 'n') {
+            m_literal = c == 't' ? "rue" : c == 'f' ? "alse" : "ull";
+            m_state = State::literal;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            m_number = c == '-' ? Number::minus : c == '0' ? Number::zero : Number::integer;
+            m_state = State::number;
+        } else {
+            fail("expected a value");
+        }
+    }
+
+    void close()
+    {
+        --m_depth;
+        valueEnded();
+    }
+
+    void valueEnded()
+    {
+        m_state = m_depth == 0 ? State::done : State::afterValue;
+    }
+
+    void stringEnded()
+    {
+        if (m_inName)
+            m_state = State::colon;
+        else
+            valueEnded();
+    }
+
+    void utf8Lead(unsigned char c)
+    {
+        m_low = 0x80;
+        m_high = 0xBF;
+        if (c < 0x20)
+            fail("control character in a string");
+        if (c >= 0xC2 && c <= 0xDF) {
+            m_continuations = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            m_continuations = 2;
+            if (c == 0xE0)
+                m_low = 0xA0;
+            else if (c == 0xED)
+                m_high = 0x9F; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            m_continuations = 3;
+            if (c == 0xF0)
+                m_low = 0x90;
+            else if (c == 0xF4)
+                m_high = 0x8F;
+        } else {
+            fail("invalid UTF-8 text");
+        }
+        m_state = State::utf8;
+    }
+
+    void hexDigit(char h)
+    {
+        const unsigned digit = h >= '0' && h <= '9'   ? unsigned(h - '0')
+                               : h >= 'a' && h <= 'f' ? unsigned(h - 'a' + 10)
+                               : h >= 'A' && h <= 'F' ? unsigned(h - 'A' + 10)
+                                                      : 16u;
+        if (digit > 15)
+            fail("invalid escape");
+        m_code = m_code * 16 + digit;
+        if (++m_hexDigits < 4)
+            return;
+        const bool high = m_code >= 0xD800 && m_code <= 0xDBFF;
+        const bool low = m_code >= 0xDC00 && m_code <= 0xDFFF;
+        if (m_lowSurrogateDue != low)
+            fail("lone surrogate escape in a string");
+        m_lowSurrogateDue = high;
+        m_state = State::string;
+    }
+
+    bool numberMayEnd() const
+    {
+        return m_number == Number::zero || m_number == Number::integer || m_number == Number::fraction
+               || m_number == Number::exponentDigits;
+    }
+
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+    const char *numberStep(const char *p)
+    {
+        const char c = *p;
+        const bool digit = c >= '0' && c <= '9';
+        switch (m_number) {
+        case Number::minus:
+            if (digit) {
+                m_number = c == '0' ? Number::zero : Number::integer;
+                return p + 1;
+            }
+            break;
+        case Number::zero:
+        case Number::integer:
+            if (digit && m_number == Number::integer)
+                return p + 1;
+            if (c == '.') {
+                m_number = Number::point;
+                return p + 1;
+            }
+            if (c == 'e' || c == 'E') {
+                m_number = Number::exponent;
+                return p + 1;
+            }
+            break;
+        case Number::point:
+        case Number::fraction:
+            if (digit) {
+                m_number = Number::fraction;
+                return p + 1;
+            }
+            if (m_number == Number::fraction && (c == 'e' || c == 'E')) {
+                m_number = Number::exponent;
+                return p + 1;
+            }
+            break;
+        case Number::exponent:
+            if (c == '+' || c == '-') {
+                m_number = Number::exponentSign;
+                return p + 1;
+            }
+            [[fallthrough]];
+        case Number::exponentSign:
+        case Number::exponentDigits:
+            if (digit) {
+                m_number = Number::exponentDigits;
+                return p + 1;
+            }
+            break;
+        }
+        if (!numberMayEnd())
+            fail("invalid number");
+        valueEnded(); // the character is not the number's
+        return p;
+    }
+
+    int m_deepest;
+    int m_depth = 0;
+    std::uint64_t m_objects = 0; // a bit per open container: whether it is an object
+    State m_state = State::value;
+    bool m_inName = false;
+    bool m_lowSurrogateDue = false;
+    unsigned m_code = 0;
+    int m_hexDigits = 0;
+    int m_continuations = 0;
+    unsigned char m_low = 0x80;
+    unsigned char m_high = 0xBF;
+    const char *m_literal = nullptr;
+    Number m_number = Number::zero;
+};
+static_assert(Json::maxDepth <= 64, "ValueCheck keeps a bit per open container");
 
 class Outline
 {
@@ -251,33 +662,101 @@ QByteArray takeBytes(QByteArray &buffer, Span value)
     return bytes;
 }
 
+// A member's name can be a field's only when it is written in at most this
+// many bytes: every letter of the longest name as an escape, and the quotes.
+constexpr std::size_t longestName = 6 * 16 + 2;
+
+// The names of a record's fields but the last, which is read apart.
+template<FieldRecord R>
+std::vector<const char *> smallFieldNames()
+{
+    constexpr auto fields = R::fields();
+    constexpr std::size_t last = std::tuple_size_v<decltype(fields)> - 1;
+    std::vector<const char *> names;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (names.push_back(std::get<I>(fields).name), ...);
+    }(std::make_index_sequence<last>());
+    for ([[maybe_unused]] const char *name : names)
+        Q_ASSERT(std::strlen(name) * 6 + 2 <= longestName);
+    return names;
+}
+
+// Whether a member's name as written is one of `names`.
+bool isOneOf(std::string_view written, const std::vector<const char *> &names)
+{
+    return written.size() <= longestName
+           && std::any_of(names.begin(), names.end(), [&](const char *name) { return hasName(written, name); });
+}
+
+// Checks a member no field reads, name and value as written, as the first
+// pass checks it piece by piece.
+void checkUnreadMember(std::string_view name, std::string_view value)
+{
+    ValueCheck nameCheck(0);
+    if (nameCheck.put(name.data(), name.data() + name.size()) != name.data() + name.size() || !nameCheck.done())
+        fail("invalid member name");
+    ValueCheck valueCheck(Json::maxDepth - 1);
+    const char *end = value.data() + value.size();
+    if (valueCheck.put(value.data(), end) != end)
+        fail("unexpected character");
+    valueCheck.finish();
+}
+
 // Reads every member of a record but the last from the outline of its text
 // into `record`, and returns where the last member's value lies, if present.
+// The members are parsed together as a small document, as the plain record
+// decoder parses them, as long as their names and values take at most
+// `smallLimit` bytes. Beyond that only the members of the record's fields
+// are parsed, which must still fit; any other member is checked and passed
+// over, whatever its size. Every member no field reads is checked either way.
 template<FieldRecord R>
 std::optional<Span> readSmallMembers(std::string_view text, const std::vector<Member> &members, R &record)
 {
     constexpr auto fields = R::fields();
     constexpr std::size_t lastIndex = std::tuple_size_v<decltype(fields)> - 1;
     const char *lastName = std::get<lastIndex>(fields).name;
+    static const std::vector<const char *> smallNames = smallFieldNames<R>();
 
-    // Everything but the last member is put together as a small document
-    // for the parser, which checks it as it checks any document.
+    const auto textOf = [&](Span span) { return text.substr(span.begin, span.end - span.begin); };
+    enum class Kind : std::uint8_t { last, field, other };
     std::optional<Span> bulk;
-    QByteArray rest;
-    rest.append('{');
-    for (const Member &member : members) {
-        const std::string_view name = text.substr(member.name.begin, member.name.end - member.name.begin);
-        if (hasName(name, lastName)) {
+    std::vector<Kind> kinds(members.size(), Kind::other);
+    std::size_t fieldBytes = 0;
+    std::size_t allBytes = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::string_view name = textOf(members[i].name);
+        const std::string_view value = textOf(members[i].value);
+        if (name.size() <= longestName && hasName(name, lastName)) {
             if (bulk)
                 fail("duplicate member name");
-            bulk = member.value;
+            bulk = members[i].value;
+            kinds[i] = Kind::last;
             continue;
         }
+        if (isOneOf(name, smallNames)) {
+            kinds[i] = Kind::field;
+            fieldBytes += name.size() + value.size();
+        } else {
+            checkUnreadMember(name, value);
+        }
+        allBytes += name.size() + value.size();
+    }
+    if (fieldBytes > EnvelopeScan::smallLimit)
+        fail("members too large");
+    const bool parseAll = allBytes <= EnvelopeScan::smallLimit;
+
+    QByteArray rest;
+    rest.append('{');
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (kinds[i] == Kind::last || (kinds[i] == Kind::other && !parseAll))
+            continue;
+        const std::string_view name = textOf(members[i].name);
+        const std::string_view value = textOf(members[i].value);
         if (rest.size() > 1)
             rest.append(',');
         rest.append(name.data(), qsizetype(name.size()));
         rest.append(':');
-        rest.append(text.data() + member.value.begin, qsizetype(member.value.end - member.value.begin));
+        rest.append(value.data(), qsizetype(value.size()));
     }
     rest.append('}');
     const JsonDocument document = Json::parse(std::move(rest));
@@ -314,86 +793,14 @@ QByteArray readRecord(QByteArray bytes, R &record, const MembersRead &membersRea
     }
 }
 
-// The letters of Base64 text other than its padding, as a table: the whole
-// payload of a sound file goes through it.
-const std::array<bool, 256> base64Letters = [] {
-    std::array<bool, 256> letters{};
-    for (const unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
-        letters[c] = true;
-    return letters;
-}();
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The two runs a crafted file can make as long as the file (white space
-// and Base64 letters) are skipped sixteen bytes at a time where the
-// processor allows it: a byte at a time, they cost several times reading
-// the file.
-#ifdef __SSE2__
-// A mask of the bytes of `v` from `low` to `high`.
-__m128i inRange(__m128i v, char low, char high)
-{
-    // Shifted so that the range starts at the smallest signed byte, where a
-    // signed comparison tells it.
-    const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(char(-128 - low)));
-    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(-128 + (high - low) + 1)));
-}
-
-// The first of the sixteen bytes at `p` that does not pass, given the mask
-// of those that do; past them all when all pass.
-const char *firstFailing(const char *p, __m128i passing, bool &allPass)
-{
-    const unsigned mask = unsigned(_mm_movemask_epi8(passing));
-    allPass = mask == 0xFFFF;
-    return allPass ? p + 16 : p + __builtin_ctz(~mask);
-}
-#endif
-
-const char *skipSpace(const char *p, const char *end)
-{
-#ifdef __SSE2__
-    bool allPass = true;
-    while (allPass && end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
-                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-        p = firstFailing(p, space, allPass);
-    }
-#endif
-    while (p < end && isSpace(*p))
-        ++p;
-    return p;
-}
-
-const char *skipBase64Letters(const char *p, const char *end)
-{
-#ifdef __SSE2__
-    bool allPass = true;
-    while (allPass && end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i letter =
-            _mm_or_si128(_mm_or_si128(inRange(v, 'A', 'Z'), inRange(v, 'a', 'z')),
-                         _mm_or_si128(inRange(v, '0', '9'), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')),
-                                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('/')))));
-        p = firstFailing(p, letter, allPass);
-    }
-#endif
-    while (p < end && base64Letters[static_cast<unsigned char>(*p)])
-        ++p;
-    return p;
-}
-
 } // namespace
 
 // One record's text, piece by piece, judged as readRecord() judges the whole
 // text: the outline as Outline reads it, the members but the last kept for
-// the parser, the last member's escapes and Base64 as takeBytes() reads
-// them. Only faults reading the whole text meets too are thrown.
+// the parser while they fit (then only those of the record's fields), any
+// other member checked as it passes, the last member's escapes and Base64 as
+// takeBytes() reads them. Only faults reading the whole text meets too are
+// thrown.
 class EnvelopeScan::RecordScan
 {
 public:
@@ -402,8 +809,10 @@ public:
 
     // `lastBegun` runs as the last member's string begins; `lastBytes` gets
     // its decoded bytes as they come, until it wants no more.
-    RecordScan(const char *lastName, std::function<void()> lastBegun = {}, Bytes lastBytes = {})
-        : m_lastName(lastName), m_lastBegun(std::move(lastBegun)), m_lastBytes(std::move(lastBytes))
+    RecordScan(const char *lastName, std::vector<const char *> smallNames, std::function<void()> lastBegun = {},
+               Bytes lastBytes = {})
+        : m_lastName(lastName), m_smallNames(std::move(smallNames)), m_lastBegun(std::move(lastBegun)),
+          m_lastBytes(std::move(lastBytes))
     {}
 
     void put(const char *p, std::size_t size)
@@ -421,19 +830,20 @@ public:
             throw JsonError("required member is missing or null").nested(m_lastName);
     }
 
-    // Whether every member but the last was kept, so that they can be read.
-    bool heldAll() const { return !m_overflow; }
-
+    // Reads the members kept so far, those of the record's fields but the last.
     template<FieldRecord R>
     void readMembers(R &record) const
     {
         readSmallMembers(std::string_view(m_small.constData(), std::size_t(m_small.size())), m_members, record);
     }
 
+    // Stops handing the last member's bytes on.
+    void stopBytes() { m_lastBytes = nullptr; }
+
 private:
     enum class State {
-        start, firstName, name, nameEscape, afterName, beforeValue, string, stringEscape, container,
-        containerString, containerEscape, scalar, last, lastEscape, afterValue, nextName, end
+        start, firstName, name, afterName, beforeValue, string, stringEscape, container, containerString,
+        containerEscape, scalar, unread, last, lastEscape, afterValue, nextName, end
     };
 
     // Handles what the text shows from `p` on and returns how far it got.
@@ -460,30 +870,26 @@ private:
             if (*p != '"')
                 fail("expected a member name");
             m_name.clear();
-            m_member.name.begin = std::size_t(m_small.size());
+            m_fullName.clear();
+            m_fullNameKept = !m_othersDropped;
+            m_check.emplace(0);
             m_state = State::name;
-            keepName(p, p + 1);
-            return p + 1;
+            return p;
         case State::name: {
-            const char *q = p;
-            while (q < end && *q != '"' && *q != '\\')
-                ++q;
-            keepName(p, q);
-            if (q == end)
-                return q;
-            keepName(q, q + 1);
-            if (*q == '\\') {
-                m_state = State::nameEscape;
-            } else {
-                m_member.name.end = std::size_t(m_small.size());
-                m_state = State::afterName;
+            // Checked as a string, and kept as long as a field's name can be written.
+            const char *q = m_check->put(p, end);
+            if (m_name.size() <= longestName)
+                m_name.append(p, std::min(std::size_t(q - p), longestName + 1 - m_name.size()));
+            if (m_fullNameKept) {
+                if (std::size_t(m_small.size()) + m_fullName.size() + std::size_t(q - p) <= smallLimit)
+                    m_fullName.append(p, std::size_t(q - p));
+                else
+                    m_fullNameKept = false;
             }
-            return q + 1;
+            if (m_check->done())
+                m_state = State::afterName;
+            return q;
         }
-        case State::nameEscape:
-            keepName(p, p + 1);
-            m_state = State::name;
-            return p + 1;
         case State::afterName:
             p = skipSpace(p, end);
             if (p == end)
@@ -493,6 +899,7 @@ private:
             m_isLast = m_name.size() <= longestName && hasName(m_name, m_lastName);
             if (m_isLast && m_lastSeen)
                 fail("duplicate member name");
+            m_isKept = !m_isLast && isOneOf(m_name, m_smallNames);
             m_state = State::beforeValue;
             return p + 1;
         case State::beforeValue:
@@ -509,6 +916,27 @@ private:
                     m_lastBegun();
                 return p + 1;
             }
+            if (!m_isKept) {
+                // Kept too while all members together fit, to be parsed as
+                // reading the whole text parses them.
+                m_check.emplace(Json::maxDepth - 1);
+                m_state = State::unread;
+                m_keepingOther = false;
+                if (!m_othersDropped) {
+                    if (m_fullNameKept && std::size_t(m_small.size()) + m_fullName.size() <= smallLimit) {
+                        m_member.name.begin = std::size_t(m_small.size());
+                        m_small.append(m_fullName.data(), qsizetype(m_fullName.size()));
+                        m_member.name.end = m_member.value.begin = std::size_t(m_small.size());
+                        m_keepingOther = true;
+                    } else {
+                        dropOthers(false);
+                    }
+                }
+                return p;
+            }
+            m_member.name.begin = std::size_t(m_small.size());
+            keep(m_name.data(), m_name.data() + m_name.size());
+            m_member.name.end = std::size_t(m_small.size());
             m_member.value.begin = std::size_t(m_small.size());
             if (*p == '"') {
                 m_state = State::string;
@@ -578,6 +1006,23 @@ private:
             }
             return q;
         }
+        case State::unread: {
+            const char *q = m_check->put(p, end);
+            if (m_keepingOther) {
+                if (std::size_t(m_small.size()) + std::size_t(q - p) <= smallLimit) {
+                    m_small.append(p, qsizetype(q - p));
+                } else {
+                    m_keepingOther = false;
+                    dropOthers(false);
+                }
+            }
+            if (m_check->done()) {
+                m_state = State::afterValue;
+                if (m_keepingOther)
+                    valueEnded();
+            }
+            return q;
+        }
         case State::last: {
             if (m_padding == 0) {
                 const char *q = skipBase64Letters(p, end);
@@ -623,35 +1068,50 @@ private:
         return end;
     }
 
-    // A member's name is kept twice: whole for the parser with its value,
-    // as long as the written forms of the last member's name can be (every
-    // letter an escape) to tell whether it is that name.
-    static constexpr std::size_t longestName = 64;
-
-    void keepName(const char *from, const char *to)
-    {
-        if (m_name.size() <= longestName)
-            m_name.append(from, std::min(std::size_t(to - from), longestName + 1 - m_name.size()));
-        keep(from, to);
-    }
-
+    // Keeps text of a member of the record's fields. Once all members kept
+    // no longer fit, the others go; when the fields' members alone do not
+    // fit, readSmallMembers() fails for the whole text as well.
     void keep(const char *from, const char *to)
     {
-        if (m_overflow || from == to)
-            return;
-        if (std::size_t(m_small.size()) + std::size_t(to - from) + m_members.size() * sizeof(Member) > smallLimit) {
-            m_overflow = true;
-            m_small.clear();
-            m_members.clear();
-            return;
-        }
+        if (std::size_t(m_small.size()) + std::size_t(to - from) > smallLimit && !m_othersDropped)
+            dropOthers(true);
+        if (std::size_t(m_small.size()) + std::size_t(to - from) > smallLimit)
+            fail("members too large");
         m_small.append(from, qsizetype(to - from));
+    }
+
+    // Keeps only the members of the record's fields from now on, with the
+    // one being kept (`current`), as readSmallMembers() parses only those
+    // when all members do not fit.
+    void dropOthers(bool current)
+    {
+        QByteArray kept;
+        std::vector<Member> members;
+        const auto move = [&](Span span) {
+            const Span moved{std::size_t(kept.size()), 0};
+            kept.append(m_small.constData() + span.begin, qsizetype(span.end - span.begin));
+            return Span{moved.begin, std::size_t(kept.size())};
+        };
+        for (const Member &member : m_members) {
+            const std::string_view name(m_small.constData() + member.name.begin, member.name.end - member.name.begin);
+            if (isOneOf(name, m_smallNames))
+                members.push_back({move(member.name), move(member.value)});
+        }
+        if (current) {
+            const std::size_t shift = m_member.name.begin - std::size_t(kept.size());
+            kept.append(m_small.constData() + m_member.name.begin, m_small.size() - qsizetype(m_member.name.begin));
+            m_member.name.begin -= shift;
+            m_member.name.end -= shift;
+            m_member.value.begin -= shift;
+        }
+        m_small = kept;
+        m_members = std::move(members);
+        m_othersDropped = true;
+        m_fullNameKept = false;
     }
 
     void valueEnded()
     {
-        if (m_overflow)
-            return;
         m_member.value.end = std::size_t(m_small.size());
         m_members.push_back(m_member);
     }
@@ -729,18 +1189,24 @@ private:
     static constexpr std::size_t decodeChunk = 1 << 16;
 
     const char *m_lastName;
+    std::vector<const char *> m_smallNames;
     std::function<void()> m_lastBegun;
     Bytes m_lastBytes;
     State m_state = State::start;
 
-    QByteArray m_small; // the members but the last, as written
+    QByteArray m_small; // the members but the last, as written (see dropOthers())
     std::vector<Member> m_members;
-    bool m_overflow = false;
     Member m_member;
     std::string m_name;
+    std::optional<ValueCheck> m_check; // of the name or the unread value passing
+    std::string m_fullName;            // the name, while other members are still kept
+    bool m_fullNameKept = false;
+    bool m_keepingOther = false;       // the value of a member no field reads
+    bool m_othersDropped = false;      // all members no longer fit: only the fields' are kept
     std::size_t m_depth = 0;
 
     bool m_isLast = false;
+    bool m_isKept = false;
     bool m_lastSeen = false;
     std::string m_escape;
     std::size_t m_letters = 0;
@@ -762,16 +1228,35 @@ QByteArray readManifest(QByteArray bytes, Manifest &manifest)
     return readRecord(std::move(bytes), manifest, [](const Manifest &) {});
 }
 
-EnvelopeScan::EnvelopeScan(std::function<void(const Envelope &)> membersRead)
-    : m_membersRead(std::move(membersRead))
+EnvelopeScan::EnvelopeScan(Hooks hooks, qsizetype payloadCapacity)
+    : m_hooks(std::move(hooks)), m_payloadCapacity(payloadCapacity)
 {
     constexpr auto envelopeFields = Envelope::fields();
     constexpr auto manifestFields = Manifest::fields();
-    m_manifest = std::make_unique<RecordScan>(std::get<std::tuple_size_v<decltype(manifestFields)> - 1>(manifestFields).name);
-    // The payload is read as a manifest while it comes; once that fails, the
-    // rest of it need not be decoded.
+    // The database of a payload in the clear is handed on only while its
+    // manifest can still pass: its members but the database are judged as
+    // the database begins.
+    const auto databaseBegun = [this] {
+        if (!m_canPass || m_sealed || !m_hooks.databaseBegins)
+            return;
+        Manifest read;
+        try {
+            m_manifest->readMembers(read);
+        } catch (const JsonError &) {
+            return; // a member may still come after the database: not judged here
+        }
+        m_handingOn = m_hooks.databaseBegins(read);
+    };
+    const auto databaseBytes = [this](const char *bytes, std::size_t size) {
+        if (!m_handingOn)
+            return false;
+        m_hooks.databaseBytes(bytes, size);
+        return true;
+    };
+    m_manifest = std::make_unique<RecordScan>(std::get<std::tuple_size_v<decltype(manifestFields)> - 1>(manifestFields).name,
+                                              smallFieldNames<Manifest>(), databaseBegun, databaseBytes);
     const auto payloadBegun = [this] {
-        if (!m_membersRead || !m_envelope->heldAll())
+        if (!m_hooks.payloadBegins)
             return;
         Envelope read;
         try {
@@ -779,18 +1264,34 @@ EnvelopeScan::EnvelopeScan(std::function<void(const Envelope &)> membersRead)
         } catch (const JsonError &) {
             return; // a member may still come after the payload
         }
-        m_membersRead(read);
-    };
-    const auto payloadBytes = [this](const char *bytes, std::size_t size) {
-        try {
-            m_manifest->put(bytes, size);
-        } catch (const JsonError &) {
+        m_sealed = read.encrypted;
+        m_canPass = m_hooks.payloadBegins(read);
+        // Refused by the envelope's members once it reads whole: what the
+        // payload holds no longer counts, and it is only checked as Base64.
+        if (!m_canPass)
             m_manifestFailed = true;
+        if (m_canPass && m_sealed) {
+            m_keeping = true;
+            m_payload = ProcessMemory::largeBuffer(m_payloadCapacity);
         }
-        return !m_manifestFailed;
+    };
+    // The payload is read as a manifest while it comes; once that fails, the
+    // rest of it need not be decoded unless it is kept.
+    const auto payloadBytes = [this](const char *bytes, std::size_t size) {
+        if (!m_manifestFailed) {
+            try {
+                m_manifest->put(bytes, size);
+            } catch (const JsonError &) {
+                m_manifestFailed = true;
+                m_handingOn = false;
+            }
+        }
+        if (m_keeping)
+            m_payload.append(bytes, qsizetype(size));
+        return m_keeping || !m_manifestFailed;
     };
     m_envelope = std::make_unique<RecordScan>(std::get<std::tuple_size_v<decltype(envelopeFields)> - 1>(envelopeFields).name,
-                                              payloadBegun, payloadBytes);
+                                              smallFieldNames<Envelope>(), payloadBegun, payloadBytes);
 }
 
 EnvelopeScan::~EnvelopeScan() = default;
@@ -804,30 +1305,21 @@ EnvelopeScan::Result EnvelopeScan::finish()
 {
     m_envelope->finish();
     Result result;
-    if (!m_envelope->heldAll())
-        return result;
-    Envelope envelope;
-    m_envelope->readMembers(envelope);
-    result.envelope = envelope;
+    m_envelope->readMembers(result.envelope);
 
     if (!m_manifestFailed) {
         try {
             m_manifest->finish();
+            Manifest manifest;
+            m_manifest->readMembers(manifest);
+            result.manifest = manifest;
         } catch (const JsonError &) {
             m_manifestFailed = true;
         }
     }
-    if (m_manifestFailed) {
-        result.manifestDamaged = true;
-    } else if (m_manifest->heldAll()) {
-        Manifest manifest;
-        try {
-            m_manifest->readMembers(manifest);
-            result.manifest = manifest;
-        } catch (const JsonError &) {
-            result.manifestDamaged = true;
-        }
-    }
+    if (m_keeping)
+        result.payload = std::exchange(m_payload, QByteArray());
+    result.databaseHandedOn = m_handingOn && result.manifest.has_value();
     return result;
 }
 

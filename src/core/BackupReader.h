@@ -8,9 +8,14 @@
 // where it lies, to the start of the buffer, which is handed back holding
 // just those bytes (with its capacity, so it can be parsed again in place).
 //
-// The other members are read exactly as Json::decode() reads them; keys may
-// come in any order, unknown ones are skipped, a duplicate key or any other
-// breach of JSON fails. Every failure is a JsonError.
+// The other members are read exactly as Json::decode() reads them while all
+// of them take at most EnvelopeScan::smallLimit bytes as written (a file of
+// ours has a few hundred): keys may come in any order, unknown ones are
+// skipped, a duplicate key or any other breach of JSON fails. Beyond that,
+// the members of the record's fields, which must still fit, are read so;
+// any other member is checked as JSON (grammar, escapes, UTF-8, nesting) and
+// skipped whatever its size, without comparing its names or the size of its
+// numbers, as nothing reads them. Every failure is a JsonError.
 
 #include "BackupFormat.h"
 
@@ -30,36 +35,62 @@ QByteArray readEnvelope(QByteArray bytes, Envelope &envelope,
 
 QByteArray readManifest(QByteArray bytes, Manifest &manifest);
 
-// A backup's text read piece by piece, holding no more than the members
-// other than the two large strings, to learn what one pass can tell: whether
+// A backup's text read piece by piece, holding no more than `smallLimit`
+// bytes of the two records' members other than their large strings, to learn
+// in one pass over the file what reading it whole would tell: whether
 // readEnvelope() reads the whole text, the envelope's members but its
 // payload, and for a payload that would be a manifest in the clear, whether
-// readManifest() reads it and its members but its database.
+// readManifest() reads it and its members but its database. Members no field
+// reads are checked as they pass and kept only while all members fit, as
+// reading the whole text parses them, whatever their size.
 //
 // Its answers are those of reading the whole text: a fault is reported only
 // when reading the whole text fails too, and a record is given only when
-// reading the whole text gives the same. Where it cannot tell (members other
-// than the large strings beyond `smallLimit` bytes, which no file of ours
-// holds), it says nothing and leaves it to reading the whole text.
+// reading the whole text gives the same.
+//
+// It can also hand on what the file holds as it comes, so that a file is
+// read and decoded only once: a sealed payload is kept whole, the database
+// of a payload in the clear is handed on piece by piece. Either only while
+// nothing seen so far refuses the file, so that a file refused in the end
+// holds no more memory than the pass does.
 class EnvelopeScan
 {
 public:
     struct Result
     {
-        // The envelope without its payload; nothing when the pass could not tell.
-        std::optional<Envelope> envelope;
-        // The payload read as a manifest, when the envelope was read: its
-        // members without the database, or that reading it fails. Neither
-        // when the pass could not tell.
+        // The envelope without its payload.
+        Envelope envelope;
+        // The payload read as a manifest: its members without the database;
+        // nothing when reading it fails, or when Hooks::payloadBegins
+        // answered that the file cannot pass.
         std::optional<Manifest> manifest;
-        bool manifestDamaged = false;
+        // The decoded payload of a sealed envelope, when it was kept.
+        std::optional<QByteArray> payload;
+        // Whether the whole database of a manifest in the clear went to
+        // Hooks::databaseBytes.
+        bool databaseHandedOn = false;
+    };
+
+    struct Hooks
+    {
+        // Runs as the payload begins, once every other member of the
+        // envelope has been read (the inspection starts the key derivation
+        // there), and answers whether the file can still pass: only then is
+        // a sealed payload kept, or the database of one in the clear handed on.
+        std::function<bool(const Envelope &)> payloadBegins;
+        // For a payload in the clear that can still pass: runs as the
+        // manifest's database begins, once its other members have been
+        // read, and answers whether to hand the database on.
+        std::function<bool(const Manifest &)> databaseBegins;
+        // The database's decoded bytes, as they come.
+        std::function<void(const char *, std::size_t)> databaseBytes;
     };
 
     static constexpr std::size_t smallLimit = 1 << 20;
 
-    // `membersRead` runs once every member but the payload has been read,
-    // as the payload begins (the inspection starts the key derivation there).
-    explicit EnvelopeScan(std::function<void(const Envelope &)> membersRead = {});
+    // A sealed payload is kept in a buffer made with room for
+    // `payloadCapacity` bytes.
+    explicit EnvelopeScan(Hooks hooks = {}, qsizetype payloadCapacity = 0);
     ~EnvelopeScan();
     EnvelopeScan(const EnvelopeScan &) = delete;
     EnvelopeScan &operator=(const EnvelopeScan &) = delete;
@@ -73,10 +104,17 @@ public:
 
 private:
     class RecordScan;
+
     std::unique_ptr<RecordScan> m_envelope;
     std::unique_ptr<RecordScan> m_manifest;
-    std::function<void(const Envelope &)> m_membersRead;
+    Hooks m_hooks;
+    qsizetype m_payloadCapacity = 0;
     bool m_manifestFailed = false;
+    bool m_sealed = false;
+    bool m_canPass = false;   // as far as the envelope's members tell
+    bool m_keeping = false;   // the sealed payload
+    bool m_handingOn = false; // the database in the clear
+    QByteArray m_payload;
 };
 
 } // namespace tavix::Backup

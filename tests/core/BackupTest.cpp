@@ -4,6 +4,7 @@
 
 #include "BackupCrypto.h"
 #include "BackupFormat.h"
+#include "BackupReader.h"
 #include "Base64.h"
 #include "Json.h"
 #include "PeakMemory.h"
@@ -425,6 +426,14 @@ TEST_F(BackupTest, RestoreWithAShortPasswordForItsSafetyCopyReplacesNothing)
     EXPECT_EQ(store->load(), before);
     EXPECT_EQ(raw().reservations(), reservations);
     EXPECT_TRUE(entries(safetyFolder()).isEmpty());
+
+    // The safety backup is written while the file is inspected, but the
+    // file's checks come first: a refused file is what the user learns.
+    writeAll(path, "invalid");
+    expectInvalid([&] { Backup::restore(*store, path, QStringLiteral("8chars!!")); },
+                  QStringLiteral("This file is not a valid Tavix backup."));
+    EXPECT_EQ(store->load(), before);
+    EXPECT_TRUE(entries(safetyFolder()).isEmpty());
 }
 
 TEST_F(BackupTest, RestoreOfAnUnencryptedBackupWithAPasswordSealsTheSafetyCopy)
@@ -601,7 +610,8 @@ TEST_F(BackupTest, RefusesDamagedAndForeignFiles)
         expectInvalid([&] { Backup::restore(*store, path, c.password); }, c.message);
         EXPECT_EQ(store->load(), before);
         EXPECT_EQ(raw().reservations(), reservations);
-        EXPECT_TRUE(entries(safetyFolder()).isEmpty());
+        // Neither the safety backup written meanwhile nor its folder stays.
+        EXPECT_FALSE(QFileInfo::exists(safetyFolder()));
         EXPECT_TRUE(entries(temp()).isEmpty());
     }
 }
@@ -1143,9 +1153,15 @@ TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
     // A fault of the database's Base64 deep in the manifest.
     QByteArray deepFault = manifestJson;
     deepFault[deepFault.size() * 3 / 4] = '*';
-    // Members beyond what the pass holds: it cannot tell, and the whole
-    // file is read to decide.
+    // Members no field reads, larger than all that the pass holds: checked as
+    // they pass, before or after the large strings.
     const QByteArray largeMember = "{\"note\":\"" + QByteArray(2 << 20, 'n') + "\",";
+    const QByteArray largeNestedMember = "{\"notes\":[" + QByteArray("{\"n\":[1,2.5,\"x\",null]},").repeated(1 << 16) + "[]],";
+    const auto withLargeMemberAtTheEnd = [](QByteArray file) {
+        file.chop(1);
+        return file + ",\"more notes\":\"" + QByteArray(2 << 20, 'n') + "\"}";
+    };
+    const QByteArray otherManifestJson = QByteArray(manifestJson).replace("\"version\":1", "\"version\":2");
     const QByteArray sealedFile = sealed();
     const QByteArray plainFileBytes = plain();
 
@@ -1167,7 +1183,7 @@ TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
         {"sealed, no password", sealedFile, std::nullopt, true},
         {"sealed with other settings, cut", cut(sealed(fewerIterations)), password, true},
         {"sealed with other settings", sealed(fewerIterations), password, true},
-        {"sealed, wrong password", sealedFile, QStringLiteral("not the right password"), false},
+        {"sealed, wrong password", sealedFile, QStringLiteral("not the right password"), true},
         {"in the clear, cut", cut(plainFileBytes), std::nullopt, true},
         {"in the clear, a quote in its payload", damagedAt(plainFileBytes, 0.6, '"'), std::nullopt, true},
         {"another format, cut", cut(plain(otherFormat)), std::nullopt, true},
@@ -1182,11 +1198,21 @@ TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
         {"manifest damaged deep in its database", withManifestText(deepFault), std::nullopt, true},
         {"manifest cut", withManifestText(cut(manifestJson)), std::nullopt, true},
         {"database changed, digest kept", withManifestText(QByteArray(manifestJson).replace("AAAA", "AAAB")),
-         std::nullopt, false},
+         std::nullopt, true},
         {"another format after a large member", QByteArray(plain(otherFormat)).replace("{", largeMember),
-         std::nullopt, false},
+         std::nullopt, true},
         {"another format after a large member, cut", cut(QByteArray(plain(otherFormat)).replace("{", largeMember)),
          std::nullopt, true},
+        {"another format before a large member", withLargeMemberAtTheEnd(plain(otherFormat)), std::nullopt, true},
+        {"sound, in the clear, with large members", withLargeMemberAtTheEnd(QByteArray(plainFileBytes).replace("{", largeMember)),
+         std::nullopt, false},
+        {"sealed, no password, a large nested member", QByteArray(sealedFile).replace("{", largeNestedMember),
+         std::nullopt, true},
+        {"manifest of another version after a large member",
+         withManifestText(QByteArray(otherManifestJson).replace("{", largeMember)), std::nullopt, true},
+        {"sound manifest after a large member, its database changed",
+         withManifestText(QByteArray(manifestJson).replace("AAAA", "AAAB").replace("{", largeMember)), std::nullopt,
+         true},
     };
     const QString path = file(QStringLiteral("case.tavixbackup"));
     for (const auto &c : cases) {
@@ -1205,11 +1231,80 @@ TEST_F(BackupTest, RefusesInTheOrderOfTheChecksWhateverTheFirstBytesShow)
     EXPECT_TRUE(entries(temp()).isEmpty());
 }
 
+// The first pass over a backup answers as reading the whole text does, also
+// where the members no field reads no longer fit in what the pass holds:
+// from there on both parse only the fields' members and check the others as
+// they pass, so a name given twice among those is no longer compared, while
+// a field's member given twice still fails. The text is handed to the pass
+// in pieces of several sizes.
+TEST(BackupReaderTest, FirstPassAgreesWithTheWholeReadBesideLargeMembers)
+{
+    const QByteArray fields = "\"format\":\"Tavix Backup\",\"version\":1,\"encrypted\":false,\"cipher\":\"none\","
+                              "\"kdf\":\"none\",\"iterations\":0,\"salt\":\"\"";
+    const QByteArray payload = "\"payload\":\"" + Base64::encode("{\"format\":\"Tavix Backup\"}") + "\"";
+    const QByteArray half = "\"" + QByteArray(600 << 10, 'n') + "\""; // two of them do not fit
+    const QByteArray numbers = "[" + QByteArray("1e999,").repeated(200 << 10) + "0]";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        bool reads;
+    } cases[] = {
+        {"small members", "{\"a\":1," + fields + ",\"b\":[true]," + payload + "}", true},
+        {"a small name twice", "{\"a\":1," + fields + ",\"a\":2," + payload + "}", false},
+        {"a large member", "{\"a\":" + half + "," + fields + "," + payload + "}", true},
+        {"two large members", "{\"a\":" + half + "," + fields + ",\"b\":" + half + "," + payload + "}", true},
+        {"two large members of one name", "{\"a\":" + half + "," + fields + ",\"a\":" + half + "," + payload + "}",
+         true},
+        {"a field twice beside large members",
+         "{\"a\":" + half + ",\"b\":" + half + "," + fields + ",\"version\":1," + payload + "}", false},
+        {"a field after the payload beside large members",
+         "{\"a\":" + half + "," + payload + ",\"b\":" + half + "," + fields + "}", true},
+        {"numbers of any size beside large members", "{\"a\":" + half + ",\"b\":" + numbers + "," + fields + "," + payload + "}",
+         true},
+        {"a large member not JSON", "{\"a\":" + half + ",\"b\":[" + half + ":1]," + fields + "," + payload + "}", false},
+        {"a field larger than a megabyte",
+         "{\"format\":\"" + QByteArray(1100 << 10, 'f') + "\"," + QByteArray(fields).mid(24) + "," + payload + "}", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Backup::Envelope> whole;
+        try {
+            Backup::Envelope read;
+            Backup::readEnvelope(c.text, read);
+            whole = read;
+        } catch (const JsonError &) {
+        }
+        EXPECT_EQ(whole.has_value(), c.reads);
+        for (const std::size_t piece : {std::size_t(7), std::size_t(4096), std::size_t(1) << 20}) {
+            SCOPED_TRACE(piece);
+            Backup::EnvelopeScan scan;
+            std::optional<Backup::EnvelopeScan::Result> result;
+            try {
+                for (qsizetype at = 0; at < c.text.size(); at += qsizetype(piece))
+                    scan.put(c.text.constData() + at, std::min<std::size_t>(piece, std::size_t(c.text.size() - at)));
+                result = scan.finish();
+            } catch (const JsonError &) {
+            }
+            ASSERT_EQ(result.has_value(), whole.has_value());
+            if (result) {
+                Backup::Envelope members = *whole;
+                members.payload.clear();
+                EXPECT_EQ(result->envelope, members);
+            }
+        }
+    }
+}
+
 // Crafted files whose fault shows only far in, or only at their end, are
 // refused after one read of the file and with memory that does not grow
-// with it: an opening brace followed by nothing but white space, and a
-// manifest whose fault lies 20 MB into the payload (in its database, or
-// after a member too large to hold) while the envelope around it reads.
+// with it: an opening brace followed by nothing but white space, a manifest
+// whose fault lies 20 MB into the payload (in its database, or after a
+// member too large to hold) while the envelope around it reads, and records
+// of another version beside members that no field reads, of any size and
+// shape, before or after the large string. Such members are checked as they
+// pass, never held; a field's own member is held, so one larger than any
+// record of ours needs is not a backup.
 TEST_F(BackupTest, RefusesLargeCraftedFilesInOneReadWithLittleMemory)
 {
     const qsizetype size = 64 << 20;
@@ -1225,6 +1320,21 @@ TEST_F(BackupTest, RefusesLargeCraftedFilesInOneReadWithLittleMemory)
     };
     const QByteArray manifestStart = "{\"format\":\"Tavix Backup\",\"version\":1,\"schemaVersion\":2,\"createdAt\":0,"
                                      "\"sha256\":\"\",\"clients\":0,\"invoices\":0,\"payments\":0,\"database\":\"";
+    // An envelope of another version in the clear, `before` its members and
+    // `after` its payload, filled up to `size` with a payload of zeros.
+    const auto envelopeOfVersion2 = [&](const QByteArray &before, const QByteArray &after) {
+        const QByteArray members = QByteArray(header).replace("\"version\":1", "\"version\":2").mid(1);
+        const qsizetype fill = (size - before.size() - members.size() - after.size() - 2) / 4 * 4;
+        return before + members + QByteArray(fill, 'A') + "\"" + after + "}";
+    };
+    // About `bytes` of JSON values of every kind, nested in arrays and objects.
+    const auto nestedValues = [](qsizetype bytes) {
+        const QByteArray element = "[0,-1.5e3,\"x\\u00e9\\n\",true,false,null,{\"a\":{\"b\":[]},\"c\":2}],";
+        QByteArray values = "[" + element.repeated(bytes / element.size());
+        values.back() = ']';
+        return values;
+    };
+    const QString otherVersion = QStringLiteral("This backup requires a different version of Tavix.");
     const struct
     {
         const char *name;
@@ -1237,6 +1347,23 @@ TEST_F(BackupTest, RefusesLargeCraftedFilesInOneReadWithLittleMemory)
          QStringLiteral("The backup manifest is damaged.")},
         {"a fault after a member of 20 MB", [&] { return manifestFaultAt20MB("{\"note\":\"", "\" \"format\":\""); },
          QStringLiteral("The backup manifest is damaged.")},
+        {"another version after an unknown member of 20 MB",
+         [&] { return envelopeOfVersion2("{\"note\":\"" + QByteArray(20 << 20, 'n') + "\",", ""); }, otherVersion},
+        {"another version before an unknown member of 20 MB",
+         [&] { return envelopeOfVersion2("{", ",\"note\":\"" + QByteArray(20 << 20, 'n') + "\""); }, otherVersion},
+        {"another version after an unknown member nesting 20 MB of values",
+         [&] { return envelopeOfVersion2("{\"note\":" + nestedValues(20 << 20) + ",", ""); }, otherVersion},
+        {"another manifest version after an unknown member of 20 MB",
+         [&] {
+             QByteArray manifest = "{\"note\":\"" + QByteArray(20 << 20, 'n') + "\","
+                                   + QByteArray(manifestStart).replace("\"version\":1", "\"version\":2").mid(1);
+             manifest += QByteArray(((size - header.size() - 2) / 4 * 3 - manifest.size() - 2) / 4 * 4, 'A') + "\"}";
+             return header + Base64::encode(manifest) + "\"}";
+         },
+         QStringLiteral("The backup failed its integrity or version check.")},
+        {"a member of a field larger than the members of a record may be",
+         [&] { return envelopeOfVersion2("{\"format\":\"" + QByteArray(2 << 20, 'f') + "\",", ""); },
+         QStringLiteral("This file is not a valid Tavix backup.")},
     };
     const QString path = file(QStringLiteral("crafted.tavixbackup"));
     for (const auto &c : cases) {

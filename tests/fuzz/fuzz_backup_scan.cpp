@@ -2,8 +2,8 @@
 // pieces of a size the input chooses, against reading the whole text as the
 // inspection then does: it refuses only what reading the whole text refuses,
 // gives the envelope's members and judges a payload in the clear as a
-// manifest only as reading the whole text does, and, for a text too small to
-// hold more than it may keep, always decides.
+// manifest exactly as reading the whole text does, whatever the members'
+// sizes.
 #include "BackupFormat.h"
 #include "BackupReader.h"
 #include "RecordJson.h"
@@ -33,16 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const JsonError &) {
     }
     std::optional<Backup::Manifest> manifest;
+    QByteArray database;
     if (envelope) {
         try {
             Backup::Manifest read;
-            Backup::readManifest(payload, read);
+            database = Backup::readManifest(payload, read);
             manifest = read;
         } catch (const JsonError &) {
         }
     }
 
-    Backup::EnvelopeScan scan;
+    // Everything the pass can hand on is asked for.
+    QByteArray handedOn;
+    Backup::EnvelopeScan::Hooks hooks;
+    hooks.payloadBegins = [](const Backup::Envelope &) { return true; };
+    hooks.databaseBegins = [](const Backup::Manifest &) { return true; };
+    hooks.databaseBytes = [&](const char *bytes, std::size_t count) { handedOn.append(bytes, qsizetype(count)); };
+    Backup::EnvelopeScan scan(hooks);
     std::optional<Backup::EnvelopeScan::Result> result;
     try {
         for (std::size_t at = 0; at < textSize; at += piece)
@@ -56,29 +63,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();
         return 0;
     }
-    if (!result->envelope) {
-        if (textSize < Backup::EnvelopeScan::smallLimit) // could have told
-            __builtin_trap();
-        return 0;
-    }
     if (!envelope) // passed what does not read
         __builtin_trap();
     Backup::Envelope members = *envelope;
     members.payload.clear();
-    if (!(members == *result->envelope))
+    if (!(members == result->envelope))
         __builtin_trap();
 
-    if (result->manifestDamaged && manifest)
+    if (result->manifest.has_value() != manifest.has_value())
         __builtin_trap();
     if (result->manifest) {
-        if (!manifest)
-            __builtin_trap();
         Backup::Manifest read = *manifest;
         read.database.clear();
         if (!(read == *result->manifest))
             __builtin_trap();
-    } else if (!result->manifestDamaged && textSize < Backup::EnvelopeScan::smallLimit) {
-        __builtin_trap(); // could have told
     }
+    // What it handed on is what reading the whole text decodes.
+    if (result->payload && (!envelope->encrypted || *result->payload != payload))
+        __builtin_trap();
+    if (result->databaseHandedOn && (envelope->encrypted || !manifest || handedOn != database))
+        __builtin_trap();
     return 0;
 }
