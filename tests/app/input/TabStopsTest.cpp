@@ -269,7 +269,7 @@ private slots:
 
         // The backup made now is encrypted with what was typed.
         const QString file = f.folder->filePath(QStringLiteral("typed.tavixbackup"));
-        desktop().chooseSaveFile = [file](const QString &, const QString &, const QStringList &) {
+        desktop().chooseSaveFile = [file](Desktop::FileKind, const QString &, const QString &, const QStringList &) {
             return std::optional<QString>(file);
         };
         QTest::mouseClick(view->createButton(), Qt::LeftButton);
