@@ -94,6 +94,29 @@ class ClientsScreenTest : public QObject
         });
     }
 
+    // The form of the first client (Edit in its row menu) or the first
+    // service (Return on its row), opened in the window and made active;
+    // null when it did not open.
+    Sheet *openFirstForm(MainWindow &window, bool client)
+    {
+        model().setSection(client ? Section::clients : Section::services);
+        if (client) {
+            pick(*qobject_cast<ClientsScreen *>(window.screen()), 0, QStringLiteral("Edit"));
+        } else {
+            QListView *list = window.screen()->findChild<QListView *>();
+            if (!list)
+                return nullptr;
+            list->setCurrentIndex(list->model()->index(0, 0));
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        const char *sheetName = client ? "ClientFormSheet" : "ServiceFormSheet";
+        if (!QTest::qWaitFor([&] { return test::openSheet(&window, sheetName) != nullptr; }))
+            return nullptr;
+        Sheet *sheet = test::openSheet(&window, sheetName);
+        return activate(sheet) ? sheet : nullptr;
+    }
+
     QStringList menuEntries(ClientsScreen &screen, int row)
     {
         QMenu *menu = screen.rowMenu(*screen.listModel()->client(row));
@@ -830,21 +853,8 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        model().setSection(client ? Section::clients : Section::services);
-        if (client) {
-            pick(*qobject_cast<ClientsScreen *>(window.screen()), 0, QStringLiteral("Edit"));
-        } else {
-            // Return on a service's row opens its form.
-            QListView *list = window.screen()->findChild<QListView *>();
-            QVERIFY(list);
-            list->setCurrentIndex(list->model()->index(0, 0));
-            list->setFocus();
-            QTest::keyClick(list, Qt::Key_Return);
-        }
-        const char *sheetName = client ? "ClientFormSheet" : "ServiceFormSheet";
-        QTRY_VERIFY(test::openSheet(&window, sheetName));
-        Sheet *sheet = test::openSheet(&window, sheetName);
-        QVERIFY(activate(sheet));
+        Sheet *sheet = openFirstForm(window, client);
+        QVERIFY(sheet);
         QLineEdit *name = sheet->content()->findChild<QLineEdit *>(QStringLiteral("name"));
         auto *save = sheet->content()->findChild<QPushButton *>(QStringLiteral("save"));
         std::unique_ptr<test::HeldChanges<AppModel>> held;
@@ -919,20 +929,9 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        model().setSection(client ? Section::clients : Section::services);
-        if (client) {
-            pick(*qobject_cast<ClientsScreen *>(window.screen()), 0, QStringLiteral("Edit"));
-        } else {
-            QListView *list = window.screen()->findChild<QListView *>();
-            QVERIFY(list);
-            list->setCurrentIndex(list->model()->index(0, 0));
-            list->setFocus();
-            QTest::keyClick(list, Qt::Key_Return);
-        }
         const char *sheetName = client ? "ClientFormSheet" : "ServiceFormSheet";
-        QTRY_VERIFY(test::openSheet(&window, sheetName));
-        Sheet *sheet = test::openSheet(&window, sheetName);
-        QVERIFY(activate(sheet));
+        Sheet *sheet = openFirstForm(window, client);
+        QVERIFY(sheet);
         QLineEdit *name = sheet->content()->findChild<QLineEdit *>(QStringLiteral("name"));
         auto *later = sheet->content()->findChild<QWidget *>(client ? QStringLiteral("contact")
                                                                      : QStringLiteral("unit"));
