@@ -1273,7 +1273,7 @@
     </message>
     <message>
         <source>This draft was changed while the editor was open, for example by a restored backup. It shows the stored draft with your own edits kept.</source>
-        <translation>Ten szkic został zmieniony, gdy edytor był otwarty, na przykład przez przywróconą kopię zapasową. Widać tu zapisany szkic z zachowanymi Twoimi zmianami.</translation>
+        <translation>Ta wersja robocza została zmieniona, gdy edytor był otwarty, na przykład przez przywróconą kopię zapasową. Widać tu zapisaną wersję roboczą z zachowanymi Twoimi zmianami.</translation>
     </message>
     <message>
         <source>Save draft</source>

@@ -402,6 +402,14 @@ private slots:
             << "Choose New Invoice, select a client and add services. Check dates, currency, tax and payment "
                "details. Drafts save automatically. Issue the invoice when ready."
             << "Wersje robocze";
+        QTest::newRow("draft changed meanwhile")
+            << "This draft was changed while the editor was open, for example by a restored backup. It shows the "
+               "stored draft with your own edits kept."
+            << "wersja robocza";
+        QTest::newRow("draft removed meanwhile")
+            << "This draft is no longer stored: it was removed while the editor was open. Saving adds it again as "
+               "shown here."
+            << "wersji roboczej";
         // Payments received, as the card beneath the subtitle calls them.
         QTest::newRow("reports subtitle names the card")
             << "Invoiced amounts and money received, shown separately."
