@@ -59,17 +59,6 @@ QByteArray nativePath(const QString &path)
 
 // Files and folders ---------------------------------------------------------
 
-// An open file, closed on every exit.
-struct OpenFile
-{
-    int fd;
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // Reads from `fd` to the end in pieces of up to a megabyte, handing each to
 // `use`. The first pieces are smaller: a fault near the start of a large
 // file is then found without the kernel reading ahead a megabyte or more.
@@ -120,7 +109,7 @@ std::optional<QByteArray> readWhole(int fd, const QString &path, qint64 limit)
 // Hands the file's bytes to `use` in pieces of up to a megabyte.
 void readPieces(const QString &path, const std::function<void(const char *, std::size_t)> &use)
 {
-    const OpenFile file{::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC)};
+    const FileSystem::Descriptor file(::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC));
     if (file.fd < 0)
         FileSystem::throwError("Cannot read file", path);
     readPieces(file.fd, path, use);
@@ -135,30 +124,22 @@ class WorkFile
 {
 public:
     explicit WorkFile(const QString &path)
-        : m_path(path), m_native(nativePath(path)),
-          m_fd(::open(m_native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))
+        : m_path(path),
+          m_file(::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600))
     {
-        if (m_fd < 0)
+        if (m_file.fd < 0)
             FileSystem::throwError("Cannot write file", path);
     }
-    ~WorkFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    WorkFile(const WorkFile &) = delete;
-    WorkFile &operator=(const WorkFile &) = delete;
 
     void put(const char *data, std::size_t size)
     {
-        if (!FileSystem::writeAll(m_fd, data, size))
+        if (!FileSystem::writeAll(m_file.fd, data, size))
             fail(errno);
     }
 
     void close()
     {
-        const int fd = std::exchange(m_fd, -1);
-        if (::close(fd) != 0)
+        if (::close(std::exchange(m_file.fd, -1)) != 0)
             fail(errno);
     }
 
@@ -169,8 +150,7 @@ private:
     }
 
     QString m_path;
-    QByteArray m_native;
-    int m_fd;
+    FileSystem::Descriptor m_file;
 };
 
 // The path made absolute, without "." and ".." and with symbolic links
@@ -637,7 +617,7 @@ AppData inspect(const QString &path, const std::optional<QString> &password)
     if (!hasBackupSize(info))
         invalid("The backup is empty or exceeds the supported 2 GB size.");
 
-    const OpenFile file{::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    const FileSystem::Descriptor file(::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.fd < 0)
         invalid("This file is not a valid Tavix backup.");
     if (::fstat(file.fd, &info) != 0 || !hasBackupSize(info))
