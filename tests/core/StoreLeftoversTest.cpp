@@ -50,6 +50,41 @@ protected:
         store = std::make_unique<Store>(folder());
     }
 
+    // Opens the store 300 times in a child process while `path` and `other`
+    // swap places in a loop. False when the child was not done after a
+    // minute (it is killed then); `status` is its wait status.
+    bool startsWhileSwapping(const QByteArray &path, const QByteArray &other, int &status)
+    {
+        const pid_t child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            try {
+                for (int start = 0; start < 300; ++start)
+                    Store opened(folder());
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            while (!stop)
+                ::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+        });
+        pid_t ended = 0;
+        const QDeadlineTimer deadline(60'000);
+        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+            QThread::msleep(20);
+        stop = true;
+        swapper.join();
+        if (ended != 0)
+            return ended == child;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return false;
+    }
+
     // Backup work folders go to the user's temporary folder: a private one here.
     QString privateTemp()
     {
@@ -601,37 +636,11 @@ TEST_F(StoreLeftoversTest, AFifoInPlaceOfAWorkFileNeverHoldsTheStart)
         const QByteArray fifo = QFile::encodeName(m_folder.path() + QStringLiteral("/fifo"));
         ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
 
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                for (int start = 0; start < 300; ++start)
-                    Store opened(folder());
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        std::atomic<bool> stop = false;
-        std::thread swapper([&] {
-            while (!stop)
-                ::renameat2(AT_FDCWD, c.path.constData(), AT_FDCWD, fifo.constData(), RENAME_EXCHANGE);
-        });
         int status = 0;
-        pid_t ended = 0;
-        const QDeadlineTimer deadline(60'000);
-        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
-            QThread::msleep(20);
-        stop = true;
-        swapper.join();
-        if (ended == 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
+        if (!startsWhileSwapping(c.path, fifo, status))
             ADD_FAILURE() << "a start waited on a FIFO";
-        } else {
-            ASSERT_EQ(ended, child);
+        else
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
 
         struct stat info{};
         ASSERT_EQ(::lstat(c.path.constData(), &info), 0);
@@ -695,26 +704,8 @@ TEST_F(StoreLeftoversTest, NoCleanUpFollowsALinkSwappedIntoPlace)
         ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
         const QByteArray path = QFile::encodeName(c.swapped);
 
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                for (int start = 0; start < 300; ++start)
-                    Store opened(folder());
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        std::atomic<bool> stop = false;
-        std::thread swapper([&] {
-            while (!stop)
-                ::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
-        });
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        stop = true;
-        swapper.join();
+        startsWhileSwapping(path, link, status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
         struct stat info{};
