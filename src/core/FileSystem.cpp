@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include "BackupCrypto.h"
+#include "Parallel.h"
 #include "TavError.h"
 
 #include <QDir>
@@ -194,8 +195,9 @@ std::atomic<FileSystemFlush> fileSystemFlush = ::syncfs;
 
 // Whether `absolute` is already a file of this user alone (a regular file,
 // mode 0600, no other name) holding exactly `bytes`. Opened without
-// following a link or waiting on a pipe in its place.
-bool holdsExactly(const QByteArray &absolute, const QByteArray &bytes)
+// following a link or waiting on a pipe in its place; the bytes are decoded
+// only for a file of their size.
+bool holdsExactly(const QByteArray &absolute, const StoredBytes &bytes)
 {
     const int fd = ::open(absolute.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -216,10 +218,27 @@ bool holdsExactly(const QByteArray &absolute, const QByteArray &bytes)
             if (done == read.size())
                 break;
         }
-        same = done == bytes.size() && std::memcmp(read.constData(), bytes.constData(), std::size_t(done)) == 0;
+        const QByteArray expected = bytes.decodedCopy();
+        same = done == expected.size() && std::memcmp(read.constData(), expected.constData(), std::size_t(done)) == 0;
     }
     ::close(fd);
     return same;
+}
+
+// Runs work(i) for every i in [0, count) on a few threads, each taking the
+// next i as it finishes one. Decoding and comparing thousands of PDF copies
+// takes seconds on one thread.
+void forEachOnThreads(std::size_t count, const std::function<void(std::size_t)> &work)
+{
+    // Below this many files the threads would cost more than they save.
+    constexpr std::size_t parallelFrom = 64;
+    constexpr std::size_t mostThreads = 4;
+    const std::size_t parts = count < parallelFrom ? 1 : std::min(mostThreads, Parallel::processors());
+    std::atomic<std::size_t> next = 0;
+    Parallel::runParts(parts, [&](std::size_t) {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    });
 }
 
 } // namespace
@@ -265,14 +284,17 @@ void writePrivateFiles(const std::vector<PrivateFile> &files,
     // file system through that descriptor then reports every error of
     // writing back what was written since.
     std::map<QString, Descriptor> folders;
-    struct Pending
+    struct Target
     {
+        const PrivateFile *file = nullptr;
         QString absolute;
-        const QByteArray *bytes;
+        bool kept = false;
         QString temporary;
         bool written = false;
+        std::optional<std::filesystem::filesystem_error> failure;
     };
-    std::vector<Pending> pending;
+    std::vector<Target> targets;
+    targets.reserve(files.size());
     for (const PrivateFile &file : files) {
         const QString absolute = QDir::current().absoluteFilePath(file.path);
         const QString folder = QFileInfo(absolute).absolutePath();
@@ -285,27 +307,45 @@ void writePrivateFiles(const std::vector<PrivateFile> &files,
             }
             open = folders.emplace(folder, Descriptor(fd)).first;
         }
-        if (holdsExactly(QFile::encodeName(absolute), file.bytes))
-            continue; // flushed with the others all the same
-        pending.push_back({absolute, &file.bytes, temporaryBeside(absolute)});
+        Target target;
+        target.file = &file;
+        target.absolute = absolute;
+        targets.push_back(std::move(target));
     }
+    forEachOnThreads(targets.size(), [&](std::size_t i) {
+        targets[i].kept = holdsExactly(QFile::encodeName(targets[i].absolute), targets[i].file->bytes);
+    });
+    std::erase_if(targets, [](const Target &target) { return target.kept; }); // flushed with the others all the same
 
+    for (Target &target : targets)
+        target.temporary = temporaryBeside(target.absolute);
     if (announce) {
         std::vector<QString> temporaries;
-        temporaries.reserve(pending.size());
-        for (const Pending &file : pending)
-            temporaries.push_back(file.temporary);
+        temporaries.reserve(targets.size());
+        for (const Target &target : targets)
+            temporaries.push_back(target.temporary);
         announce(temporaries);
     }
-    for (Pending &file : pending) {
-        try {
-            writeTemporary(file.absolute, file.temporary, *file.bytes, Flush::byCaller);
-            file.written = true;
-        } catch (const std::filesystem::filesystem_error &error) {
-            failed(error);
-        }
+    try {
+        forEachOnThreads(targets.size(), [&](std::size_t i) {
+            Target &target = targets[i];
+            try {
+                writeTemporary(target.absolute, target.temporary, target.file->bytes.decodedCopy(), Flush::byCaller);
+                target.written = true;
+            } catch (const std::filesystem::filesystem_error &error) {
+                target.failure = error;
+            }
+        });
+    } catch (...) { // a temporary file taken away, no memory: nothing is renamed
+        for (const Target &target : targets)
+            if (target.written)
+                ::unlink(QFile::encodeName(target.temporary).constData());
+        throw;
     }
-    std::erase_if(pending, [](const Pending &file) { return !file.written; });
+    for (const Target &target : targets)
+        if (target.failure)
+            failed(*target.failure);
+    std::erase_if(targets, [](const Target &target) { return !target.written; });
 
     // Every file, new or kept, is on the disk before any new one takes its
     // name: one flush per file system instead of one per file.
@@ -313,15 +353,15 @@ void writePrivateFiles(const std::vector<PrivateFile> &files,
         if (fileSystemFlush.load()(open.fd) == 0)
             continue;
         const int error = errno;
-        for (const Pending &file : pending)
-            ::unlink(QFile::encodeName(file.temporary).constData());
+        for (const Target &target : targets)
+            ::unlink(QFile::encodeName(target.temporary).constData());
         throwError("Cannot write file", folder, error);
     }
 
-    for (const Pending &file : pending) {
-        const QByteArray temporary = QFile::encodeName(file.temporary);
-        if (::rename(temporary.constData(), QFile::encodeName(file.absolute).constData()) != 0) {
-            failed(errorOf("Cannot write file", file.absolute, errno));
+    for (const Target &target : targets) {
+        const QByteArray temporary = QFile::encodeName(target.temporary);
+        if (::rename(temporary.constData(), QFile::encodeName(target.absolute).constData()) != 0) {
+            failed(errorOf("Cannot write file", target.absolute, errno));
             ::unlink(temporary.constData());
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoredBytes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -60,16 +62,17 @@ void writePrivateFile(const QString &path, const std::function<void(const ByteSi
 // file system (syncfs) takes them all to the disk, and only then each is
 // renamed over its target, after which the folders are flushed. A target
 // that already holds exactly its bytes (a regular file of this user alone,
-// mode 0600) is kept as it is, and flushed with the others. Writes every
-// file it can, then throws the first failure, which names its file; a
-// failed flush renames nothing. `announce`, when given, learns the paths of
+// mode 0600) is kept as it is, and flushed with the others. The bytes of
+// each file are decoded only while it is compared or written, on several
+// threads, and none are kept. Writes every file it can, then throws the
+// first failure, which names its file; a failed flush renames nothing. `announce`, when given, learns the paths of
 // all the temporary files before the first is created (to note them where a
 // later start finds them, should this process be killed meanwhile); what it
 // throws ends the write before anything is written.
 struct PrivateFile
 {
     QString path;
-    QByteArray bytes;
+    StoredBytes bytes;
 };
 void writePrivateFiles(const std::vector<PrivateFile> &files,
                        const std::function<void(const std::vector<QString> &temporaries)> &announce = {});

@@ -1,12 +1,11 @@
 #include "RecordJson.h"
 
+#include "Parallel.h"
 #include "ProcessMemory.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace tavix::Json {
@@ -112,9 +111,7 @@ void readElements(const JsonValue &array,
         read(0, array.begin(), 0, count);
         return;
     }
-    // Asking costs a read of a system file, so it is asked once.
-    static const std::size_t processors = std::thread::hardware_concurrency();
-    const std::size_t parts = std::min(readingParts, processors);
+    const std::size_t parts = std::min(readingParts, Parallel::processors());
     if (parts < 2) {
         read(0, array.begin(), 0, count);
         return;
@@ -130,41 +127,16 @@ void readElements(const JsonValue &array,
         }
     }
     bounds.push_back(count);
-    std::vector<std::exception_ptr> errors(parts);
-    auto readPart = [&](std::size_t part) {
+    Parallel::runParts(parts, [&](std::size_t part) {
         const bool wasInParallelRead = std::exchange(inParallelRead, true);
         try {
             read(part, starts[part], bounds[part], bounds[part + 1]);
         } catch (...) {
-            errors[part] = std::current_exception();
+            inParallelRead = wasInParallelRead;
+            throw;
         }
         inParallelRead = wasInParallelRead;
-    };
-    // The threads read this function's locals: every one that started is
-    // joined before it returns, also when starting another one fails.
-    std::vector<std::thread> threads;
-    const auto joinAll = [&threads] {
-        for (std::thread &thread : threads)
-            thread.join();
-    };
-    try {
-        threads.reserve(parts - 1);
-        for (std::size_t part = 1; part < parts; ++part) {
-            try {
-                threads.emplace_back(readPart, part);
-            } catch (const std::system_error &) { // no thread to be had: read it here
-                readPart(part);
-            }
-        }
-    } catch (...) { // no memory for a thread's state
-        joinAll();
-        throw;
-    }
-    readPart(0);
-    joinAll();
-    for (const std::exception_ptr &error : errors)
-        if (error)
-            std::rethrow_exception(error);
+    });
 }
 
 void failKind(const JsonValue &value, const char *expected)

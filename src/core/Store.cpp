@@ -82,6 +82,15 @@ void Store::open()
     sqlite3_busy_timeout(m_db.get(), busyTimeoutMs);
     executeWhileBusy("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=FULL");
+    // Every change writes the whole business document anew and frees the
+    // pages of the one before. Some builds of SQLite (Debian's among them)
+    // overwrite each freed page with zeros, which doubles what a change writes
+    // to the log and to the database: at 10,000 documents a gigabyte more per
+    // change. The freed pages hold the document as it was one change before,
+    // which the log holds as well, and backups are copied without free pages
+    // (VACUUM INTO); FAST still clears deleted content on the pages written
+    // anyway.
+    execute("PRAGMA secure_delete=FAST");
     execute("PRAGMA foreign_keys=ON");
 
     const qint64 version = scalar("PRAGMA user_version");

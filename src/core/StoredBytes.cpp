@@ -30,6 +30,15 @@ const QByteArray &StoredBytes::bytes() const
     return encoded.bytes;
 }
 
+QByteArray StoredBytes::decodedCopy() const
+{
+    if (!m_encoded)
+        return m_bytes;
+    // Decoded anew even where bytes() kept them already: another thread may
+    // be keeping them at this moment.
+    return Base64::decode(m_encoded->text).value_or(QByteArray());
+}
+
 bool StoredBytes::startsWith(std::string_view prefix) const
 {
     if (!m_encoded)

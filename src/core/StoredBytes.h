@@ -29,6 +29,10 @@ public:
     // The bytes, decoded on first use.
     const QByteArray &bytes() const;
     operator const QByteArray &() const { return bytes(); }
+    // The bytes for a use that does not keep them: text not decoded yet is
+    // decoded for this use alone and not kept either (writing the PDF copies
+    // of thousands of documents would otherwise hold them all at once).
+    QByteArray decodedCopy() const;
     // Decodes only as much of the text as the prefix needs.
     bool startsWith(std::string_view prefix) const;
 
