@@ -204,7 +204,10 @@ TEST(FileSystemTest, PrivateFilesWriteWhatTheyCanThenReportTheFirstFailure)
     const QString last = root.filePath(QStringLiteral("last.pdf"));
 
     try {
-        FileSystem::writePrivateFiles({{first, "1"}, {unreachable, "2"}, {folder, "3"}, {last, "4"}});
+        FileSystem::writePrivateFiles({{first, QByteArrayLiteral("1")},
+                                       {unreachable, QByteArrayLiteral("2")},
+                                       {folder, QByteArrayLiteral("3")},
+                                       {last, QByteArrayLiteral("4")}});
         ADD_FAILURE() << "no failure reported";
     } catch (const std::filesystem::filesystem_error &error) {
         EXPECT_EQ(QFile::decodeName(error.path1().c_str()), unreachable);
@@ -228,7 +231,8 @@ TEST(FileSystemTest, PrivateFilesAnnounceTheirTemporaryFilesAndAFailedFlushRenam
     const QString changed = root.filePath(QStringLiteral("changed.pdf"));
     FileSystem::writePrivateFile(changed, QByteArrayLiteral("old"));
     const QString added = root.filePath(QStringLiteral("added.pdf"));
-    const std::vector<FileSystem::PrivateFile> files = {{kept, "same"}, {changed, "new"}, {added, "added"}};
+    const std::vector<FileSystem::PrivateFile> files = {
+        {kept, QByteArrayLiteral("same")}, {changed, QByteArrayLiteral("new")}, {added, QByteArrayLiteral("added")}};
 
     std::vector<QString> announced;
     const auto announce = [&](const std::vector<QString> &temporaries) {
@@ -258,6 +262,69 @@ TEST(FileSystemTest, PrivateFilesAnnounceTheirTemporaryFilesAndAFailedFlushRenam
     EXPECT_EQ(readAll(added), QByteArrayLiteral("added"));
     for (const QString &temporary : announced)
         EXPECT_FALSE(QFileInfo::exists(temporary));
+}
+
+// Thousands of PDF copies are compared and written on several threads, their
+// bytes decoded from the document's text only while in use: a file of the
+// right size holding other bytes is still replaced, and the first failure in
+// the files' order is the one reported, after every other file was written.
+TEST(FileSystemTest, ManyPrivateFilesHeldAsTextAreComparedAndWrittenSideBySide)
+{
+    QTemporaryDir root;
+    constexpr int count = 300;
+    QByteArray text; // one buffer, as a loaded document holds them
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray encoded = QByteArray("%PDF-1.7 copy ").append(QByteArray::number(i)).append(QByteArray(700 + i, 'p')).toBase64();
+        spans.emplace_back(text.size(), encoded.size());
+        text.append(encoded);
+    }
+    enum Kind { kept, sameSizeOtherBytes, longer, missing };
+    const QString blocked = root.filePath(QStringLiteral("copy-150.pdf"));
+    std::vector<FileSystem::PrivateFile> files;
+    std::vector<ino_t> before;
+    for (int i = 0; i < count; ++i) {
+        const StoredBytes bytes = StoredBytes::fromBase64(text, std::string_view(text.constData() + spans[std::size_t(i)].first,
+                                                                                 std::size_t(spans[std::size_t(i)].second)));
+        const QString path = root.filePath(QStringLiteral("copy-%1.pdf").arg(i));
+        QByteArray onDisk = QByteArray::fromBase64(QByteArray(bytes.base64().data(), qsizetype(bytes.base64().size())));
+        switch (Kind(i % 4)) {
+        case kept: break;
+        case sameSizeOtherBytes: onDisk[onDisk.size() - 1] = 'q'; break;
+        case longer: onDisk.append('\n'); break;
+        case missing: onDisk.clear(); break;
+        }
+        if (path == blocked)
+            ASSERT_TRUE(QDir().mkdir(path));
+        else if (!onDisk.isEmpty())
+            FileSystem::writePrivateFile(path, onDisk);
+        struct stat info{};
+        before.push_back(::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0);
+        files.push_back({path, bytes});
+    }
+
+    std::size_t announced = 0;
+    try {
+        FileSystem::writePrivateFiles(files, [&](const std::vector<QString> &temporaries) { announced = temporaries.size(); });
+        ADD_FAILURE() << "no failure reported";
+    } catch (const std::filesystem::filesystem_error &error) {
+        EXPECT_EQ(QFile::decodeName(error.path1().c_str()), blocked);
+    }
+    EXPECT_EQ(announced, std::size_t(count - count / 4));
+    for (int i = 0; i < count; ++i) {
+        const FileSystem::PrivateFile &file = files[std::size_t(i)];
+        if (file.path == blocked)
+            continue;
+        SCOPED_TRACE(file.path.toStdString());
+        EXPECT_EQ(readAll(file.path), file.bytes.decodedCopy());
+        EXPECT_EQ(modeOf(file.path), mode_t(0600));
+        struct stat info{};
+        ASSERT_EQ(::lstat(QFile::encodeName(file.path).constData(), &info), 0);
+        EXPECT_EQ(info.st_ino == before[std::size_t(i)], i % 4 == kept);
+    }
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+              count);
 }
 
 TEST(FileSystemTest, TemporaryFileNames)

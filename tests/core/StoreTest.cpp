@@ -497,6 +497,38 @@ TEST_F(StoreEngineTest, ADocumentPastTheDatabaseValueLimitIsRefusedWithItsReason
     EXPECT_EQ(Store(folder()).load().clients.size(), 3u);
 }
 
+// Every change writes the whole document anew and frees the pages of the one
+// before. The log of a change holds the new document's pages, once: not also
+// a page of zeros for every page freed (at 10,000 documents, a gigabyte more
+// to write and to copy into the database on every change).
+TEST_F(StoreEngineTest, AChangeWritesTheDocumentOnce)
+{
+    const StoreConnection connection;
+    StoreConnection::capture();
+    Store store(folder());
+    Client large = readyClient(QStringLiteral("Large"));
+    large.notes = QString(4'000'000, u'x');
+    store.saveClient(large);
+    ASSERT_NE(StoreConnection::get(), nullptr);
+    RawDatabase(database()).exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const qint64 documentPages = RawDatabase(database()).payload().size() / 4096;
+
+    int loggedPages = 0;
+    sqlite3_wal_hook(
+        StoreConnection::get(),
+        [](void *pages, sqlite3 *, const char *, int count) {
+            *static_cast<int *>(pages) = count;
+            return SQLITE_OK;
+        },
+        &loggedPages);
+    store.saveClient(readyClient(QStringLiteral("Small")));
+    sqlite3_wal_hook(StoreConnection::get(), nullptr, nullptr);
+
+    EXPECT_GE(loggedPages, documentPages);
+    EXPECT_LT(loggedPages, documentPages * 5 / 4);
+    EXPECT_EQ(Store(folder()).load().clients.size(), 2u);
+}
+
 // A document holds at most so many number series and client prices, since
 // each map entry costs many times its text once read. Reading (the store's
 // and a backup's alike) refuses more before building the records; writing
