@@ -821,7 +821,7 @@ void restore(Store &store, const QString &path, const std::optional<QString> &pa
     if (safetyFailure)
         std::rethrow_exception(safetyFailure);
 
-    store.replaceWithValidatedData(*data);
+    store.replaceWithValidatedData(std::move(*data));
 }
 
 } // namespace tavix::Backup

@@ -271,19 +271,27 @@ void setFileSystemFlush(FileSystemFlush flush)
     fileSystemFlush = flush;
 }
 
-void writePrivateFiles(const std::vector<PrivateFile> &files,
-                       const std::function<void(const std::vector<QString> &)> &announce)
-{
-    std::optional<std::filesystem::filesystem_error> firstFailure;
-    const auto failed = [&](const std::filesystem::filesystem_error &error) {
-        if (!firstFailure)
-            firstFailure = error;
-    };
+StagedFiles::StagedFiles(StagedFiles &&) noexcept = default;
+StagedFiles &StagedFiles::operator=(StagedFiles &&) noexcept = default;
 
+StagedFiles::~StagedFiles()
+{
+    discard();
+}
+
+void StagedFiles::failed(const std::filesystem::filesystem_error &error)
+{
+    if (!m_firstFailure)
+        m_firstFailure = error;
+}
+
+StagedFiles stagePrivateFiles(const std::vector<PrivateFile> &files,
+                              const std::function<void(const std::vector<QString> &)> &announce)
+{
+    StagedFiles staged;
     // Each folder is opened before anything is written in it: flushing its
     // file system through that descriptor then reports every error of
     // writing back what was written since.
-    std::map<QString, Descriptor> folders;
     struct Target
     {
         const PrivateFile *file = nullptr;
@@ -298,14 +306,13 @@ void writePrivateFiles(const std::vector<PrivateFile> &files,
     for (const PrivateFile &file : files) {
         const QString absolute = QDir::current().absoluteFilePath(file.path);
         const QString folder = QFileInfo(absolute).absolutePath();
-        auto open = folders.find(folder);
-        if (open == folders.end()) {
+        if (!staged.m_folders.contains(folder)) {
             const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0) {
-                failed(errorOf("Cannot write file", absolute, errno));
+                staged.failed(errorOf("Cannot write file", absolute, errno));
                 continue;
             }
-            open = folders.emplace(folder, Descriptor(fd)).first;
+            staged.m_folders.emplace(folder, Descriptor(fd));
         }
         Target target;
         target.file = &file;
@@ -336,42 +343,59 @@ void writePrivateFiles(const std::vector<PrivateFile> &files,
                 target.failure = error;
             }
         });
-    } catch (...) { // a temporary file taken away, no memory: nothing is renamed
+    } catch (...) { // a temporary file taken away, no memory: nothing is put in place
         for (const Target &target : targets)
             if (target.written)
                 ::unlink(QFile::encodeName(target.temporary).constData());
         throw;
     }
-    for (const Target &target : targets)
+    for (const Target &target : targets) {
         if (target.failure)
-            failed(*target.failure);
-    std::erase_if(targets, [](const Target &target) { return !target.written; });
+            staged.failed(*target.failure);
+        if (target.written)
+            staged.m_written.push_back({target.absolute, target.temporary});
+    }
+    return staged;
+}
 
+void StagedFiles::place()
+{
     // Every file, new or kept, is on the disk before any new one takes its
     // name: one flush per file system instead of one per file.
-    for (const auto &[folder, open] : folders) {
+    for (const auto &[folder, open] : m_folders) {
         if (fileSystemFlush.load()(open.fd) == 0)
             continue;
         const int error = errno;
-        for (const Target &target : targets)
-            ::unlink(QFile::encodeName(target.temporary).constData());
+        discard();
         throwError("Cannot write file", folder, error);
     }
 
-    for (const Target &target : targets) {
-        const QByteArray temporary = QFile::encodeName(target.temporary);
-        if (::rename(temporary.constData(), QFile::encodeName(target.absolute).constData()) != 0) {
-            failed(errorOf("Cannot write file", target.absolute, errno));
+    for (const Written &file : std::exchange(m_written, {})) {
+        const QByteArray temporary = QFile::encodeName(file.temporary);
+        if (::rename(temporary.constData(), QFile::encodeName(file.target).constData()) != 0) {
+            failed(errorOf("Cannot write file", file.target, errno));
             ::unlink(temporary.constData());
         }
     }
     // The new names too.
-    for (const auto &[folder, open] : folders) {
+    for (const auto &[folder, open] : m_folders) {
         if (::fsync(open.fd) != 0)
             failed(errorOf("Cannot write file", folder, errno));
     }
-    if (firstFailure)
-        throw *firstFailure;
+    if (m_firstFailure)
+        throw *m_firstFailure;
+}
+
+void StagedFiles::discard() noexcept
+{
+    for (const Written &file : std::exchange(m_written, {}))
+        ::unlink(QFile::encodeName(file.temporary).constData());
+}
+
+void writePrivateFiles(const std::vector<PrivateFile> &files,
+                       const std::function<void(const std::vector<QString> &)> &announce)
+{
+    stagePrivateFiles(files, announce).place();
 }
 
 bool createPrivateFile(const QString &path, const QByteArray &bytes)

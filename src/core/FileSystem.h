@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,10 +67,11 @@ void writePrivateFile(const QString &path, const std::function<void(const ByteSi
 // mode 0600) is kept as it is, and flushed with the others. The bytes of
 // each file are decoded only while it is compared or written, on several
 // threads, and none are kept. Writes every file it can, then throws the
-// first failure, which names its file; a failed flush renames nothing. `announce`, when given, learns the paths of
-// all the temporary files before the first is created (to note them where a
-// later start finds them, should this process be killed meanwhile); what it
-// throws ends the write before anything is written.
+// first failure, which names its file; a failed flush renames nothing.
+// `announce`, when given, learns the paths of all the temporary files before
+// the first is created (to note them where a later start finds them, should
+// this process be killed meanwhile); what it throws ends the write before
+// anything is written.
 struct PrivateFile
 {
     QString path;
@@ -117,6 +120,40 @@ struct Descriptor
             ::close(fd);
     }
 };
+
+// The same in two steps, so that the bytes need not be held in between:
+// stagePrivateFiles() writes the temporary files, place() flushes them and
+// puts them in place. Temporary files not put in place are removed when the
+// staged files go.
+class StagedFiles
+{
+public:
+    StagedFiles() = default;
+    StagedFiles(StagedFiles &&) noexcept;
+    StagedFiles &operator=(StagedFiles &&) noexcept;
+    ~StagedFiles();
+
+    // Throws the first failure of staging or placing, having placed every file it could.
+    void place();
+    // Removes the temporary files instead.
+    void discard() noexcept;
+
+private:
+    friend StagedFiles stagePrivateFiles(const std::vector<PrivateFile> &,
+                                         const std::function<void(const std::vector<QString> &)> &);
+    void failed(const std::filesystem::filesystem_error &error);
+
+    struct Written
+    {
+        QString target;
+        QString temporary;
+    };
+    std::map<QString, Descriptor> m_folders;
+    std::vector<Written> m_written;
+    std::optional<std::filesystem::filesystem_error> m_firstFailure;
+};
+StagedFiles stagePrivateFiles(const std::vector<PrivateFile> &files,
+                              const std::function<void(const std::vector<QString> &temporaries)> &announce = {});
 
 // Opens the folder `name` inside the open folder `parent` (or a path, with
 // AT_FDCWD) without following a link in its place; -1 unless it is a folder

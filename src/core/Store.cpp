@@ -173,8 +173,19 @@ qint64 Store::scalar(const char *sql)
 
 QByteArray Store::write(const AppData &data)
 {
+    QByteArray payload = encode(data);
+    store(payload);
+    return payload;
+}
+
+QByteArray Store::encode(const AppData &data)
+{
     data.checkBounds(); // what could not be read back is never written
-    QByteArray payload = data.toJson();
+    return data.toJson();
+}
+
+void Store::store(const QByteArray &payload)
+{
     const Statement statement = prepare(
         m_db.get(), "INSERT INTO app_state(id,payload) VALUES(1,?) ON CONFLICT(id) DO UPDATE SET payload=excluded.payload");
     if (!statement)
@@ -183,7 +194,7 @@ QByteArray Store::write(const AppData &data)
     const int bound =
         sqlite3_bind_blob64(statement.get(), 1, payload.constData(), sqlite3_uint64(payload.size()), SQLITE_STATIC);
     if (bound == SQLITE_OK && sqlite3_step(statement.get()) == SQLITE_DONE)
-        return payload;
+        return;
     // SQLite stores no value longer than its length limit (1,000,000,000 bytes
     // unless lowered): the user must learn that the data has outgrown it.
     if (bound == SQLITE_TOOBIG || sqlite3_errcode(m_db.get()) == SQLITE_TOOBIG)
@@ -314,7 +325,11 @@ void Store::transaction(const std::function<void(AppData &)> &body)
     try {
         AppData data = current();
         body(data);
-        QByteArray payload = write(data);
+        QByteArray payload = encode(data);
+        // SQLite copies the document once more while it stores it: the
+        // records are not held beside both (a restore's state is as large).
+        data = AppData();
+        store(payload);
         // The marks must be taken while this transaction still holds the write
         // lock: no other connection can have committed yet, and our own COMMIT
         // moves neither mark. Taken after COMMIT, they could already count a

@@ -16,6 +16,10 @@
 
 namespace tavix {
 
+namespace FileSystem {
+class StagedFiles;
+}
+
 // What Store::replaceWithValidatedData() throws when the new state is stored
 // but its PDF copies could not all be written (a full disk, say): an error
 // for the user like any other, and a type of its own for a caller that must
@@ -116,7 +120,7 @@ public:
     // every start checks each copy against its document (as it does after a
     // restore that was killed or lost its power before its copies were on
     // the disk).
-    void replaceWithValidatedData(const AppData &data);
+    void replaceWithValidatedData(AppData data);
 
     // The business document of a database in the store's schema (this one's,
     // or a backup's copy), read into a buffer the JSON parser can work in;
@@ -136,6 +140,9 @@ private:
     qint64 scalar(const char *sql);
     // Writes the state and returns the document's bytes as written.
     QByteArray write(const AppData &data);
+    // The same in two steps: the document's bytes, then those bytes stored.
+    static QByteArray encode(const AppData &data);
+    void store(const QByteArray &payload);
     AppData readData();
     // The stored state: the remembered one while changeMarks() still match
     // what they were before it was read, else decoded afresh and remembered.
@@ -166,9 +173,15 @@ private:
     // `announce` learns the temporary files first (see FileSystem::writePrivateFiles()).
     void writePdfCopies(const AppData &data,
                         const std::function<void(const std::vector<QString> &)> &announce = {});
-    // Runs `commit`, which stores `data`, then writes the copies of `data`,
+    // The same in its two steps (see FileSystem::stagePrivateFiles()).
+    FileSystem::StagedFiles stagePdfCopies(const AppData &data,
+                                           const std::function<void(const std::vector<QString> &)> &announce);
+    void placePdfCopies(FileSystem::StagedFiles &staged);
+    // Runs `commit`, which stores `data`, and writes the copies of `data`,
     // under a note in the data folder (PdfCopiesNote) that makes every later
-    // start check all copies until they are written and on the disk.
+    // start check all copies until they are written and on the disk. The
+    // copies are staged before the commit, which may then release `data`,
+    // and put in place after it.
     void commitWithPdfCopies(const std::function<void()> &commit, const AppData &data);
     // What a restore interrupted after storing its data left, mended on
     // opening: every copy is checked against its document and the temporary

@@ -19,6 +19,17 @@
 
 namespace tavix {
 
+namespace {
+
+TavError copyError(const std::filesystem::filesystem_error &error)
+{
+    return TavError::storage(QStringLiteral("Could not write the PDF copy \"%1\": %2")
+                                 .arg(QFile::decodeName(error.path1().filename().c_str()),
+                                      QString::fromStdString(error.code().message())));
+}
+
+} // namespace
+
 void Store::writePdfCopy(const Invoice &invoice)
 {
     const QString name = invoice.filename();
@@ -79,17 +90,31 @@ void Store::rebuildPDFMirrors()
 void Store::commitWithPdfCopies(const std::function<void()> &commit, const AppData &data)
 {
     PdfCopiesNote note = PdfCopiesNote::begin(m_directory, QFileInfo(pdfDirectory()).fileName());
+    // The copies are written to their temporary files first: the new state
+    // need not be held (beside the document written from it) once the commit
+    // starts. They take their names only once the state is stored. Should
+    // they fail, the state is stored all the same and the note stays.
+    std::optional<FileSystem::StagedFiles> staged;
+    try {
+        staged = stagePdfCopies(data, [&](const std::vector<QString> &temporaries) { note.add(temporaries); });
+    } catch (const std::exception &) {
+        staged.reset();
+    }
     try {
         commit();
     } catch (...) {
         // Nothing stored, no copy touched: only a note left by an earlier
         // restore stays, for the next start.
+        if (staged)
+            staged->discard();
         if (!note.inherited())
             note.remove();
         throw;
     }
     try {
-        writePdfCopies(data, [&](const std::vector<QString> &temporaries) { note.add(temporaries); });
+        if (!staged)
+            throw std::runtime_error("the copies were not written");
+        placePdfCopies(*staged);
     } catch (const std::exception &) {
         // The note stays, and the lock goes with this function: the next
         // start checks every copy.
@@ -121,7 +146,8 @@ bool Store::checkCopiesOfInterruptedRestore() noexcept
     }
 }
 
-void Store::writePdfCopies(const AppData &data, const std::function<void(const std::vector<QString> &)> &announce)
+FileSystem::StagedFiles Store::stagePdfCopies(const AppData &data,
+                                              const std::function<void(const std::vector<QString> &)> &announce)
 {
     // Thousands of files after a restore: flushed together, not one by one.
     std::vector<FileSystem::PrivateFile> files;
@@ -130,12 +156,25 @@ void Store::writePdfCopies(const AppData &data, const std::function<void(const s
         if (invoice.pdfData)
             files.push_back({pdfDirectory() + QLatin1Char('/') + invoice.filename(), *invoice.pdfData});
     try {
-        FileSystem::writePrivateFiles(files, announce);
+        return FileSystem::stagePrivateFiles(files, announce);
     } catch (const std::filesystem::filesystem_error &error) {
-        throw TavError::storage(QStringLiteral("Could not write the PDF copy \"%1\": %2")
-                                    .arg(QFile::decodeName(error.path1().filename().c_str()),
-                                         QString::fromStdString(error.code().message())));
+        throw copyError(error);
     }
+}
+
+void Store::placePdfCopies(FileSystem::StagedFiles &staged)
+{
+    try {
+        staged.place();
+    } catch (const std::filesystem::filesystem_error &error) {
+        throw copyError(error);
+    }
+}
+
+void Store::writePdfCopies(const AppData &data, const std::function<void(const std::vector<QString> &)> &announce)
+{
+    FileSystem::StagedFiles staged = stagePdfCopies(data, announce);
+    placePdfCopies(staged);
 }
 
 } // namespace tavix

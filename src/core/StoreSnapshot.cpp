@@ -72,7 +72,7 @@ void Store::databaseSnapshot(const QString &path)
         throw TavError::storage(QStringLiteral("Could not finalise the standalone backup database."));
 }
 
-void Store::replaceWithValidatedData(const AppData &replacement)
+void Store::replaceWithValidatedData(AppData replacement)
 {
     // Storing another version would leave a store that no longer opens.
     if (replacement.schemaVersion != schemaVersion)
@@ -87,7 +87,7 @@ void Store::replaceWithValidatedData(const AppData &replacement)
             for (const Invoice &invoice : replacement.invoices)
                 if (invoice.state != DocumentState::draft)
                     insertReservation(invoice, QStringLiteral("restored"));
-            data = replacement;
+            data = std::move(replacement); // its copies are written by now
             data.audit.push_back(AuditEvent::make(std::nullopt, QStringLiteral("backup.restored"), QString()));
         });
     }, replacement);
