@@ -291,7 +291,8 @@ private slots:
 
     // Pictures for a person to look at (set TAVIX_SCREENSHOT_DIR): the
     // window after one and two Tabs from the sidebar on the dashboard, the
-    // backups and the settings, in both languages.
+    // backups and the settings, and the document previews with the keyboard,
+    // in both languages.
     void screenshots()
     {
         const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
@@ -312,6 +313,27 @@ private slots:
                                              .arg(QString::fromLatin1(sectionTitle(section)), suffix);
                     QVERIFY(f.window->grab().save(target + name));
                 }
+            }
+            // The document's preview in the detail and in the editor, with the keyboard.
+            for (const char *place : {"DocumentDetailSheet", "EditorSheet"}) {
+                const bool editor = place == QLatin1String("EditorSheet");
+                if (editor)
+                    f.model->setEditor(f.draft);
+                else
+                    presentDocumentDetail(f.window.get(), *f.model, f.issued.id);
+                Sheet *sheet = InputFixture::activeSheet(place);
+                QVERIFY(sheet);
+                auto *preview = sheet->findChild<PDFPreview *>();
+                QTRY_VERIFY(preview->pageCount() > 0);
+                preview->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY(preview->hasFocus());
+                QTest::keyClick(preview, Qt::Key_Down);
+                QVERIFY(sheet->grab().save(target + QStringLiteral("/Preview-%1-%2.png").arg(QLatin1String(place), suffix)));
+                if (editor)
+                    f.model->setEditor(std::nullopt);
+                else
+                    sheet->dismiss();
+                QTRY_VERIFY(!InputFixture::sheet(place));
             }
         }
     }
