@@ -377,6 +377,8 @@ void MainWindow::relabel()
     m_title->setText(text(sectionTitle(m_model.section())));
     m_search->setPlaceholderText(text("Search clients, invoices and services"));
     m_search->setAccessibleName(text("Search"));
+    if (const std::optional<QString> toast = m_model.toast())
+        m_toast->relabel(*toast);
 
     m_fileMenu->setTitle(text("File"));
     m_newInvoice->setText(text("New Invoice"));

@@ -8,12 +8,14 @@
 #include "clients/ClientDetailView.h"
 #include "clients/ClientForm.h"
 #include "documents/InvoicesView.h"
+#include "settings/BusinessSettingsView.h"
 #include "Store.h"
 #include "style/Theme.h"
 #include "widgets/EmptyState.h"
 #include "widgets/Toast.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -593,6 +595,43 @@ private slots:
         QCOMPARE(toast->geometry().bottom(), area.bottom() - 24);
         QVERIFY(qAbs(toast->geometry().center().x() - area.center().x()) <= 1);
         QTRY_VERIFY_WITH_TIMEOUT(toast->isHidden(), 4500);
+    }
+
+    // A toast still showing when the user switches the interface language in
+    // the settings reads in the new language, and in the old one again after
+    // switching back; it stays where it was, centred at the bottom.
+    void toastFollowsALanguageSwitch()
+    {
+        open(true);
+        model->setSection(Section::settings);
+        auto *settings = qobject_cast<BusinessSettingsView *>(window->screen());
+        QVERIFY(settings);
+        settings->setTab(QStringLiteral("General"));
+        QComboBox *language = settings->interfaceLanguage();
+        language->setFocus();
+        QTRY_VERIFY(language->hasFocus());
+
+        // No event runs from here to the end, so the toast's three seconds
+        // cannot run out on a slow machine.
+        model->notify(QStringLiteral("Export complete"));
+        Toast *toast = window->toast();
+        const auto shownText = [toast] { return toast->findChild<QLabel *>(QStringLiteral("ToastText"))->text(); };
+        QVERIFY(toast->isShowing());
+        QCOMPARE(shownText(), QStringLiteral("Export complete"));
+
+        for (const auto &[key, expected] : {std::pair(Qt::Key_Down, QStringLiteral("Eksport zakończony")),
+                                            std::pair(Qt::Key_Up, QStringLiteral("Export complete"))}) {
+            QTest::keyClick(language, key);
+            QCOMPARE(model->language(), key == Qt::Key_Down ? Language::pl : Language::en);
+            QVERIFY(toast->isShowing());
+            QCOMPARE(toast->message(), expected);
+            QCOMPARE(shownText(), expected);
+            QCOMPARE(model->toast(), std::optional<QString>(expected));
+            const QRect area = toast->parentWidget()->rect();
+            QCOMPARE(toast->size(), toast->sizeHint());
+            QCOMPARE(toast->geometry().bottom(), area.bottom() - 24);
+            QVERIFY(qAbs(toast->geometry().center().x() - area.center().x()) <= 1);
+        }
     }
 
     // The toast fades in and out only while motion is allowed; with reduced

@@ -230,7 +230,7 @@ bool ClientForm::save()
             *client = *saving;
         },
         [this, client, typedSince](const std::optional<bool> &saved) {
-            m_submitted.reset();
+            m_pendingSave.end();
             if (!saved)
                 return;
             // The callback may close and delete this form: it runs on copies.
@@ -241,21 +241,16 @@ bool ClientForm::save()
             if (self && !*typedSince)
                 emit closeRequested();
         },
-        QString(), [this, typedSince](bool) { *typedSince = typedSinceSave(); });
+        QString(), [this, typedSince](bool) { *typedSince = m_pendingSave.typedSince(m_edit); });
     if (started)
-        m_submitted = m_edit.record;
+        m_pendingSave.start(m_edit);
     refresh();
     return started;
 }
 
-bool ClientForm::typedSinceSave() const
-{
-    return m_submitted && !Records::equal(m_edit.record, *m_submitted);
-}
-
 bool ClientForm::keepsOpenOnQuit()
 {
-    if (Records::equal(m_edit.record, m_submitted ? *m_submitted : m_edit.base))
+    if (!m_pendingSave.holdsUnsavedTyping(m_edit))
         return false;
     m_model.setError(m_model.text(QString::fromLatin1(SheetForm::unsavedOnQuit)));
     return true;

@@ -3,6 +3,7 @@
 #include "Client.h"
 #include "model/ChangeKey.h"
 #include "widgets/FormKit.h"
+#include "widgets/SheetForm.h"
 #include "EditedRecord.h"
 
 #include <QWidget>
@@ -87,9 +88,7 @@ private:
     EditedRecord<Client> m_edit;
     bool m_stored = false;  // whether the store held the client as the form last looked
     bool m_removed = false; // it did, and no longer does
-    // The user typed on after the running save took its copy.
-    bool typedSinceSave() const;
-    std::optional<Client> m_submitted; // what the running save stores
+    PendingSave<Client> m_pendingSave;
     mutable std::vector<std::pair<QString, QString>> m_folded; // other clients' names and e-mails
     std::function<void(const Client &)> m_onSave;
 

@@ -156,11 +156,18 @@ void AppModel::setError(std::optional<QString> message)
     emit errorChanged();
 }
 
-void AppModel::setToast(std::optional<QString> message)
+std::optional<QString> AppModel::toast() const
 {
-    if (message == m_toast)
+    if (!m_toast)
+        return std::nullopt;
+    return L::text(*m_toast, m_language);
+}
+
+void AppModel::setToast(std::optional<QString> key)
+{
+    if (key == m_toast)
         return;
-    m_toast = std::move(message);
+    m_toast = std::move(key);
     emit toastChanged();
 }
 
@@ -269,7 +276,7 @@ void AppModel::waitForChanges()
 
 void AppModel::notify(const QString &message)
 {
-    setToast(L::text(message, m_language));
+    setToast(message);
     // Each message schedules its own clearing, whatever is shown by then.
     QTimer::singleShot(toastMilliseconds, this, [this] { setToast(std::nullopt); });
 }

@@ -75,7 +75,9 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> message);
 
-    const std::optional<QString> &toast() const { return m_toast; }
+    // The toast's message in the current language. It is kept as its English
+    // key, so a toast still showing at a language switch reads in the new one.
+    std::optional<QString> toast() const;
 
     const std::optional<Invoice> &editor() const { return m_editor; }
     void setEditor(std::optional<Invoice> draft);
@@ -101,8 +103,9 @@ public:
     // the store is missing or the schedule is disabled. Returns at once.
     void runScheduledBackup();
 
-    // Shows the translated message as the toast; every call clears the toast
-    // three seconds later, whatever it shows by then.
+    // Shows the message, an interface text's English key, as the toast in the
+    // interface language; every call clears the toast three seconds later,
+    // whatever it shows by then.
     void notify(const QString &message);
 
     // Runs `body`; any failure goes, translated, into `error`. True on success.
@@ -216,7 +219,7 @@ signals:
 
 private:
     void start();
-    void setToast(std::optional<QString> message);
+    void setToast(std::optional<QString> key);
     void finishBackupRun(const Outcome<bool> &run);
     void changeFinished();
     // "Database is unavailable." in the alert.
@@ -235,7 +238,7 @@ private:
     QTimer *m_backupTimer = nullptr;
     bool m_backupRunning = false;
     std::optional<QString> m_error;
-    std::optional<QString> m_toast;
+    std::optional<QString> m_toast; // the English key of the message shown
     std::optional<Invoice> m_editor;
     bool m_showSetup = false;
     Language m_language = Language::en;

@@ -295,25 +295,20 @@ bool ServiceForm::save()
                                                        "was not saved. Save again to add it back."));
             store.saveService(*saving);
         },
-        [this](const std::optional<bool> &) { m_submitted.reset(); }, QString(),
+        [this](const std::optional<bool> &) { m_pendingSave.end(); }, QString(),
         [this](bool) {
-            if (!typedSinceSave())
+            if (!m_pendingSave.typedSince(m_edit))
                 emit closeRequested();
         });
     if (started)
-        m_submitted = m_edit.record;
+        m_pendingSave.start(m_edit);
     refresh();
     return started;
 }
 
-bool ServiceForm::typedSinceSave() const
-{
-    return m_submitted && !Records::equal(m_edit.record, *m_submitted);
-}
-
 bool ServiceForm::keepsOpenOnQuit()
 {
-    if (Records::equal(m_edit.record, m_submitted ? *m_submitted : m_edit.base))
+    if (!m_pendingSave.holdsUnsavedTyping(m_edit))
         return false;
     m_model.setError(m_model.text(QString::fromLatin1(SheetForm::unsavedOnQuit)));
     return true;

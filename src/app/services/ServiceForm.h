@@ -3,6 +3,7 @@
 #include "Decimal.h"
 #include "model/ChangeKey.h"
 #include "widgets/FormKit.h"
+#include "widgets/SheetForm.h"
 #include "EditedRecord.h"
 #include "Service.h"
 
@@ -83,9 +84,7 @@ private:
     EditedRecord<Service> m_edit;
     bool m_stored = false;  // whether the store held the service as the form last looked
     bool m_removed = false; // it did, and no longer does
-    // The user typed on after the running save took its copy.
-    bool typedSinceSave() const;
-    std::optional<Service> m_submitted; // what the running save stores
+    PendingSave<Service> m_pendingSave;
     std::optional<QUuid> m_priceClient;
     Decimal m_specialPrice;
 

@@ -1,10 +1,14 @@
 #include "PDFPreview.h"
 
+#include "style/FocusRing.h"
+
 #include <QBuffer>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,11 +72,14 @@ PDFPreview::PDFPreview(QWidget *parent)
     setObjectName(QStringLiteral("PDFPreview"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
+    // A frame as wide as the focus ring, which it shows while the preview
+    // has the keyboard (see event()): the pages and the scroll bar cover
+    // everything inside it.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(int(FocusRing::width));
     setWidgetResizable(true);
-    // A picture of the document, not a control: the keyboard goes from
-    // control to control, and a stop here would show nothing.
-    setFocusPolicy(Qt::NoFocus);
+    // A Tab stop, and a click in it too, so that the keys scroll the pages.
+    setFocusPolicy(Qt::StrongFocus);
 
     QPalette ground = palette();
     ground.setColor(QPalette::Window, QColor::fromRgbF(0.16f, 0.16f, 0.16f));
@@ -153,6 +160,20 @@ void PDFPreview::layoutPages()
     }
 }
 
+bool PDFPreview::event(QEvent *event)
+{
+    // The frame: the ground, or the focus ring around it, in place of the
+    // line a plain box draws in the text colour.
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        if (hasFocus() && isEnabled())
+            FocusRing::draw(&painter, rect(), 3);
+        return true;
+    }
+    return QScrollArea::event(event);
+}
+
 void PDFPreview::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
@@ -160,6 +181,38 @@ void PDFPreview::resizeEvent(QResizeEvent *event)
     for (int i = 0; i < m_pages->count(); ++i)
         if (auto *page = dynamic_cast<PageView *>(m_pages->itemAt(i)->widget()))
             page->setDisplayWidth(width);
+}
+
+void PDFPreview::keyPressEvent(QKeyEvent *event)
+{
+    // The scroll area itself knows the arrows and Page Up and Down; the
+    // other keys of a document reader go with them.
+    QScrollBar *bar = verticalScrollBar();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plainOrControl = modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
+    if (event->key() == Qt::Key_Home && plainOrControl)
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    else if (event->key() == Qt::Key_End && plainOrControl)
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    else if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier)
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    else if (event->key() == Qt::Key_Space && modifiers == Qt::ShiftModifier)
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    else
+        QScrollArea::keyPressEvent(event);
+}
+
+// The ring comes and goes with the focus.
+void PDFPreview::focusInEvent(QFocusEvent *event)
+{
+    QScrollArea::focusInEvent(event);
+    update();
+}
+
+void PDFPreview::focusOutEvent(QFocusEvent *event)
+{
+    QScrollArea::focusOutEvent(event);
+    update();
 }
 
 } // namespace tavix

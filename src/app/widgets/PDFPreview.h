@@ -13,7 +13,9 @@ namespace tavix {
 
 // A scrolling column of the pages of a PDF held in memory, on a dark grey
 // ground. Pages are drawn only once they scroll into view. Missing or
-// unreadable data shows the ground alone.
+// unreadable data shows the ground alone. It takes the keyboard like any
+// control, wearing the focus ring meanwhile: the arrows, Page Up and Page
+// Down, Home and End, Space and Shift+Space scroll it.
 class PDFPreview : public QScrollArea
 {
     Q_OBJECT
@@ -36,7 +38,11 @@ public:
     static constexpr int renderHeight = 1556;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void rebuild();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "EditedRecord.h"
 #include "FormKit.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -76,6 +79,37 @@ private:
     QFormLayout *m_section = nullptr;
     Labels *m_labels = nullptr; // the labelled rows' texts
     QList<QLabel *> m_rowLabels;
+};
+
+// What the running save of a sheet form (the client and the service form)
+// took: the copy shown when "Save" was pressed, until the store answers.
+// Typing after "Save" is not in that save: the form then stays open with it
+// rather than closing over it, and quitting keeps the program open for it,
+// as for typing no save was started for.
+template<FieldRecord R>
+class PendingSave
+{
+public:
+    // "Save" started with the copy `edited` shows now.
+    void start(const EditedRecord<R> &edited) { m_taken = edited.record; }
+    // The store answered, stored or refused.
+    void end() { m_taken.reset(); }
+
+    // The user typed on after the running save took its copy.
+    bool typedSince(const EditedRecord<R> &edited) const
+    {
+        return m_taken && !Records::equal(edited.record, *m_taken);
+    }
+
+    // Whether `edited` holds typing no save has taken: none was started, or
+    // the user typed on after it started. Quitting now would drop it.
+    bool holdsUnsavedTyping(const EditedRecord<R> &edited) const
+    {
+        return !Records::equal(edited.record, m_taken ? *m_taken : edited.base);
+    }
+
+private:
+    std::optional<R> m_taken;
 };
 
 } // namespace tavix

@@ -84,6 +84,16 @@ void Toast::setMessage(const std::optional<QString> &message)
     }
 }
 
+void Toast::relabel(const QString &message)
+{
+    if (!m_message || *m_message == message)
+        return;
+    m_message = message;
+    m_text->setText(message);
+    adjustSize();
+    place();
+}
+
 void Toast::place()
 {
     const QWidget *host = parentWidget();

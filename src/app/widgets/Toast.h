@@ -26,6 +26,9 @@ public:
 
     // Shows `message`, or fades out for none.
     void setMessage(const std::optional<QString> &message);
+    // The message shown, in other words (the interface language changed): it
+    // changes in place, without fading in again. Nothing shown, nothing changes.
+    void relabel(const QString &message);
     QString message() const;
     // Where the toast shows now: the window's content or the topmost sheet.
     QWidget *host() const { return parentWidget(); }

@@ -12,6 +12,7 @@
 #include "language/L.h"
 #include "settings/BusinessSettingsView.h"
 #include "settings/SetupView.h"
+#include "widgets/PDFPreview.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextEdit>
 
@@ -35,13 +37,14 @@ QString describe(const QWidget *widget)
            + test::announcedName(const_cast<QWidget *>(widget)) + u'"';
 }
 
-// A stop the user cannot see: a scroll area or its viewport, or a plain
-// container, none of which draws a focus ring.
+// A stop the user cannot see: a scroll area (but a list, a text area or a
+// document's preview) or its viewport, or a plain container, none of which
+// draws a focus ring.
 bool isInvisibleKind(const QWidget *widget)
 {
     if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget))
         return !qobject_cast<const QAbstractItemView *>(area) && !qobject_cast<const QPlainTextEdit *>(area)
-               && !qobject_cast<const QTextEdit *>(area);
+               && !qobject_cast<const QTextEdit *>(area) && !qobject_cast<const PDFPreview *>(area);
     if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
         area && area->viewport() == widget)
         return true;
@@ -216,9 +219,80 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
+    // The document's preview in the editor and in the document's detail is a
+    // Tab stop that wears the ring, and the keys a reader uses scroll it.
+    void previewsTakeTheKeys_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("editor") << QStringLiteral("EditorSheet");
+        QTest::newRow("document detail") << QStringLiteral("DocumentDetailSheet");
+    }
+
+    void previewsTakeTheKeys()
+    {
+        QFETCH(QString, place);
+        InputFixture f;
+        if (place == QLatin1String("EditorSheet"))
+            f.model->setEditor(f.draft);
+        else
+            presentDocumentDetail(f.window.get(), *f.model, f.issued.id);
+        Sheet *sheet = InputFixture::activeSheet(qPrintable(place));
+        QVERIFY(sheet);
+        auto *preview = sheet->findChild<PDFPreview *>();
+        QVERIFY(preview);
+        QTRY_VERIFY(preview->pageCount() > 0);
+        QScrollBar *bar = preview->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > bar->singleStep());
+        QTRY_VERIFY(QApplication::focusWidget());
+
+        // Tab from the sheet's first control reaches the preview.
+        QImage before = sheet->grab().toImage();
+        for (int step = 0; step < 100 && QApplication::focusWidget() != preview; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            if (QApplication::focusWidget() != preview)
+                before = sheet->grab().toImage();
+        }
+        QCOMPARE(QApplication::focusWidget(), preview);
+        QVERIFY(!test::announcedName(preview).isEmpty());
+        const QImage after = sheet->grab().toImage();
+        const QRect area(preview->mapTo(sheet, QPoint()), preview->size());
+        QVERIFY2(newRingPixels(before, after, area) >= 3 * (area.width() + area.height()),
+                 qPrintable(QString::number(newRingPixels(before, after, area))));
+
+        // Each key moves the pages the way it says.
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(preview, Qt::Key_Down);
+        QCOMPARE(bar->value(), bar->singleStep());
+        QTest::keyClick(preview, Qt::Key_Up);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(preview, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), std::min(bar->pageStep(), bar->maximum()));
+        QTest::keyClick(preview, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(preview, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(preview, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(preview, Qt::Key_Space);
+        QCOMPARE(bar->value(), std::min(bar->pageStep(), bar->maximum()));
+        QTest::keyClick(preview, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(bar->value(), 0);
+        // The keys stayed with the preview, and the sheet stayed open.
+        QCOMPARE(QApplication::focusWidget(), preview);
+        QVERIFY(sheet->isVisible());
+
+        // Tab goes on from the preview, and the ring goes with the focus.
+        QTest::keyClick(preview, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != preview);
+        const QImage left = sheet->grab().toImage();
+        QCOMPARE(test::focusRingPixels(left, QRect(area.topLeft(), QSize(area.width(), 2))), 0);
+    }
+
     // Pictures for a person to look at (set TAVIX_SCREENSHOT_DIR): the
     // window after one and two Tabs from the sidebar on the dashboard, the
-    // backups and the settings, in both languages.
+    // backups and the settings, and the document previews with the keyboard,
+    // in both languages.
     void screenshots()
     {
         const QString target = qEnvironmentVariable("TAVIX_SCREENSHOT_DIR");
@@ -239,6 +313,27 @@ private slots:
                                              .arg(QString::fromLatin1(sectionTitle(section)), suffix);
                     QVERIFY(f.window->grab().save(target + name));
                 }
+            }
+            // The document's preview in the detail and in the editor, with the keyboard.
+            for (const char *place : {"DocumentDetailSheet", "EditorSheet"}) {
+                const bool editor = place == QLatin1String("EditorSheet");
+                if (editor)
+                    f.model->setEditor(f.draft);
+                else
+                    presentDocumentDetail(f.window.get(), *f.model, f.issued.id);
+                Sheet *sheet = InputFixture::activeSheet(place);
+                QVERIFY(sheet);
+                auto *preview = sheet->findChild<PDFPreview *>();
+                QTRY_VERIFY(preview->pageCount() > 0);
+                preview->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY(preview->hasFocus());
+                QTest::keyClick(preview, Qt::Key_Down);
+                QVERIFY(sheet->grab().save(target + QStringLiteral("/Preview-%1-%2.png").arg(QLatin1String(place), suffix)));
+                if (editor)
+                    f.model->setEditor(std::nullopt);
+                else
+                    sheet->dismiss();
+                QTRY_VERIFY(!InputFixture::sheet(place));
             }
         }
     }
