@@ -262,22 +262,22 @@ private slots:
 
         // Each key moves the pages the way it says.
         QCOMPARE(bar->value(), 0);
-        QTest::keyClick(preview, Qt::Key_Down);
-        QCOMPARE(bar->value(), bar->singleStep());
-        QTest::keyClick(preview, Qt::Key_Up);
-        QCOMPARE(bar->value(), 0);
-        QTest::keyClick(preview, Qt::Key_PageDown);
-        QCOMPARE(bar->value(), std::min(bar->pageStep(), bar->maximum()));
-        QTest::keyClick(preview, Qt::Key_PageUp);
-        QCOMPARE(bar->value(), 0);
-        QTest::keyClick(preview, Qt::Key_End);
-        QCOMPARE(bar->value(), bar->maximum());
-        QTest::keyClick(preview, Qt::Key_Home);
-        QCOMPARE(bar->value(), 0);
-        QTest::keyClick(preview, Qt::Key_Space);
-        QCOMPARE(bar->value(), std::min(bar->pageStep(), bar->maximum()));
-        QTest::keyClick(preview, Qt::Key_Space, Qt::ShiftModifier);
-        QCOMPARE(bar->value(), 0);
+        const int page = std::min(bar->pageStep(), bar->maximum());
+        const struct
+        {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int value;
+        } steps[] = {
+            {Qt::Key_Down, Qt::NoModifier, bar->singleStep()}, {Qt::Key_Up, Qt::NoModifier, 0},
+            {Qt::Key_PageDown, Qt::NoModifier, page},          {Qt::Key_PageUp, Qt::NoModifier, 0},
+            {Qt::Key_End, Qt::NoModifier, bar->maximum()},     {Qt::Key_Home, Qt::NoModifier, 0},
+            {Qt::Key_Space, Qt::NoModifier, page},             {Qt::Key_Space, Qt::ShiftModifier, 0},
+        };
+        for (const auto &step : steps) {
+            QTest::keyClick(preview, step.key, step.modifiers);
+            QCOMPARE(bar->value(), step.value);
+        }
         // The keys stayed with the preview, and the sheet stayed open.
         QCOMPARE(QApplication::focusWidget(), preview);
         QVERIFY(sheet->isVisible());
