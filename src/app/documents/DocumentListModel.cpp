@@ -7,6 +7,7 @@
 #include "Money.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tavix {
 
@@ -76,17 +77,8 @@ QVariant DocumentListModel::data(const QModelIndex &index, int role) const
     const DocumentRow &row = m_rows[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: {
-        const Language language = m_model.language();
-        QStringList parts{row.number.isEmpty() ? m_model.text(QStringLiteral("Draft")) : row.number};
-        if (row.proforma)
-            parts.append(m_model.text(QStringLiteral("Pro forma")));
-        parts.append(row.customer.isEmpty() ? m_model.text(QStringLiteral("Select a client")) : row.customer);
-        parts.append(LocaleFormat::mediumDate(row.dueDate, language));
-        parts.append(m_model.text(row.status));
-        parts.append(Money::format(row.total, row.currency, language));
-        return Accessibility::rowText(parts);
-    }
+    case Qt::AccessibleTextRole:
+        return rowText(row);
     case DocumentIDRole:
         return row.id;
     case StatusRole:
@@ -94,6 +86,45 @@ QVariant DocumentListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QString DocumentListModel::rowText(const DocumentRow &row, qsizetype enough) const
+{
+    const Language language = m_model.language();
+    const std::function<QString()> parts[] = {
+        [&] { return row.number.isEmpty() ? m_model.text(QStringLiteral("Draft")) : row.number; },
+        [&] { return row.proforma ? m_model.text(QStringLiteral("Pro forma")) : QString(); },
+        [&] { return row.customer.isEmpty() ? m_model.text(QStringLiteral("Select a client")) : row.customer; },
+        [&] { return LocaleFormat::mediumDate(row.dueDate, language); },
+        [&] { return m_model.text(row.status); },
+        [&] { return Money::format(row.total, row.currency, language); },
+    };
+    QStringList taken;
+    for (const std::function<QString()> &part : parts) {
+        taken.append(part());
+        if (enough >= 0 && Accessibility::rowText(taken).size() >= enough)
+            break;
+    }
+    return Accessibility::rowText(taken);
+}
+
+QModelIndexList DocumentListModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                                         Qt::MatchFlags flags) const
+{
+    if (role != Qt::DisplayRole || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith || start.model() != this)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    // As Qt's own search: from `start` to the end, then from the top when it wraps.
+    const QString letters = value.toString();
+    const Qt::CaseSensitivity sensitivity = flags & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int rows = int(m_rows.size());
+    const int looked = flags & Qt::MatchWrap ? rows : rows - start.row();
+    QModelIndexList found;
+    for (int i = 0; i < looked && (hits < 0 || found.size() < hits); ++i) {
+        const int at = (start.row() + i) % rows;
+        if (rowText(m_rows[std::size_t(at)], letters.size()).startsWith(letters, sensitivity))
+            found.append(index(at));
+    }
+    return found;
 }
 
 } // namespace tavix

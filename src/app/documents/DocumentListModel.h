@@ -62,8 +62,18 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Letters typed into a list look for a row whose text starts with them.
+    // Only as much of each row's text as the letters need is made: the due
+    // date and the amount, formatted for every row, made a typed letter hold
+    // the window for a quarter of a second at 5,000 documents.
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
 private:
+    // The row's display text; with `enough` of zero or more, only its parts
+    // up to the first that makes it at least that long.
+    QString rowText(const DocumentRow &row, qsizetype enough = -1) const;
+
     AppModel &m_model;
     std::vector<DocumentRow> m_rows;
 };

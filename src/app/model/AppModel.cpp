@@ -98,14 +98,14 @@ void AppModel::start()
 
     try {
         m_store = std::make_shared<Store>(m_directory);
-        m_data = m_store->load();
+        m_data = std::make_shared<const AppData>(m_store->load());
     } catch (...) {
-        m_data = AppData();
+        m_data = std::make_shared<const AppData>();
         m_error = L::text(failureText(std::current_exception()), m_language);
         return;
     }
 
-    m_showSetup = !m_data.business.setupComplete;
+    m_showSetup = !m_data->business.setupComplete;
 
     m_backupTimer = new QTimer(this);
     m_backupTimer->setInterval(backupIntervalSeconds * 1000);
@@ -119,9 +119,11 @@ void AppModel::setData(AppData data)
 {
     // Freeing the previous state (tens of thousands of records on a large
     // folder) takes tens of milliseconds: it is freed on a background thread
-    // so the window goes on answering. Nothing refers to it once it is
-    // replaced, and its shared parts are reference counted atomically.
-    auto previous = std::make_shared<AppData>(std::exchange(m_data, std::move(data)));
+    // so the window goes on answering, there or by the background work that
+    // still reads it (sharedData), whichever lets it go last. Its shared
+    // parts are reference counted atomically.
+    std::shared_ptr<const AppData> previous =
+        std::exchange(m_data, std::make_shared<const AppData>(std::move(data)));
     emit dataChanged();
     m_background.start([previous = std::move(previous)]() mutable { previous.reset(); });
 }
@@ -284,10 +286,10 @@ void AppModel::notify(const QString &message)
 Client AppModel::newClientTemplate() const
 {
     Client client;
-    client.country = m_data.business.country;
-    client.currency = m_data.business.currency;
-    client.paymentDays = m_data.business.paymentDays;
-    client.language = m_data.business.invoiceLanguage;
+    client.country = m_data->business.country;
+    client.currency = m_data->business.currency;
+    client.paymentDays = m_data->business.paymentDays;
+    client.language = m_data->business.invoiceLanguage;
     return client;
 }
 
@@ -297,7 +299,7 @@ void AppModel::newInvoice(const std::optional<Client> &client, bool proforma)
         setError(text(QStringLiteral("Database is unavailable.")));
         return;
     }
-    const Business &business = m_data.business;
+    const Business &business = m_data->business;
     if (!business.setupComplete) {
         setShowSetup(true);
         return;

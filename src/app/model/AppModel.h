@@ -59,8 +59,13 @@ public:
     // The data folder chosen when TAVIX_DATA_DIR is not set.
     static QString defaultDirectory();
 
-    const AppData &data() const { return m_data; }
+    const AppData &data() const { return *m_data; }
     void setData(AppData data);
+    // The same data, for work off the main thread: it stays as it is for as
+    // long as that work holds it, also after the controller has moved on to
+    // newer data. Whoever drops the last hold frees it, so let that be a
+    // background thread.
+    std::shared_ptr<const AppData> sharedData() const { return m_data; }
 
     // The sidebar section whose screen shows.
     Section section() const { return m_section; }
@@ -231,7 +236,7 @@ private:
     std::deque<std::unique_ptr<ChangeJob>> m_changes;
     bool m_draftOpening = false; // a new draft is stored, its editor opens next
 
-    AppData m_data;
+    std::shared_ptr<const AppData> m_data = std::make_shared<const AppData>();
     Section m_section = Section::dashboard;
     QString m_search;
     int m_searchFocusToken = 0;

@@ -31,7 +31,7 @@ void AppModel::runScheduledBackup()
 {
     if (m_backupRunning || !m_store)
         return;
-    if (!m_data.backupSchedule.enabled)
+    if (!m_data->backupSchedule.enabled)
         return;
     m_backupRunning = true;
 
@@ -118,7 +118,7 @@ void AppModel::restoreBackup(const QString &path, const std::optional<QString> &
         },
         [this, target, done](const std::optional<std::optional<PdfCopiesNotWritten>> &restored) {
             if (restored) {
-                setShowSetup(!m_data.business.setupComplete);
+                setShowSetup(!m_data->business.setupComplete);
                 if (*restored)
                     reportFailure(std::make_exception_ptr(**restored));
                 else

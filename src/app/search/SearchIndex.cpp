@@ -29,10 +29,14 @@ void SearchIndex::rebuild()
 {
     ++m_generation;
     m_index.reset();
-    // The worker gets its own copy of the texts; the controller's data may be
-    // replaced while it folds.
-    m_folding = QtConcurrent::run(&m_model.backgroundPool(), [texts = Search::texts(m_model.data())]() mutable {
-        return std::make_shared<const Search::Index>(std::move(texts));
+    // Taking the texts of a large folder's records takes longer than the
+    // screens need to follow a change, so the worker takes them too, from
+    // the data as it is now: the controller may move on to newer data
+    // meanwhile, and that state stays until the worker lets it go.
+    m_folding = QtConcurrent::run(&m_model.backgroundPool(), [data = m_model.sharedData()]() mutable {
+        auto index = std::make_shared<const Search::Index>(Search::texts(*data));
+        data.reset(); // data the controller has replaced meanwhile is freed here
+        return index;
     });
 }
 

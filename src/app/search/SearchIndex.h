@@ -13,8 +13,8 @@ class AppModel;
 
 // The folded search texts of the controller's data, kept from one change of
 // the data to the next, so that no keystroke folds thousands of records.
-// After each change the texts are taken (quick) and folded on a worker
-// thread; a search started before that has finished waits for it.
+// After each change the texts are taken and folded on a worker thread; a
+// search started before that has finished waits for it.
 class SearchIndex : public QObject
 {
     Q_OBJECT

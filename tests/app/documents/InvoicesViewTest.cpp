@@ -453,6 +453,53 @@ private slots:
                  qPrintable(text));
     }
 
+    // Letters typed into the list find the rows Qt's own search over the
+    // whole row texts finds, however far into a text they reach, from any
+    // row, wrapping or not, in either case.
+    void typedLettersFindWhatTheWholeRowTextsFind()
+    {
+        const Invoice first = fixture->issued();
+        const Invoice second = fixture->issued();
+        const Invoice draft = fixture->draft("20");
+        fixture->model->setLanguage(Language::pl);
+        DocumentListModel rows(*fixture->model);
+        std::vector<DocumentRow> listed;
+        for (const Invoice &invoice : {first, second, draft})
+            listed.push_back(DocumentRow::from(*fixture->stored(invoice.id), invoice.number.isEmpty()
+                                                                                 ? QStringLiteral("draft")
+                                                                                 : QStringLiteral("sent")));
+        DocumentRow clientless = listed.back();
+        clientless.customer.clear();
+        clientless.proforma = true;
+        listed.push_back(clientless);
+        rows.setRows(listed);
+
+        QStringList needles = {QString(), QStringLiteral("z"), QStringLiteral("w"), QStringLiteral("WERSJA R")};
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QString text = rows.data(rows.index(row)).toString();
+            for (qsizetype length : {qsizetype(1), qsizetype(5), text.indexOf(u',') + 3, text.size() - 2, text.size(),
+                                     text.size() + 1})
+                needles.append((text + u'x').left(length));
+            needles.append(text.toLower());
+        }
+        const Qt::MatchFlags kinds[] = {Qt::MatchStartsWith | Qt::MatchWrap, Qt::MatchStartsWith,
+                                        Qt::MatchStartsWith | Qt::MatchCaseSensitive | Qt::MatchWrap};
+        for (const QString &needle : needles)
+            for (Qt::MatchFlags flags : kinds)
+                for (int start = 0; start < rows.rowCount(); ++start)
+                    for (int hits : {1, -1}) {
+                        const QModelIndex from = rows.index(start);
+                        QCOMPARE(rows.match(from, Qt::DisplayRole, needle, hits, flags),
+                                 rows.QAbstractListModel::match(from, Qt::DisplayRole, needle, hits, flags));
+                    }
+
+        // In the list, as the user types.
+        openView(Section::invoices);
+        view->list()->setCurrentIndex(view->rows()->index(view->rows()->indexOf(first.id)));
+        QTest::keyClicks(view->list(), second.number.toLower());
+        QCOMPARE(view->list()->currentIndex().row(), view->rows()->indexOf(second.id));
+    }
+
     // Each column title stands over its column, whatever the width; the
     // always-shown scroll bar narrows the rows, not the titles' places.
     void columnHeaderLinesUpWithTheRows_data()

@@ -268,6 +268,32 @@ private slots:
         QCOMPARE(allTitles(screen->results()), (QStringList{"Clients", "Annabel Lee"}));
     }
 
+    // The index takes the texts off the main thread, from the data as it was
+    // at the change. Data replaced again while that runs is searched as the
+    // newest one, and each replaced state is let go once nothing reads it.
+    void quickChangesSearchTheNewestData()
+    {
+        test::ScreenFixture fixture;
+        fixture.start({test::client(QStringLiteral("Anna Nowak"))});
+        MainWindow window(*fixture.model);
+        window.show();
+
+        std::vector<std::weak_ptr<const AppData>> replaced;
+        for (const char *name : {"Annabel Lee", "Anneliese Roth", "Annika Berg"}) {
+            replaced.push_back(fixture.model->sharedData());
+            AppData data = fixture.model->data();
+            data.clients.push_back(test::client(QString::fromLatin1(name)));
+            fixture.model->setData(std::move(data)); // no event runs in between
+        }
+        test::typeText(window.searchField(), QStringLiteral("ann"));
+        auto *screen = qobject_cast<GlobalSearchView *>(window.screen());
+        QVERIFY(screen);
+        QCOMPARE(allTitles(screen->results()),
+                 (QStringList{"Clients", "Anna Nowak", "Annabel Lee", "Anneliese Roth", "Annika Berg"}));
+        for (const std::weak_ptr<const AppData> &state : replaced)
+            QTRY_VERIFY(state.expired());
+    }
+
     // The header's field drives the results; each row opens what it names;
     // "Clear search" brings the section back.
     void resultsFollowTheHeaderField()
