@@ -82,58 +82,59 @@ const char *firstFailing(const char *p, __m128i passing, bool &allPass)
 }
 #endif
 
-const char *skipSpace(const char *p, const char *end)
+// Past the bytes from `p` on that pass: sixteen at a time while
+// `passSixteen` gives the mask of those that pass, then one at a time by
+// `passes`.
+template<class Sixteen, class One>
+const char *skipPassing(const char *p, const char *end, [[maybe_unused]] Sixteen passSixteen, One passes)
 {
 #ifdef __SSE2__
     bool allPass = true;
-    while (allPass && end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
-                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-        p = firstFailing(p, space, allPass);
-    }
+    while (allPass && end - p >= 16)
+        p = firstFailing(p, passSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))), allPass);
 #endif
-    while (p < end && isSpace(*p))
+    while (p < end && passes(static_cast<unsigned char>(*p)))
         ++p;
     return p;
 }
 
+#ifdef __SSE2__
+__m128i equalTo(__m128i v, char c)
+{
+    return _mm_cmpeq_epi8(v, _mm_set1_epi8(c));
+}
+#endif
+
+const char *skipSpace(const char *p, const char *end)
+{
+    return skipPassing(
+        p, end,
+        [](auto v) {
+            return _mm_or_si128(_mm_or_si128(equalTo(v, ' '), equalTo(v, '\t')),
+                                _mm_or_si128(equalTo(v, '\n'), equalTo(v, '\r')));
+        },
+        [](unsigned char c) { return isSpace(char(c)); });
+}
+
 const char *skipBase64Letters(const char *p, const char *end)
 {
-#ifdef __SSE2__
-    bool allPass = true;
-    while (allPass && end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i letter =
-            _mm_or_si128(_mm_or_si128(inRange(v, 'A', 'Z'), inRange(v, 'a', 'z')),
-                         _mm_or_si128(inRange(v, '0', '9'), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')),
-                                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('/')))));
-        p = firstFailing(p, letter, allPass);
-    }
-#endif
-    while (p < end && base64Letters[static_cast<unsigned char>(*p)])
-        ++p;
-    return p;
+    return skipPassing(
+        p, end,
+        [](auto v) {
+            return _mm_or_si128(_mm_or_si128(inRange(v, 'A', 'Z'), inRange(v, 'a', 'z')),
+                                _mm_or_si128(inRange(v, '0', '9'), _mm_or_si128(equalTo(v, '+'), equalTo(v, '/'))));
+        },
+        [](unsigned char c) { return base64Letters[c]; });
 }
 
 // The characters a string may hold as they stand: ASCII from the space on,
 // but the quote and the backslash. Long strings are skipped sixteen of them at a time.
 const char *skipPlainText(const char *p, const char *end)
 {
-#ifdef __SSE2__
-    bool allPass = true;
-    while (allPass && end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
-        p = firstFailing(p, _mm_andnot_si128(special, inRange(v, 0x20, 0x7F)), allPass);
-    }
-#endif
-    while (p < end && static_cast<unsigned char>(*p) >= 0x20 && static_cast<unsigned char>(*p) < 0x80 && *p != '"'
-           && *p != '\\')
-        ++p;
-    return p;
+    return skipPassing(
+        p, end,
+        [](auto v) { return _mm_andnot_si128(_mm_or_si128(equalTo(v, '"'), equalTo(v, '\\')), inRange(v, 0x20, 0x7F)); },
+        [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; });
 }
 
 // Checks the text of one JSON value as it comes, piece by piece, holding
