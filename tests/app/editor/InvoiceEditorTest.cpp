@@ -221,6 +221,28 @@ class InvoiceEditorTest : public QObject
         QTRY_VERIFY(!window.alert());
     }
 
+    // Quits the program with Ctrl+Q ("Ctrl+Q"), or else closes the window as
+    // its own close button does. Quitting acts only while the program's event
+    // loop runs: the keys are pressed inside it, and it ends once the window
+    // has answered (an alert, or the window gone) or the time is up.
+    void quitBy(MainWindow &window, const QString &way)
+    {
+        if (way != QLatin1String("Ctrl+Q")) {
+            window.close();
+            return;
+        }
+        QTimer::singleShot(0, qApp, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
+        QElapsedTimer waited;
+        waited.start();
+        QTimer answered;
+        connect(&answered, &QTimer::timeout, qApp, [&] {
+            if (window.alert() || !window.isVisible() || waited.elapsed() > settleMs)
+                QCoreApplication::exit(0);
+        });
+        answered.start(10);
+        QCoreApplication::exec();
+    }
+
     test::CommitGate &gate = test::CommitGate::install();
 
 private slots:
@@ -1346,25 +1368,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!sheetEditor->autosaveTimer()->isActive() && !sheetEditor->busy(), settleMs);
         }
 
-        if (way == QLatin1String("Ctrl+Q")) {
-            // Quitting acts only while the program's event loop runs: the
-            // keys are pressed inside it, and it ends once the window has
-            // answered (or the program has quit).
-            QTimer::singleShot(0, qApp, [] {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
-            });
-            QElapsedTimer waited;
-            waited.start();
-            QTimer answered;
-            connect(&answered, &QTimer::timeout, qApp, [&] {
-                if (window.alert() || !window.isVisible() || waited.elapsed() > settleMs)
-                    QCoreApplication::exit(0);
-            });
-            answered.start(10);
-            QCoreApplication::exec();
-        } else {
-            window.close();
-        }
+        quitBy(window, way);
         QTRY_VERIFY_WITH_TIMEOUT(window.alert(), settleMs);
         QCOMPARE(model->error(), std::optional<QString>(DateField::refusedMessage));
         QVERIFY(window.isVisible());
@@ -1411,25 +1415,7 @@ private slots:
         QTest::keyClicks(order, QStringLiteral(" rush"));
         QCOMPARE(sheetEditor->saveStatus(), QStringLiteral("Not saved"));
 
-        if (way == QLatin1String("Ctrl+Q")) {
-            // Quitting acts only while the program's event loop runs: the
-            // keys are pressed inside it, and it ends once the program has
-            // quit (or the window has answered otherwise).
-            QTimer::singleShot(0, qApp, [] {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
-            });
-            QElapsedTimer waited;
-            waited.start();
-            QTimer answered;
-            connect(&answered, &QTimer::timeout, qApp, [&] {
-                if (window.alert() || !window.isVisible() || waited.elapsed() > settleMs)
-                    QCoreApplication::exit(0);
-            });
-            answered.start(10);
-            QCoreApplication::exec();
-        } else {
-            window.close();
-        }
+        quitBy(window, way);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), settleMs);
         QVERIFY(test::settle(*model));
         QVERIFY(!window.alert());
