@@ -74,6 +74,15 @@ class ClientsScreenTest : public QObject
         menu->close();
     }
 
+    // "Edit" in the first row's menu; the form of the sheet it opens in
+    // `window`, null when none opened.
+    ClientForm *editFirst(QWidget &window, ClientsScreen &screen)
+    {
+        pick(screen, 0, QStringLiteral("Edit"));
+        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
+        return sheet ? qobject_cast<ClientForm *>(sheet->content()) : nullptr;
+    }
+
     // The same, then waits for what it stores.
     void choose(ClientsScreen &screen, int row, const QString &entry)
     {
@@ -567,10 +576,8 @@ private slots:
         window.show();
         test::HeldChanges held(model());
         pick(*screen, 0, QStringLiteral("Archive"));
-        pick(*screen, 0, QStringLiteral("Edit"));
-        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
-        QVERIFY(sheet);
-        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        ClientForm *form = editFirst(window, *screen);
+        QVERIFY(form);
         auto *archived = form->findChild<QCheckBox *>(QStringLiteral("archived"));
         QLineEdit *phone = form->findChild<QLineEdit *>(QStringLiteral("phone"));
         QVERIFY(!archived->isChecked()); // not stored yet
@@ -608,11 +615,7 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const auto openForm = [&] {
-            pick(*screen, 0, QStringLiteral("Edit"));
-            Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
-            return sheet ? qobject_cast<ClientForm *>(sheet->content()) : nullptr;
-        };
+        const auto openForm = [&] { return editFirst(window, *screen); };
 
         test::HeldChanges held(model());
         ClientForm *form = openForm();
@@ -671,11 +674,7 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const auto openForm = [&] {
-            pick(*screen, 0, QStringLiteral("Edit"));
-            Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
-            return sheet ? qobject_cast<ClientForm *>(sheet->content()) : nullptr;
-        };
+        const auto openForm = [&] { return editFirst(window, *screen); };
 
         test::HeldChanges held(model());
         if (archive) {
@@ -757,10 +756,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         test::HeldChanges held(model());
-        pick(*screen, 0, QStringLiteral("Edit"));
-        Sheet *sheet = test::openSheet(&window, "ClientFormSheet");
-        QVERIFY(sheet);
-        auto *form = qobject_cast<ClientForm *>(sheet->content());
+        ClientForm *form = editFirst(window, *screen);
+        QVERIFY(form);
         QLineEdit *phone = form->findChild<QLineEdit *>(QStringLiteral("phone"));
         QTest::mouseClick(phone, Qt::LeftButton);
         QTest::keyClicks(phone, QStringLiteral("+48 600 100 200"));

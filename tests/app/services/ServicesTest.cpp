@@ -96,6 +96,22 @@ class ServicesTest : public QObject
         return sheet ? qobject_cast<ServiceForm *>(sheet->content()) : nullptr;
     }
 
+    // A new price saved in the first service's form, the form cancelled and
+    // opened again before that save lands (the caller holds the changes):
+    // the form opened again, null when a sheet did not open or close.
+    static ServiceForm *reopenWhileAPriceIsSaved(QWidget &window, ServicesScreen &screen, const QString &price)
+    {
+        ServiceForm *form = openFirstService(window, screen);
+        if (!form)
+            return nullptr;
+        typeInto(field<DecimalInput>(*form, "price"), price);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return !test::openSheet(&window, "ServiceFormSheet"); }))
+            return nullptr;
+        return openFirstService(window, screen);
+    }
+
 private slots:
     void init() { fixture = std::make_unique<test::ScreenFixture>(); }
 
@@ -535,17 +551,9 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const auto openForm = [&] { return openFirstService(window, *screen); };
 
         test::HeldChanges held(model());
-        ServiceForm *form = openForm();
-        QVERIFY(form);
-        typeInto(field<DecimalInput>(*form, "price"), QStringLiteral("975"));
-        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
-
-        form = openForm();
+        ServiceForm *form = reopenWhileAPriceIsSaved(window, *screen, QStringLiteral("975"));
         QVERIFY(form);
         auto *price = field<DecimalInput>(*form, "price");
         QTest::mouseClick(price, Qt::LeftButton);
@@ -590,17 +598,9 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const auto openForm = [&] { return openFirstService(window, *screen); };
 
         test::HeldChanges held(model());
-        ServiceForm *form = openForm();
-        QVERIFY(form);
-        typeInto(field<DecimalInput>(*form, "price"), QStringLiteral("975"));
-        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY(!test::openSheet(&window, "ServiceFormSheet"));
-
-        form = openForm();
+        ServiceForm *form = reopenWhileAPriceIsSaved(window, *screen, QStringLiteral("975"));
         QVERIFY(form);
         auto *price = field<DecimalInput>(*form, "price");
         QCOMPARE(price->text(), QStringLiteral("900")); // not stored yet
