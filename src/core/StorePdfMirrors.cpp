@@ -111,11 +111,16 @@ void Store::commitWithPdfCopies(const std::function<void()> &commit, const AppDa
             note.remove();
         throw;
     }
-    try {
-        if (!staged)
-            throw std::runtime_error("the copies were not written");
-        placePdfCopies(*staged);
-    } catch (const std::exception &) {
+    bool placed = false;
+    if (staged) {
+        try {
+            placePdfCopies(*staged);
+            placed = true;
+        } catch (const std::exception &) {
+            // Told below, as a copy that could not be staged is.
+        }
+    }
+    if (!placed) {
         // The note stays, and the lock goes with this function: the next
         // start checks every copy.
         throw PdfCopiesNotWritten(TavError::storage(QStringLiteral(
