@@ -591,16 +591,21 @@ void InvoiceEditor::saveDraft()
 
 void InvoiceEditor::closeEditor()
 {
-    // "Close" stays busy until its save is through; pressing it again, or
-    // Escape, meanwhile starts nothing more. While an issue runs the editor
-    // closes when it is through.
+    saveThenLeave([this] { emit closeRequested(); });
+}
+
+void InvoiceEditor::saveThenLeave(const std::function<void()> &leave)
+{
+    // "Close" stays busy until its save is through; pressing it again,
+    // Escape or quitting meanwhile starts nothing more. While an issue runs
+    // the editor closes when it is through.
     if (m_action != HeaderAction::none)
         return;
     setAction(HeaderAction::closing);
-    save(true, [this](bool succeeded) {
+    save(true, [this, leave](bool stored) {
         setAction(HeaderAction::none);
-        if (succeeded)
-            emit closeRequested();
+        if (stored)
+            leave(); // otherwise the alert says why, and the editor stays open with the draft
     });
 }
 
@@ -784,13 +789,7 @@ bool InvoiceEditor::eventFilter(QObject *watched, QEvent *event)
 
 void InvoiceEditor::storeBeforeQuitting()
 {
-    if (m_action != HeaderAction::none)
-        return;
-    setAction(HeaderAction::closing);
-    save(true, [this](bool stored) {
-        setAction(HeaderAction::none);
-        if (!stored)
-            return; // the alert says why, and the program stays open with the draft
+    saveThenLeave([this] {
         // Closing the window the sheet belongs to ends the program, as
         // quitting would have; without one, the sheet closes.
         QWidget *sheet = window();

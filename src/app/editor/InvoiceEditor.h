@@ -174,6 +174,8 @@ private:
     void showIssueConfirmation();
     void openNewClient();
     void storeBeforeQuitting();
+    // Close and quitting: saves the draft, then runs `leave` once it is stored.
+    void saveThenLeave(const std::function<void()> &leave);
 
     // The steps of a save, in order.
     bool prepareSave(const SaveRequest &request);
