@@ -37,14 +37,6 @@ struct Opened
     Lock lock = Lock::held;
 };
 
-// Whether the name inside `folder` is still the open file `fd`.
-bool stillNames(int folder, const char *name, int fd)
-{
-    struct stat named{}, open{};
-    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0
-           && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
-}
-
 // Opens the note in `dataFolder` (making it when `create` is set) and takes
 // its lock, waiting for it when `wait` is set. Only a regular file of this
 // user will do: the open follows no link and never waits on a pipe. A note
@@ -74,7 +66,7 @@ Opened openLocked(int dataFolder, bool create, bool wait)
             ::close(fd);
             return {-1, Lock::busy};
         }
-        if (stillNames(dataFolder, PdfCopiesNote::fileName, fd))
+        if (FileSystem::isStillNamed(dataFolder, PdfCopiesNote::fileName, fd))
             return {fd, lock};
         ::close(fd);
     }
@@ -89,45 +81,31 @@ QString notePath(const QString &dataFolder)
 
 } // namespace
 
-PdfCopiesNote::PdfCopiesNote(int dataFolder, int fd, QString pdfFolderName, bool inherited)
-    : m_dataFolder(dataFolder), m_fd(fd), m_pdfFolderName(std::move(pdfFolderName)), m_inherited(inherited)
+PdfCopiesNote::PdfCopiesNote(FileSystem::Descriptor dataFolder, FileSystem::Descriptor note, QString pdfFolderName,
+                             bool inherited)
+    : m_dataFolder(std::move(dataFolder)), m_note(std::move(note)), m_pdfFolderName(std::move(pdfFolderName)),
+      m_inherited(inherited)
 {}
-
-PdfCopiesNote::PdfCopiesNote(PdfCopiesNote &&other) noexcept
-    : m_dataFolder(std::exchange(other.m_dataFolder, -1)), m_fd(std::exchange(other.m_fd, -1)),
-      m_pdfFolderName(std::move(other.m_pdfFolderName)), m_inherited(other.m_inherited)
-{}
-
-PdfCopiesNote::~PdfCopiesNote()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    if (m_dataFolder >= 0)
-        ::close(m_dataFolder);
-}
 
 PdfCopiesNote PdfCopiesNote::begin(const QString &dataFolder, const QString &pdfFolderName)
 {
     const QString path = notePath(dataFolder);
-    const int folder = ::open(QFile::encodeName(dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    FileSystem::Descriptor folder(::open(QFile::encodeName(dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd < 0)
         FileSystem::throwError("Cannot write file", path);
     // A start that mends the copies of an earlier restore holds the note
     // until it is done; this restore writes its own copies after that.
-    const Opened opened = openLocked(folder, true, true);
-    if (opened.fd < 0) {
-        const int error = errno;
-        ::close(folder);
-        FileSystem::throwError("Cannot write file", path, error);
-    }
-    PdfCopiesNote note(folder, opened.fd, pdfFolderName, false);
+    const Opened opened = openLocked(folder.fd, true, true);
+    if (opened.fd < 0)
+        FileSystem::throwError("Cannot write file", path);
+    PdfCopiesNote note(std::move(folder), FileSystem::Descriptor(opened.fd), pdfFolderName, false);
     struct stat info{};
     if (::fstat(opened.fd, &info) != 0)
         FileSystem::throwError("Cannot write file", path);
     note.m_inherited = info.st_size > 0;
     // The note and its name are on the disk before the data it guards.
     if ((!note.m_inherited && !FileSystem::writeAll(opened.fd, header)) || ::fsync(opened.fd) != 0
-        || ::fsync(folder) != 0) {
+        || ::fsync(note.m_dataFolder.fd) != 0) {
         const int error = errno;
         if (!note.m_inherited)
             note.remove(); // nothing is stored yet: only an earlier restore's note must stay
@@ -139,15 +117,13 @@ PdfCopiesNote PdfCopiesNote::begin(const QString &dataFolder, const QString &pdf
 std::optional<PdfCopiesNote> PdfCopiesNote::leftBehind(const QString &dataFolder,
                                                        const QString &pdfFolderName) noexcept
 {
-    const int folder = ::open(QFile::encodeName(dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    FileSystem::Descriptor folder(::open(QFile::encodeName(dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd < 0)
         return std::nullopt;
-    const Opened opened = openLocked(folder, false, false);
-    if (opened.fd < 0) {
-        ::close(folder);
+    const Opened opened = openLocked(folder.fd, false, false);
+    if (opened.fd < 0)
         return std::nullopt;
-    }
-    PdfCopiesNote note(folder, opened.fd, pdfFolderName, true);
+    PdfCopiesNote note(std::move(folder), FileSystem::Descriptor(opened.fd), pdfFolderName, true);
     if (opened.lock == Lock::unsupported) {
         struct stat info{};
         if (::fstat(opened.fd, &info) != 0 || info.st_mtime >= std::time(nullptr) - staleAfterSeconds)
@@ -163,21 +139,21 @@ void PdfCopiesNote::add(const std::vector<QString> &temporaries)
     QByteArray lines;
     for (const QString &temporary : temporaries)
         lines += QFile::encodeName(QFileInfo(temporary).fileName()) + '\n';
-    if (::lseek(m_fd, 0, SEEK_END) < 0 || !FileSystem::writeAll(m_fd, lines) || ::fdatasync(m_fd) != 0)
+    if (::lseek(m_note.fd, 0, SEEK_END) < 0 || !FileSystem::writeAll(m_note.fd, lines) || ::fdatasync(m_note.fd) != 0)
         FileSystem::throwError("Cannot write file", QLatin1String(fileName));
 }
 
 void PdfCopiesNote::removeTemporaries() noexcept
 {
     struct stat info{};
-    if (::fstat(m_fd, &info) != 0)
+    if (::fstat(m_note.fd, &info) != 0)
         return;
     QByteArray text;
     try {
         text.resize(qsizetype(std::min<off_t>(info.st_size, maxNoteBytes)));
         qsizetype done = 0;
         while (done < text.size()) {
-            const ssize_t count = ::pread(m_fd, text.data() + done, std::size_t(text.size() - done), off_t(done));
+            const ssize_t count = ::pread(m_note.fd, text.data() + done, std::size_t(text.size() - done), off_t(done));
             if (count < 0 && errno == EINTR)
                 continue;
             if (count <= 0)
@@ -189,31 +165,22 @@ void PdfCopiesNote::removeTemporaries() noexcept
         return; // no memory for it: the stale files go an hour later
     }
 
-    const int pdfs = ::openat(m_dataFolder, QFile::encodeName(m_pdfFolderName).constData(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (pdfs < 0)
+    const FileSystem::Descriptor pdfs(FileSystem::openOwnFolder(m_dataFolder.fd, QFile::encodeName(m_pdfFolderName)));
+    if (pdfs.fd < 0)
         return;
-    if (::fstat(pdfs, &info) == 0 && info.st_uid == ::geteuid()) {
-        for (const QByteArray &name : text.split('\n')) {
-            if (!FileSystem::isTemporaryFileName(QString::fromLatin1(name)))
-                continue;
-            if (::fstatat(pdfs, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-                && info.st_uid == ::geteuid())
-                ::unlinkat(pdfs, name.constData(), 0);
-        }
-    }
-    ::close(pdfs);
+    for (const QByteArray &name : text.split('\n'))
+        if (FileSystem::isTemporaryFileName(QString::fromLatin1(name)) && FileSystem::isOwnEntry(pdfs.fd, name, S_IFREG))
+            ::unlinkat(pdfs.fd, name.constData(), 0);
 }
 
 void PdfCopiesNote::remove() noexcept
 {
-    if (m_fd < 0)
+    if (m_note.fd < 0)
         return;
     // Removed while still locked, so nobody takes it for a note left behind.
-    if (stillNames(m_dataFolder, fileName, m_fd))
-        ::unlinkat(m_dataFolder, fileName, 0);
-    ::close(m_fd);
-    m_fd = -1;
+    if (FileSystem::isStillNamed(m_dataFolder.fd, fileName, m_note.fd))
+        ::unlinkat(m_dataFolder.fd, fileName, 0);
+    m_note = FileSystem::Descriptor(); // closes it, and the lock goes
 }
 
 } // namespace tavix

@@ -14,6 +14,8 @@
 // what it is, then the names of the temporary files in "PDFs" written on its
 // behalf, one a line, each noted before the file exists.
 
+#include "FileSystem.h"
+
 #include <QString>
 
 #include <optional>
@@ -37,10 +39,9 @@ public:
     // this user. Throws nothing.
     static std::optional<PdfCopiesNote> leftBehind(const QString &dataFolder, const QString &pdfFolderName) noexcept;
 
-    PdfCopiesNote(PdfCopiesNote &&other) noexcept;
+    // Going, it takes the lock along; the note stays.
+    PdfCopiesNote(PdfCopiesNote &&other) noexcept = default;
     PdfCopiesNote &operator=(PdfCopiesNote &&) = delete;
-    PdfCopiesNote(const PdfCopiesNote &) = delete;
-    ~PdfCopiesNote(); // the lock goes, the note stays
 
     // Whether the note was there before begin() took it: copies that an
     // earlier restore left unchecked.
@@ -59,10 +60,10 @@ public:
     void remove() noexcept;
 
 private:
-    PdfCopiesNote(int dataFolder, int fd, QString pdfFolderName, bool inherited);
+    PdfCopiesNote(FileSystem::Descriptor dataFolder, FileSystem::Descriptor note, QString pdfFolderName, bool inherited);
 
-    int m_dataFolder = -1;
-    int m_fd = -1;
+    FileSystem::Descriptor m_dataFolder;
+    FileSystem::Descriptor m_note;
     QString m_pdfFolderName;
     bool m_inherited = false;
 };
